@@ -2,6 +2,7 @@
 
 #include "foundation/db/Database.h"
 
+#include <QStringList>
 #include <QVariant>
 
 namespace CompensoMolitura {
@@ -89,6 +90,71 @@ QString motivo(db::Database &db, qint64 nMovimento, Stato s)
     }
     }
     return {};
+}
+
+namespace {
+
+QString prefisso(const QString &m)
+{
+    return (m.isEmpty() ? QStringLiteral("\"Movimenti\"") : m) + QLatin1Char('.');
+}
+
+// "?, ?, ?" for `n` parameters.
+QString segnaposti(std::size_t n)
+{
+    QStringList s;
+    for (std::size_t i = 0; i < n; ++i)
+        s << QStringLiteral("?");
+    return s.join(QStringLiteral(", "));
+}
+
+QVariantList parametri(const std::vector<qint64> &lotti)
+{
+    QVariantList v;
+    for (qint64 l : lotti)
+        v << l;
+    return v;
+}
+
+} // namespace
+
+QString cessioneDaPagare(const QString &m)
+{
+    return QStringLiteral("(%1\"FATTURACESSIONESANSA\" = 'NO' AND "
+                          "COALESCE(%1\"IDRICEVUTAPRODUTTORE\", 0) = 0)")
+        .arg(prefisso(m));
+}
+
+QString sansaCeduta(const QString &m)
+{
+    return QStringLiteral("(TRIM(COALESCE(%1\"FATTURACESSIONESANSA\", '')) COLLATE NOCASE "
+                          "NOT IN ('', 'NO') OR COALESCE(%1\"IDRICEVUTAPRODUTTORE\", 0) <> 0)")
+        .arg(prefisso(m));
+}
+
+QString sansaAddebitata(const QString &m)
+{
+    // An invoice's or receipt's pomace row holds the pomace of all its lots left at the mill
+    // that no hand-over document had paid when it was stored.
+    return QStringLiteral("(%1\"Sansa Ritirata\" = 'NO' AND ("
+                          "EXISTS (SELECT 1 FROM \"FattureMolitura\" fs WHERE fs.\"ID\" = "
+                          "%1\"IDFatturaMolitura\" AND COALESCE(fs.\"Quantita4\", 0) <> 0) OR "
+                          "EXISTS (SELECT 1 FROM \"RicevuteFiscali\" rs WHERE rs.\"ID\" = "
+                          "%1\"IDRicevutaFiscale\" AND COALESCE(rs.\"Quantita4\", 0) <> 0)))")
+        .arg(prefisso(m));
+}
+
+bool sansaGiaAddebitata(db::Database &db, const std::vector<qint64> &lotti)
+{
+    if (lotti.empty())
+        return false;
+    return db
+        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"Movimenti\" m WHERE ") +
+                    sansaAddebitata(QStringLiteral("m")) +
+                    QStringLiteral(" AND m.\"NMovimento\" IN (") + segnaposti(lotti.size()) +
+                    QStringLiteral("))"),
+                parametri(lotti))
+        .toBool();
 }
 
 } // namespace CompensoMolitura

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace db {
 class Database;
 }
@@ -37,5 +39,27 @@ Stato stato(db::Database &db, qint64 nMovimento);
 // Why lot `nMovimento` cannot be charged again ("" for a lot still to charge), for the reports
 // of the runs: "il lotto 3 è già addebitato con la fattura di molitura n. 3".
 QString motivo(db::Database &db, qint64 nMovimento, Stato stato);
+
+// One lot's pomace, one document. The pomace a producer left at the mill is either charged on
+// the pomace row of his milling invoice or fiscal receipt, or paid by a pomace hand-over
+// document (the self-invoice, its receipt form, the producer's invoice): the first document
+// stored takes it, and the other leaves it out. Each store reads the lots again inside its
+// write transaction, so two workstations cannot put one lot's pomace on both.
+
+// SQL condition on the lots' table (fields prefixed with `m` and a point; the table's own name
+// when `m` is empty): the lot is still to pay by a hand-over document, not marked by one
+// (`FATTURACESSIONESANSA` exactly "NO") and not linked to a producers' receipt
+// (`IDRICEVUTAPRODUTTORE` Null or 0).
+QString cessioneDaPagare(const QString &m = {});
+// SQL condition on the lots' table, prefixed as above: a hand-over document has paid the lot
+// (`FATTURACESSIONESANSA` holds a mark other than "NO", or a producers' receipt is linked). A
+// lot never marked either way (an empty field) is not.
+QString sansaCeduta(const QString &m = {});
+// SQL condition on the lots' table, prefixed as above: the lot's pomace left at the mill is on
+// the pomace row of the milling invoice or the fiscal receipt that charged the lot.
+QString sansaAddebitata(const QString &m = {});
+
+// Whether some of `lotti` has its pomace already on a milling document's pomace row.
+bool sansaGiaAddebitata(db::Database &db, const std::vector<qint64> &lotti);
 
 } // namespace CompensoMolitura

@@ -4,6 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
 #include "invoicing/CompensoMolitura.h"
 #include "printing/ImpostazioniStampa.h"
 
@@ -21,6 +22,41 @@ std::optional<double> numeroDi(const QString &testo)
 double prezzo(const QString &testo)
 {
     return numeroDi(testo).value_or(0.0);
+}
+
+// The lots of the run's period left to invoice under the other kinds of milling, named for the
+// message of a run that found none of its own kind: "" when there are none.
+QString altriTipi(db::Database &db, const FatturazioneMoliture::Richiesta &r)
+{
+    constexpr int Nominati = 10;
+    QStringList righe;
+    for (int tipo = 0; tipo < TipiMoliture.size(); ++tipo) {
+        if (tipo == r.scelta.tipoMoliture)
+            continue;
+        FatturazioneMoliture::Richiesta altra = r;
+        altra.scelta.tipoMoliture = tipo;
+        const FatturazioneMoliture::Selezione s = FatturazioneMoliture::selezioneLotti(altra);
+        QStringList lotti;
+        int quanti = 0;
+        db::Statement st = db.query(s.sql, s.parametri);
+        while (st.next())
+            if (++quanti <= Nominati)
+                lotti << st.value(0).toString();
+        if (quanti == 0)
+            continue;
+        if (quanti > Nominati)
+            lotti << QStringLiteral("...");
+        righe << QStringLiteral("- \"%1\": %2 (%3)")
+                     .arg(TipiMoliture.at(tipo),
+                          quanti == 1 ? QStringLiteral("1 lotto")
+                                      : QStringLiteral("%1 lotti").arg(quanti),
+                          lotti.join(QStringLiteral(", ")));
+    }
+    if (righe.isEmpty())
+        return {};
+    return QStringLiteral("\nRestano da fatturare, scegliendo un altro Tipo Moliture, i lotti "
+                          "del periodo di:\n") +
+           righe.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -108,7 +144,8 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     FatturazioneMoliture::Preparazione prep = FatturazioneMoliture::prepara(db, r);
     if (prep.gruppi == 0) {
         messaggi.informazione(
-            QStringLiteral("Non ci sono movimenti da fatturare nella data indicata!"));
+            QStringLiteral("Non ci sono movimenti da fatturare nella data indicata!") +
+            altriTipi(db, r));
         ris.fine = Fine::NienteDaFatturare;
         ris.campo = Campo::DataDal;
         return ris;

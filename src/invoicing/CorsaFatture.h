@@ -4,6 +4,7 @@
 #include "invoicing/FatturazioneMoliture.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -18,6 +19,12 @@ class Messaggi;
 // print pass (FatturazioneMoliture::riserva), the print pass and, after the user's answer, the
 // printed invoices kept or taken back (FatturazioneMoliture::ritira).
 namespace CorsaFatture {
+
+// The kinds of milling a run invoices, one per run, by `Ingressi::tipoMoliture`: the names the
+// window offers and the run's messages use.
+inline const QStringList TipiMoliture{QStringLiteral("Standard"),
+                                      QStringLiteral("Prima spremitura a freddo"),
+                                      QStringLiteral("Estratto a freddo")};
 
 // The window's inputs as typed.
 struct Ingressi

@@ -14,6 +14,8 @@
 #include "invoicing/LettureFattura.h"
 #include "printing/ImpostazioniStampa.h"
 
+#include <cmath>
+
 namespace FatturaLotto {
 
 bool stampa(DocumentoStampa &documento)
@@ -126,6 +128,18 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
             s != CompensoMolitura::Stato::DaAddebitare) {
             tx.rollback();
             return giaAddebitato(s);
+        }
+        // One lot's pomace, one document: a hand-over document stored meanwhile took it.
+        if (const FatturaMolitura::Riga &sansa = fattura.righe[3];
+            sansa.presente && std::abs(LettureFattura::sansaDaAddebitare(db, {nMovimento}) -
+                                       sansa.quantita) > 0.005) {
+            tx.rollback();
+            esito.risultato = Risultato::ErroreScrittura;
+            messaggi.avviso(QStringLiteral("La sansa del lotto %1 è stata pagata nel frattempo con "
+                                           "un documento di cessione: la fattura di molitura non "
+                                           "è stata salvata e il lotto resta da fatturare.")
+                                .arg(nMovimento));
+            return esito;
         }
         registrato = Progressivi::memorizza(
             db, serie, {fattura.data, fattura.numero, true, false}, [&](qint32 n) {

@@ -183,6 +183,15 @@ Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti,
                         scelta, descrittiva, numero, data);
 }
 
+double sansaLasciata(std::span<const Lotto> lotti)
+{
+    double sansa = 0;
+    for (const Lotto &l : lotti)
+        if (uguale(l.sansaRitirata, "NO"))
+            sansa += l.sansa;
+    return sansa;
+}
+
 Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti, const QString &rif,
                      const Impostazioni &imp, const SceltaLotti &scelta, const QString &descrittiva,
                      qint32 numero, const QDate &data)
@@ -198,19 +207,18 @@ Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti,
     const int tipo = lotti.front().tipoOlive == 1 ? 1 : 0;
     const bool freddo = lotti.front().molituraFreddo;
 
-    double denaro = 0, natura = 0, sansa = 0, olive = 0, olio = 0, sansaTotale = 0;
+    double denaro = 0, natura = 0, olive = 0, olio = 0, sansaTotale = 0;
     for (const Lotto &l : lotti) {
         if (uguale(l.pagamento, "DENARO"))
             denaro += l.kgOlive;
         if (uguale(l.pagamento, "NATURA"))
             natura += l.molenda;
-        if (uguale(l.sansaRitirata, "NO"))
-            sansa += l.sansa;
         olive += l.kgOlive;
         olio += l.kgOlio;
         sansaTotale += l.sansa;
     }
 
+    const double sansa = sansaLasciata(lotti);
     const double prezzoOlive = tipo == 0 ? imp.prezzoOliveA : imp.prezzoOliveB;
     if (prezzoOlive != 0 && denaro > 0)
         f.righe[tipo] = riga(denaro, tipo == 0 ? imp.descrizioneA : imp.descrizioneB,

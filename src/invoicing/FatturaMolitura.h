@@ -35,7 +35,9 @@ struct Lotto
     double kgOlio = 0;
     double molenda = 0;
     double sansa = 0;
-    QString sansaRitirata; // "NO": the pomace stayed at the mill
+    // "NO": the pomace stayed at the mill and no hand-over document has paid it (as read for an
+    // invoice: "CEDUTA" when one has)
+    QString sansaRitirata;
     bool molituraFreddo = false;
     bool psf = false;
     QString prov;
@@ -46,6 +48,10 @@ struct Lotto
     QString nddtScarico; // withdrawal document number as text, "" when none
     QDate dataScarico;
 };
+
+// The kilograms of pomace of `lotti` left to the mill (`sansaRitirata` "NO"): the quantity of
+// a milling invoice's pomace row.
+double sansaLasciata(std::span<const Lotto> lotti);
 
 struct Produttore
 {

@@ -12,6 +12,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <span>
 #include <tuple>
@@ -443,6 +444,14 @@ DocumentoStampa Preparazione::documento(std::size_t i) const
     return FatturaMolitura::documento(fatture.at(i).fattura, frantoio, produttore(i), serie);
 }
 
+namespace {
+
+const QString SansaPagataNelFrattempo =
+    QStringLiteral("la sansa di un suo lotto è stata pagata nel frattempo con un documento di "
+                   "cessione");
+
+} // namespace
+
 Esito riserva(db::Database &db, Preparazione &p)
 {
     Esito e;
@@ -471,6 +480,13 @@ Esito riserva(db::Database &db, Preparazione &p)
                 break;
             }
         }
+        // One lot's pomace, one document: the pomace row holds only pomace that no hand-over
+        // document has paid since the run read the lots.
+        const FatturaMolitura::Riga &sansa = p.fatture[i].fattura.righe[3];
+        if (motivo.isEmpty() && sansa.presente &&
+            std::abs(LettureFattura::sansaDaAddebitare(db, p.fatture[i].lotti) - sansa.quantita) >
+                0.005)
+            motivo = SansaPagataNelFrattempo;
         if (motivo.isEmpty()) {
             ammesse.push_back(i);
             continue;

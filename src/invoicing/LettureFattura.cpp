@@ -5,6 +5,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/ValoreColonna.h"
+#include "invoicing/CompensoMolitura.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -288,6 +289,11 @@ QString campiLotto(const CampiFacoltativi &c)
     auto campo = [](bool letto, const char *nome) {
         return letto ? QStringLiteral("m.\"%1\"").arg(QLatin1String(nome)) : QStringLiteral("NULL");
     };
+    // The pomace a hand-over document already paid reads as not left to the mill: a milling
+    // document's pomace row leaves it out.
+    const QString sansaRitirata = QStringLiteral("CASE WHEN ") +
+                                  CompensoMolitura::sansaCeduta(QStringLiteral("m")) +
+                                  QStringLiteral(" THEN 'CEDUTA' ELSE m.\"Sansa Ritirata\" END");
     // The order of the columns is the order of ColonnaLotto.
     return QStringList{QStringLiteral("m.\"NMovimento\""),
                        QStringLiteral("m.\"ClienteID\""),
@@ -297,7 +303,7 @@ QString campiLotto(const CampiFacoltativi &c)
                        QStringLiteral("m.\"Kg Olio\""),
                        QStringLiteral("m.\"Molenda\""),
                        QStringLiteral("m.\"Sansa\""),
-                       QStringLiteral("m.\"Sansa Ritirata\""),
+                       sansaRitirata,
                        QStringLiteral("m.\"MolituraFreddo\""),
                        QStringLiteral("m.\"PSF\""),
                        campo(c.prov, "Prov"),
@@ -318,6 +324,21 @@ QString selezioneProduttori()
 FatturaMolitura::Lotto lotto(const db::Statement &st)
 {
     return lotto(st, CampiFacoltativi{});
+}
+
+double sansaDaAddebitare(db::Database &db, const std::vector<qint64> &lotti)
+{
+    std::vector<FatturaMolitura::Lotto> letti;
+    letti.reserve(lotti.size());
+    for (qint64 n : lotti) {
+        db::Statement st = db.query(QStringLiteral("SELECT ") + campiLotto() +
+                                        QStringLiteral(" FROM \"Movimenti\" m WHERE "
+                                                       "m.\"NMovimento\" = ?"),
+                                    {n});
+        if (st.next())
+            letti.push_back(lotto(st));
+    }
+    return FatturaMolitura::sansaLasciata(letti);
 }
 
 FatturaMolitura::Lotto lotto(const db::Statement &st, const CampiFacoltativi &campi)

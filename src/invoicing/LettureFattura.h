@@ -43,6 +43,10 @@ FatturaMolitura::Lotto lotto(const db::Statement &st);
 FatturaMolitura::Lotto lotto(const db::Statement &st, const CampiFacoltativi &campi);
 std::optional<FatturaMolitura::Produttore> produttore(const db::Statement &st);
 std::optional<FatturaMolitura::Fornitore> fornitore(const db::Statement &st);
+// The pomace a milling invoice of `lotti` charges as the archive holds the lots now
+// (`FatturaMolitura::sansaLasciata` of the lots read again): read inside the storing
+// transaction, it tells whether a hand-over document paid some of it since the run read them.
+double sansaDaAddebitare(db::Database &db, const std::vector<qint64> &lotti);
 // "SELECT <producer fields> FROM Produttori p", to be followed by the caller's WHERE.
 QString selezioneProduttori();
 // A producer by code; nothing when missing. Of two registry rows with one code, the first

@@ -103,17 +103,27 @@ std::array<Riga, Righe> Linee(TipoProduttore tipo, const std::array<qint64, Righ
     return righe;
 }
 
+namespace {
+
+// What a lot adds to the pomace quantity: its pomace left at the mill that no pomace
+// self-invoice has paid (one lot's pomace, one document).
+const QString SansaLasciata =
+    QStringLiteral("CASE WHEN m.FatturaCessioneSansa = 'NO' AND m.\"Sansa Ritirata\" = 'NO'"
+                   " THEN CAST(m.Sansa AS REAL) END");
+
+} // namespace
+
 QString SqlLotti()
 {
-    return QStringLiteral(
-               "SELECT m.ClienteID, m.NMovimento,"
-               " CASE WHEN m.Pagamento = 'DENARO' AND m.TipoOlive = 0"
-               " THEN CAST(m.\"Kg Olive\" AS REAL) END,"
-               " CASE WHEN m.Pagamento = 'DENARO' AND m.TipoOlive = 1"
-               " THEN CAST(m.\"Kg Olive\" AS REAL) END,"
-               " CASE WHEN m.Pagamento = 'NATURA' THEN CAST(m.Molenda AS REAL) END,"
-               " CASE WHEN m.FatturaCessioneSansa = 'NO' AND m.\"Sansa Ritirata\" = 'NO'"
-               " THEN CAST(m.Sansa AS REAL) END"
+    return QStringLiteral("SELECT m.ClienteID, m.NMovimento,"
+                          " CASE WHEN m.Pagamento = 'DENARO' AND m.TipoOlive = 0"
+                          " THEN CAST(m.\"Kg Olive\" AS REAL) END,"
+                          " CASE WHEN m.Pagamento = 'DENARO' AND m.TipoOlive = 1"
+                          " THEN CAST(m.\"Kg Olive\" AS REAL) END,"
+                          " CASE WHEN m.Pagamento = 'NATURA' THEN CAST(m.Molenda AS REAL) END,"
+                          " ") +
+           SansaLasciata +
+           QStringLiteral(
                " FROM Movimenti m WHERE m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
                " AND m.\"Stato\" IN ('MOLITO', 'SCARICATO') AND ") +
            CompensoMolitura::senzaFattura(QStringLiteral("m")) + QStringLiteral(" AND ") +
@@ -353,6 +363,22 @@ QString ControllaNumeri(db::Database &db, const QDate &data, double primo, int q
     return {};
 }
 
+namespace {
+
+// The pomace quantity of `lotti` as the run sums it, read now.
+qint64 SansaOra(db::Database &db, const std::vector<qint64> &lotti)
+{
+    double somma = 0;
+    for (qint64 lotto : lotti)
+        somma += db.scalar(QStringLiteral("SELECT TOTAL(") + SansaLasciata +
+                               QStringLiteral(") FROM Movimenti m WHERE m.NMovimento = ?"),
+                           {lotto})
+                     .toDouble();
+    return Chilogrammi(somma);
+}
+
+} // namespace
+
 Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const QDate &data)
 {
     Esito esito;
@@ -376,6 +402,11 @@ Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const Q
                 break;
             }
         }
+        // The pomace quantity as the lots add it up now: a self-invoice stored meanwhile paid
+        // some of it.
+        if (motivo.isEmpty() && r.quantita[3] != 0 && SansaOra(db, r.lotti) != r.quantita[3])
+            motivo = QStringLiteral("la sansa di un suo lotto è stata pagata nel frattempo con un "
+                                    "documento di cessione");
         if (!motivo.isEmpty()) {
             esito.scartate << Messaggi::conMotivo(
                 QStringLiteral("produttore %1").arg(r.codProduttore), motivo);

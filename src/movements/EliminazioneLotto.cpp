@@ -137,7 +137,7 @@ Esito Elimina(db::Transaction &tx, qint64 nMovimento)
             if (n > 0)
                 Progressivi::libera(
                     db,
-                    Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta,
+                    Progressivi::serieDocumento(db, Progressivi::Famiglia::RicevutaAcquisto,
                                                 QStringLiteral("RicevuteAcquistoOlive")),
                     QDate::fromString(giorno.toString(), Qt::ISODate), p.numero.toInt());
         } else if (p.tipo == QLatin1String("FATTURA") || p.tipo == QLatin1String("AUTOFATTURA")) {

@@ -17,7 +17,8 @@ const QString TabellaRicevute = QStringLiteral("RicevuteProduttori");
 
 Progressivi::Serie serieRicevute(db::Database &db)
 {
-    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta, TabellaRicevute);
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::RicevutaAcquisto,
+                                       TabellaRicevute);
 }
 
 bool interoDa(const QString &testo, double minimo)

@@ -8,6 +8,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
+#include "invoicing/CompensoMolitura.h"
 #include "invoicing/LettureFattura.h"
 
 namespace AutofatturaLotto {
@@ -54,6 +55,7 @@ struct Lotto
     double sansa = 0, molenda = 0;
     QString sansaRitirata, pagamento;
     bool daPagare = false;
+    bool sansaAddebitata = false; // its pomace is on its milling invoice or fiscal receipt
 };
 
 std::optional<Lotto> leggiLotto(db::Database &db, qint64 nMovimento)
@@ -61,7 +63,8 @@ std::optional<Lotto> leggiLotto(db::Database &db, qint64 nMovimento)
     db::Statement st = db.query(
         QStringLiteral("SELECT ClienteID, \"Data Molitura\", Sansa, Molenda, \"Sansa Ritirata\", "
                        "Pagamento, ") +
-            CessioneSansa::condizioneDaPagare() +
+            CessioneSansa::condizioneDaPagare() + QStringLiteral(", ") +
+            CompensoMolitura::sansaAddebitata() +
             QStringLiteral(" FROM Movimenti WHERE NMovimento = ?"),
         {nMovimento});
     if (!st.next())
@@ -74,6 +77,7 @@ std::optional<Lotto> leggiLotto(db::Database &db, qint64 nMovimento)
     l.sansaRitirata = FUNZIONI::TestoNonNullo(st.value(4)).trimmed();
     l.pagamento = FUNZIONI::TestoNonNullo(st.value(5)).trimmed();
     l.daPagare = st.value(6).toLongLong() != 0;
+    l.sansaAddebitata = st.value(7).toLongLong() != 0;
     return l;
 }
 
@@ -148,7 +152,11 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
     doc.tipo = tipo;
     doc.data = lotto->molitura;
     doc.produttore = lotto->produttore;
-    if (prezzoSansa != 0 && lotto->sansaRitirata == QLatin1String("NO"))
+    // One lot's pomace, one document: pomace its milling invoice or fiscal receipt charged is
+    // not paid here.
+    const bool pagaSansa =
+        prezzoSansa != 0 && lotto->sansaRitirata == QLatin1String("NO") && !lotto->sansaAddebitata;
+    if (pagaSansa)
         doc.righe[0] = {
             true, lotto->sansa, CessioneSansa::DescrizioneSansa, prezzoSansa,
             LettureFattura::aliquota(parametri, tipo == Tipo::Autofattura
@@ -183,7 +191,8 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
     try {
         db::Transaction tx(db, db::Database::TransactionMode::Immediate);
         // Paid meanwhile on another workstation: nothing to do.
-        if (!ancoraDaPagare(db, nMovimento)) {
+        if (!ancoraDaPagare(db, nMovimento) ||
+            (pagaSansa && CompensoMolitura::sansaGiaAddebitata(db, {nMovimento}))) {
             tx.rollback();
             esito.risultato = Risultato::GiaPagato;
             return esito;

@@ -9,6 +9,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/numbering/RitiroNumeri.h"
+#include "invoicing/CompensoMolitura.h"
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
 
@@ -86,14 +87,18 @@ struct Gruppo
     qint64 produttore = 0;
     double sansa = 0, molenda = 0, olive = 0, olio = 0;
     std::vector<qint64> lotti;
+    std::vector<qint64> lottiSansa; // those whose pomace the group pays
 };
 
 std::vector<Gruppo> leggiGruppi(db::Database &db, const Ingressi &in)
 {
-    QString sql = QStringLiteral(
-        "SELECT NMovimento, ClienteID, Sansa, Molenda, \"Kg Olive\", \"Kg Olio\" FROM Movimenti "
-        "WHERE \"Sansa Ritirata\" = 'NO' AND (Pagamento = 'DENARO' OR Pagamento = 'NATURA') AND "
-        "ClienteID <> 0 AND \"Data Molitura\" >= ? AND \"Data Molitura\" < ? AND ");
+    QString sql =
+        QStringLiteral(
+            "SELECT NMovimento, ClienteID, Sansa, Molenda, \"Kg Olive\", \"Kg Olio\", ") +
+        CompensoMolitura::sansaAddebitata() +
+        QStringLiteral(" FROM Movimenti WHERE \"Sansa Ritirata\" = 'NO' AND (Pagamento = 'DENARO' "
+                       "OR Pagamento = 'NATURA') AND "
+                       "ClienteID <> 0 AND \"Data Molitura\" >= ? AND \"Data Molitura\" < ? AND ");
     sql += CessioneSansa::condizioneDaPagare();
     QVariantList par{Formato::leggiData(in.dal), Formato::leggiData(in.al).addDays(1)};
     if (in.unSoloProduttore) {
@@ -122,6 +127,7 @@ std::vector<Gruppo> leggiGruppi(db::Database &db, const Ingressi &in)
     {
         qint64 produttore, lotto;
         double sansa, molenda, olive, olio;
+        bool sansaAddebitata;
     };
     std::vector<Letto> letti;
     {
@@ -131,10 +137,20 @@ std::vector<Gruppo> leggiGruppi(db::Database &db, const Ingressi &in)
             const std::optional<qint64> n = st.intero(colonna);
             return n ? *n : st.value(colonna).toLongLong();
         };
-        while (st.next())
-            letti.push_back({intero(1), intero(0), FUNZIONI::ValoreNumerico(st, 2),
-                             FUNZIONI::ValoreNumerico(st, 3), FUNZIONI::ValoreNumerico(st, 4),
-                             FUNZIONI::ValoreNumerico(st, 5)});
+        while (st.next()) {
+            Letto l{intero(1),
+                    intero(0),
+                    FUNZIONI::ValoreNumerico(st, 2),
+                    FUNZIONI::ValoreNumerico(st, 3),
+                    FUNZIONI::ValoreNumerico(st, 4),
+                    FUNZIONI::ValoreNumerico(st, 5),
+                    intero(6) != 0};
+            // One lot's pomace, one document: the pomace a milling invoice or fiscal receipt
+            // charged is not paid again here; a lot with nothing else to pay is left out.
+            if (l.sansaAddebitata && l.molenda == 0)
+                continue;
+            letti.push_back(l);
+        }
     }
     std::sort(letti.begin(), letti.end(), [](const Letto &a, const Letto &b) {
         return std::tie(a.produttore, a.lotto) < std::tie(b.produttore, b.lotto);
@@ -145,7 +161,10 @@ std::vector<Gruppo> leggiGruppi(db::Database &db, const Ingressi &in)
             gruppi.push_back(Gruppo{l.produttore});
         Gruppo &g = gruppi.back();
         g.lotti.push_back(l.lotto);
-        g.sansa += l.sansa;
+        if (!l.sansaAddebitata) {
+            g.lottiSansa.push_back(l.lotto);
+            g.sansa += l.sansa;
+        }
         g.molenda += l.molenda;
         g.olive += l.olive;
         g.olio += l.olio;
@@ -203,6 +222,7 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
         Pronto pr;
         pr.produttore = *produttore;
         pr.lotti = std::move(g.lotti);
+        pr.lottiSansa = std::move(g.lottiSansa);
         CessioneSansa::Documento &d = pr.documento;
         d.tipo = tipo;
         d.data = data;
@@ -269,7 +289,8 @@ Riserva riserva(db::Database &db, Preparazione &p)
                           {lotto})
                     .toLongLong() != 1)
                 return false;
-        return true;
+        // Nor may a milling invoice or fiscal receipt have charged the pomace it pays.
+        return !CompensoMolitura::sansaGiaAddebitata(db, d.lottiSansa);
     };
     std::vector<qint64> id(p.documenti.size(), 0);
     auto scrivi = [&](std::size_t i) {

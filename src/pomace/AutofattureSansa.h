@@ -70,6 +70,9 @@ struct Pronto
     CessioneSansa::Documento documento;
     FatturaMolitura::Produttore produttore;
     std::vector<qint64> lotti;
+    // The lots whose pomace the document pays: those of `lotti` whose pomace no milling
+    // invoice or fiscal receipt has charged.
+    std::vector<qint64> lottiSansa;
 };
 
 struct Preparazione

@@ -73,7 +73,7 @@ std::optional<Proposta> vendita(db::Database &db, ContestoSansa &sansa,
 
 std::optional<Proposta> restituzione(db::Database &db, ContestoSansa &sansa,
                                      const ContestoParametri &parametri, Messaggi &messaggi,
-                                     const QDate &dataLavoro, const QTime &adesso)
+                                     const QDate &dataLavoro, const QTime &adesso, qint64 lotto)
 {
     const double residua = sansa.residua();
     if (!confermaResidua(residua, messaggi))
@@ -87,10 +87,19 @@ std::optional<Proposta> restituzione(db::Database &db, ContestoSansa &sansa,
     d.ora = adesso.toString(QStringLiteral("HH:mm"));
     d.trasporto = QStringLiteral("DESTINATARIO");
     d.causaleTrasporto = QStringLiteral("RESTITUZIONE");
-    d.quantita = Formato::testoNumero(residua);
-    d.codice = QStringLiteral("0");
-    if (const auto dest = DDTSansa::destinatario(db, d.causale, 0))
-        d.destinazione = dest->destinazione;
+    // The producer's own pomace goes back to him: the lot's producer and pomace, never the
+    // mill (code 0) with the whole stock, and no price.
+    d.prezzo.clear();
+    d.quantita.clear();
+    db::Statement st = db.query(
+        QStringLiteral("SELECT ClienteID, Sansa FROM Movimenti WHERE NMovimento = ?"), {lotto});
+    if (lotto != 0 && st.next()) {
+        const qint64 produttore = st.value(0).toLongLong();
+        d.codice = QString::number(produttore);
+        d.quantita = Formato::testoNumero(FUNZIONI::ValoreNumerico(st.value(1)));
+        if (const auto dest = DDTSansa::destinatario(db, d.causale, produttore))
+            d.destinazione = dest->destinazione;
+    }
     return p;
 }
 
@@ -114,6 +123,7 @@ std::optional<Proposta> restituzioneMolitura(db::Database &db, const ContestoPar
     d.trasporto = QStringLiteral("DESTINATARIO");
     d.causaleTrasporto = QStringLiteral("RESTITUZIONE");
     d.quantita = Formato::testoNumero(Formato::leggiNumero(r.kgSansa).value_or(0));
+    d.prezzo.clear(); // a return is not a sale
     d.codice = QString::number(r.produttore);
     d.destinazione = produttore->destinazione;
     d.nMovimento = r.nMovimento;

@@ -4,6 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "invoicing/CompensoMolitura.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
@@ -79,10 +80,7 @@ bool prezziIvaInclusa(Tipo tipo, const ContestoParametri &parametri)
 
 QString condizioneDaPagare(const QString &alias)
 {
-    const QString p = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-    return QStringLiteral("(%1\"FATTURACESSIONESANSA\" = 'NO' AND "
-                          "COALESCE(%1\"IDRICEVUTAPRODUTTORE\", 0) = 0)")
-        .arg(p);
+    return CompensoMolitura::cessioneDaPagare(alias);
 }
 
 QString rigaFreddo(Molitura molitura)

@@ -26,7 +26,7 @@ const QString Tabella = QStringLiteral("RicevuteProduttori");
 
 Progressivi::Serie serie(db::Database &db)
 {
-    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta, Tabella);
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::RicevutaAcquisto, Tabella);
 }
 
 qint32 numeroPrimo(const Ingressi &in)
@@ -40,8 +40,8 @@ qint32 numeroPrimo(const Ingressi &in)
 QString primoNumero(db::Database &db)
 {
     return QString::number(Progressivi::proponi(
-        db, Progressivi::Famiglia::Ricevuta,
-        Progressivi::tabellaFamiglia(Progressivi::Famiglia::Ricevuta, Tabella)));
+        db, Progressivi::Famiglia::RicevutaAcquisto,
+        Progressivi::tabellaFamiglia(Progressivi::Famiglia::RicevutaAcquisto, Tabella)));
 }
 
 EsitoControllo controllo(const Ingressi &in, const ContestoParametri &p)

@@ -339,7 +339,7 @@ const QList<QPair<QString, QString>> &ColonneElenco()
         {QStringLiteral("Comune"), QStringLiteral("Comune")},
         {QStringLiteral("Prov"), QStringLiteral("Prov")},
         {QStringLiteral("Cap"), QStringLiteral("Cap")},
-        {QStringLiteral("Localita"), QStringLiteral("Localita")},
+        {QStringLiteral("Localita"), QStringLiteral("Località")},
         {QStringLiteral("Foglio"), QStringLiteral("Foglio")},
         {QStringLiteral("Particella"), QStringLiteral("Particella")},
         {QStringLiteral("SubParticella"), QStringLiteral("SubParticella")},
@@ -388,7 +388,9 @@ StatementiRicerca StatementiProprietari(int tipo)
 
 const QList<QPair<QString, QString>> &ColonneProprietari()
 {
+    // In the order the owners' statements read them: the code first, under its own heading.
     static const QList<QPair<QString, QString>> colonne = {
+        {QStringLiteral("Codice"), QStringLiteral("Codice")},
         {QStringLiteral("Cognome"), QStringLiteral("Cognome")},
         {QStringLiteral("Nome"), QStringLiteral("Nome")},
         {QStringLiteral("DataNascita"), QStringLiteral("Data Nascita")},

@@ -24,7 +24,9 @@ bool Controllo(const Scheda &s, QString &MsgErr)
         {Compilato(s, QStringLiteral("Citta")), "Città Non Valida!"},
         {Compilato(s, QStringLiteral("Prov")), "Provincia Non Valida!"},
         {Numerico(s, QStringLiteral("Cap")), "Cap Non Valido!"},
-        {Compilato(s, QStringLiteral("Destinazione Merci")), "Destinazione Merci Non Valida!"},
+        {Compilato(s, QStringLiteral("Destinazione Merci")),
+         "Destinazione Merci Non Valida! Scrivere IDEM quando la merce va all'indirizzo del "
+         "fornitore, altrimenti l'indirizzo di destinazione."},
         {Numerico(s, QStringLiteral("PIVA")) || Compilato(s, QStringLiteral("CF")),
          "Inserire P.Iva O CF!"},
     };

@@ -109,6 +109,20 @@ QStringList descrizioniOlio(db::Database &db)
     return d;
 }
 
+std::optional<double> prezzoBaseProposto(db::Database &db, const QString &tipoOlio)
+{
+    const auto categorie = TipiOlio::offerti(db, GLOBALI::ModoSansificio());
+    std::optional<qint64> scelta;
+    for (const auto &c : categorie)
+        if (!tipoOlio.isEmpty() && descrizioneOlio(c.descrizione) == tipoOlio)
+            scelta = c.id;
+    if (!scelta)
+        scelta = TipiOlio::standard(db, categorie);
+    if (!scelta)
+        return std::nullopt;
+    return TipiOlio::prezzoAcquisto(db, *scelta, 0);
+}
+
 Totali calcolaFooters(const std::vector<Riga> &righe)
 {
     Totali t;

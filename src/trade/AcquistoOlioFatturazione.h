@@ -71,6 +71,11 @@ QString descrizioneOlio(const QString &categoria);
 // The descriptions offered, one per oil category a trade window offers.
 QStringList descrizioniOlio(db::Database &db);
 inline const QString MessaggioTipoOlio = QStringLiteral("Scegliere il tipo di olio.");
+// The base price proposed for the oil of description `tipoOlio` (empty, or no description
+// offered: the default category's): the category's purchase price for olives of the first kind
+// (TipiOlio::prezzoAcquisto); nothing when the settings give none. The base price is read as
+// VAT included: the document's net price is the average less its VAT.
+std::optional<double> prezzoBaseProposto(db::Database &db, const QString &tipoOlio);
 
 // The display: the five checks in order, the kind and number by the producer's mark, then the
 // producer's unbilled receipts of the period (both bounds included), read once.

@@ -141,7 +141,7 @@ std::optional<int> tipoOlioPostura(db::Database &db, qint32 idPostura)
 
 std::optional<double> prezzoProposto(db::Database &db, int tipo, int tipoOlive)
 {
-    return TipiOlio::prezzoVendita(db, tipo, tipoOlive);
+    return TipiOlio::prezzoAcquisto(db, tipo, tipoOlive);
 }
 
 QString controllaLimiti(double qta, double prezzo)

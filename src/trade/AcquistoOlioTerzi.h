@@ -122,8 +122,8 @@ QString controllaLimiti(double qta, double prezzo);
 
 // The oil category a tank takes; nothing for a missing tank or one without a type.
 std::optional<int> tipoOlioPostura(db::Database &db, qint32 idPostura);
-// The proposed price of oil category `tipo` for olive kind `tipoOlive`, by the one rule of the
-// sale prices (TipiOlio::prezzoVendita).
+// The proposed price of oil category `tipo` for olive kind `tipoOlive`: the category's purchase
+// price (TipiOlio::prezzoAcquisto), what the mill pays for that oil.
 std::optional<double> prezzoProposto(db::Database &db, int tipo, int tipoOlive);
 
 // The totals of the document as its print computes them (rows 1 to 12; with VAT included the

@@ -91,7 +91,7 @@ bool confermaNumeroLibero(db::Database &db, const QString &sqlDate, const QVaria
 
 const Progressivi::TabellaSerie &Numerazione::ricevute() const
 {
-    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Ricevuta, tabellaRicevute);
+    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::RicevutaAcquisto, tabellaRicevute);
 }
 
 const Progressivi::TabellaSerie &Numerazione::autofatture() const
@@ -101,7 +101,7 @@ const Progressivi::TabellaSerie &Numerazione::autofatture() const
 
 Progressivi::Serie Numerazione::serieRicevute(db::Database &db) const
 {
-    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta, ricevute());
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::RicevutaAcquisto, ricevute());
 }
 
 Progressivi::Serie Numerazione::serieAutofatture(db::Database &db) const
@@ -112,7 +112,7 @@ Progressivi::Serie Numerazione::serieAutofatture(db::Database &db) const
 std::optional<qint32> Numerazione::proponi(db::Database &db, const QString &tipo) const
 {
     if (tipo == QLatin1String("RICEVUTA"))
-        return Progressivi::proponi(db, Progressivi::Famiglia::Ricevuta, ricevute());
+        return Progressivi::proponi(db, Progressivi::Famiglia::RicevutaAcquisto, ricevute());
     if (tipo == QLatin1String("AUTOFATTURA"))
         return Progressivi::proponi(db, Progressivi::Famiglia::Autofattura, autofatture());
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "trade/FattureDifferiteOlio.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/InfoFrantoio.h"
@@ -279,6 +280,7 @@ Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto)
         documenti.push_back(d);
     }
     db::Transaction &transazione = tx;
+    const QString ora = Ambiente::adesso().time().toString(QStringLiteral("HH:mm:ss"));
     const QVariantList filtro = intervalloDifferite(r);
     const auto esiti =
         Progressivi::memorizzaLotto(db, serie(db), documenti, [&](std::size_t i, qint32 numero) {
@@ -286,12 +288,13 @@ Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto)
             f.numero = numero;
             const qint32 id = qint32(base + qint64(i));
             const DocumentoVenditaOlio::Totali t = totaliFatturaDifferite(f, p.aliquota);
+            // The time of the store, as every sale document keeps it.
             db.execute(QStringLiteral("INSERT INTO FattureVenditaOlio (ID, NFattura, TipoDoc,"
-                                      " IDClienteEsterno, Data, CausaleScarico, Aliq,"
+                                      " IDClienteEsterno, Data, Ora, CausaleScarico, Aliq,"
                                       " TotImponibile, TotIVA, TotDoc, TotOlio, IvaInclusa,"
                                       " Annotazioni)"
-                                      " VALUES (?, ?, 'Fattura', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                       {id, numero, f.codiceCliente, data, f.causale, p.aliquota, t.imponibile,
+                                      " VALUES (?, ?, 'Fattura', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                       {id, numero, f.codiceCliente, data, ora, f.causale, p.aliquota, t.imponibile,
                         t.iva, t.documento, t.olio, f.riferimenti});
             for (const Riga &x : f.righe)
                 db.execute(

@@ -103,21 +103,38 @@ QString righeDaControllare(db::Database &db, bool sansificio)
            righe.join(QLatin1Char('\n'));
 }
 
-std::optional<double> prezzoVendita(db::Database &db, qint64 categoria, int tipoOlive)
+namespace {
+
+// The price of the category's position in one of the fixed lists of twelve fields (`a` for
+// olive kind 0, `b` for any other), never a name from the caller's text.
+std::optional<double> prezzo(db::Database &db, qint64 categoria, int tipoOlive,
+                             const std::array<const char *, 6> &a,
+                             const std::array<const char *, 6> &b)
 {
     const auto posizione = CategorieOlio::Posizione(categoria);
     if (!posizione)
         return std::nullopt;
     const int tipo = *posizione;
-    // The field name comes from the fixed list of twelve, never from the caller's text.
-    static const char *const a[] = {"APrezzoV0", "APrezzoV1", "APrezzoV2",
-                                    "APrezzoV3", "APrezzoV4", "APrezzoV5"};
-    static const char *const b[] = {"BPrezzoV0", "BPrezzoV1", "BPrezzoV2",
-                                    "BPrezzoV3", "BPrezzoV4", "BPrezzoV5"};
     const auto r = riga(db, {QLatin1String(tipoOlive == 0 ? a[tipo] : b[tipo])});
     if (!r || r->at(0).isNull())
         return std::nullopt;
     return r->at(0).toDouble();
+}
+
+} // namespace
+
+std::optional<double> prezzoVendita(db::Database &db, qint64 categoria, int tipoOlive)
+{
+    return prezzo(db, categoria, tipoOlive,
+                  {"APrezzoV0", "APrezzoV1", "APrezzoV2", "APrezzoV3", "APrezzoV4", "APrezzoV5"},
+                  {"BPrezzoV0", "BPrezzoV1", "BPrezzoV2", "BPrezzoV3", "BPrezzoV4", "BPrezzoV5"});
+}
+
+std::optional<double> prezzoAcquisto(db::Database &db, qint64 categoria, int tipoOlive)
+{
+    return prezzo(db, categoria, tipoOlive,
+                  {"APrezzoA0", "APrezzoA1", "APrezzoA2", "APrezzoA3", "APrezzoA4", "APrezzoA5"},
+                  {"BPrezzoA0", "BPrezzoA1", "BPrezzoA2", "BPrezzoA3", "BPrezzoA4", "BPrezzoA5"});
 }
 
 QString campoEsistenza(int tipoOlive, int tipo)

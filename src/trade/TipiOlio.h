@@ -39,6 +39,9 @@ std::optional<qint64> standard(db::Database &db, const QList<Categoria> &categor
 // `APrezzoV`, any other `BPrezzoV`), read at the category's position; nothing for a Null
 // price or a category without a position.
 std::optional<double> prezzoVendita(db::Database &db, qint64 categoria, int tipoOlive);
+// The purchase price per kilogram of the category, by the same rule from `APrezzoA` and
+// `BPrezzoA`: what a purchase of that oil proposes.
+std::optional<double> prezzoAcquisto(db::Database &db, qint64 categoria, int tipoOlive);
 
 // The settings rows of an archive made before the rule whose name contradicts their category
 // (a name that is not the category's, or a name on a position without a category), and a

@@ -166,6 +166,26 @@ TEST_F(Corsa, NienteDaFatturare)
         m.contiene(QStringLiteral("Non ci sono movimenti da fatturare nella data indicata!")));
 }
 
+// A run of one kind of milling that finds nothing names the period's lots still to invoice
+// under the other kinds, so the clerk knows which kind to choose.
+TEST_F(Corsa, NienteDaFatturareNominaILottiDegliAltriTipi)
+{
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET MolituraFreddo = 1 WHERE NMovimento IN "
+                                  "(1, 3)"));
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET PSF = 1 WHERE NMovimento = 4"));
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET FATTURAMOLITURA = 'SI' WHERE "
+                                  "NMovimento = 2"));
+    CorsaFatture::Ingressi in = ingressi();
+    EXPECT_EQ(esegui(in).fine, Fine::NienteDaFatturare);
+    EXPECT_TRUE(m.contiene(
+        QStringLiteral("Non ci sono movimenti da fatturare nella data indicata!\n"
+                       "Restano da fatturare, scegliendo un altro Tipo Moliture, i lotti del "
+                       "periodo di:\n"
+                       "- \"Prima spremitura a freddo\": 1 lotto (4)\n"
+                       "- \"Estratto a freddo\": 2 lotti (1, 3)")))
+        << m.testi_mostrati().join('|').toStdString();
+}
+
 // Only groups with something to charge print; producer 30 (missing) and the kind B lot of 10
 // give none. Yes stores exactly the two invoices printed, marks and links only their lots and
 // reports the others by producer.

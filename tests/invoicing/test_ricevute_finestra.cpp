@@ -2,6 +2,7 @@
 #include "ArchivioRicevute.h"
 
 #include "foundation/Formato.h"
+#include "foundation/Globali.h"
 #include "foundation/INI_File.h"
 #include "foundation/db/Database.h"
 #include "invoicing/RicevuteFiscali.h"
@@ -46,6 +47,14 @@ protected:
 
 TEST_F(RunRicevute, ProposteAllApertura)
 {
+    {
+        // The period and the receipts' date open on the working date.
+        FrmRicevuteFiscali aperta;
+        const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
+        EXPECT_EQ(aperta.TxtDataFrom()->text(), oggi);
+        EXPECT_EQ(aperta.TxtDataTo()->text(), oggi);
+        EXPECT_EQ(aperta.TxtData()->text(), oggi);
+    }
     auto f = finestra();
     EXPECT_EQ(f->TxtUltimo()->text(), QStringLiteral("1"));
     EXPECT_EQ(f->descrizione(0)->text(), QStringLiteral("PER MOLITURA OLIVE A. VS/CONTO "));

@@ -391,3 +391,48 @@ TEST(NumerazioneConcorrente, DueProcessiNonMemorizzanoLoStessoNumero)
 }
 
 } // namespace
+
+namespace {
+
+// An archive that numbered purchase receipts and fiscal receipts in one sequence before the
+// purchases had their own: purchase receipts 1, 3 and 4 stored and registered under the
+// receipts' family, the fiscal receipt 2 between them. The sale receipts go on from their own
+// highest number, the old registrations of the purchase numbers do not hold them, and the
+// purchases go on from theirs.
+TEST(RicevuteDiAcquisto, ArchivioConUnaSolaSequenzaContinuaSenzaBuchi)
+{
+    ArchivioNumerazione a;
+    a.parametri(QStringLiteral("2016/2017"), false, true);
+    const auto scrivi = [&a](const char *tabella) {
+        return [&a, tabella](qint32 n) {
+            a.documento(QString::fromLatin1(tabella), n, kData);
+        };
+    };
+    // Stored and registered as the single sequence did.
+    const Progressivi::Serie unica{
+        QStringLiteral("FAMIGLIA:RICEVUTA"),
+        {Progressivi::tabellaFamiglia(Famiglia::RicevutaAcquisto,
+                                      QStringLiteral("RicevuteAcquistoOlio")),
+         Progressivi::tabellaFamiglia(Famiglia::Ricevuta, QStringLiteral("RicevuteFiscali"))}};
+    for (const auto &[n, tabella] :
+         {std::pair{1, "RicevuteAcquistoOlio"}, std::pair{2, "RicevuteFiscali"},
+          std::pair{3, "RicevuteAcquistoOlio"}, std::pair{4, "RicevuteAcquistoOlio"}})
+        ASSERT_TRUE(
+            Progressivi::memorizza(a.db(), unica, documento(n), scrivi(tabella)).memorizzato());
+
+    const auto ricevute = Progressivi::serieFamiglia(Famiglia::Ricevuta);
+    EXPECT_EQ(Progressivi::ProgressivoRicevuta(a.db()), 3);
+    const Esito fiscale =
+        Progressivi::memorizza(a.db(), ricevute, documento(3), scrivi("RicevuteFiscali"));
+    EXPECT_TRUE(fiscale.memorizzato()) << fiscale.messaggio().toStdString();
+    EXPECT_EQ(fiscale.numero, 3);
+
+    const auto acquisti = Progressivi::serieFamiglia(Famiglia::RicevutaAcquisto);
+    EXPECT_EQ(Progressivi::ProgressivoRicevutaAcquisto(a.db()), 5);
+    const Esito acquisto =
+        Progressivi::memorizza(a.db(), acquisti, documento(5), scrivi("RicevuteAcquistoOlio"));
+    EXPECT_TRUE(acquisto.memorizzato()) << acquisto.messaggio().toStdString();
+    EXPECT_EQ(Progressivi::ProgressivoRicevuta(a.db()), 4);
+}
+
+} // namespace

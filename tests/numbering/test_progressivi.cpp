@@ -46,6 +46,8 @@ qint32 progressivo(db::Database &db, Famiglia f)
         return Progressivi::ProgressivoDDT(db);
     case Famiglia::Fattura:
         return Progressivi::ProgressivoFattura(db);
+    case Famiglia::RicevutaAcquisto:
+        return Progressivi::ProgressivoRicevutaAcquisto(db);
     case Famiglia::Ricevuta:
         break;
     }
@@ -142,16 +144,27 @@ INSTANTIATE_TEST_SUITE_P(
                      Famiglia::Fattura,
                      {{"FatturaScaricoSansa", 4, d2016, ""}, {"DocVenditaOlive", 11, d2016, ""}},
                      12},
-        CasoFamiglia{"RicevuteDiTutteLeTabelle",
+        // The sale receipts: no purchase receipt takes their numbers.
+        CasoFamiglia{"RicevuteSenzaQuelleDiAcquisto",
                      "2016/2017",
                      false,
                      Famiglia::Ricevuta,
+                     {{"RicevuteAcquistoOlio", 7, d2016, ""},
+                      {"RicevuteAcquistoOlive", 8, d2016, ""},
+                      {"RicevuteFiscali", 5, d2016, ""},
+                      {"RicevuteProduttori", 9, d2016, ""},
+                      {"FattureVenditaOlio", 9, d2016, "Fattura"},
+                      {"FattureVenditaOlio", 10, d2016, "Corrispettivo"}},
+                     6},
+        CasoFamiglia{"RicevuteDiAcquistoInSerieLoro",
+                     "2016/2017",
+                     false,
+                     Famiglia::RicevutaAcquisto,
                      {{"RicevuteAcquistoOlio", 2, d2016, ""},
                       {"RicevuteAcquistoOlive", 3, d2016, ""},
                       {"RicevuteFiscali", 5, d2016, ""},
                       {"RicevuteProduttori", 6, d2016, ""},
-                      {"FattureVenditaOlio", 9, d2016, "Fattura"},
-                      {"FattureVenditaOlio", 10, d2016, "Corrispettivo"}},
+                      {"FattureVenditaOlio", 9, d2016, "Ricevuta"}},
                      7},
         CasoFamiglia{
             "RicevutaDiVenditaOlioContaPerLeRicevute",
@@ -379,7 +392,8 @@ TEST(Progressivi, CampiDelleFamiglieNellArchivio)
 {
     ArchivioNumerazione a;
     std::vector<Progressivi::TabellaSerie> tabelle{Progressivi::tabellaCorrispettivi()};
-    for (auto f : {Famiglia::Autofattura, Famiglia::DDT, Famiglia::Fattura, Famiglia::Ricevuta})
+    for (auto f : {Famiglia::Autofattura, Famiglia::DDT, Famiglia::Fattura, Famiglia::Ricevuta,
+                   Famiglia::RicevutaAcquisto})
         for (const auto &t : Progressivi::tabelleFamiglia(f))
             tabelle.push_back(t);
     for (const auto &t : tabelle) {

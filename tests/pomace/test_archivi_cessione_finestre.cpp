@@ -212,7 +212,7 @@ TEST_F(FinestreCessione, FattureCorrezioneEdEliminazione)
 // reprint leaves the number line out; the totals are the rows' figures.
 TEST_F(FinestreCessione, RicevutaEliminataLiberaILotti)
 {
-    const auto serie = Progressivi::serieDocumento(db(), Progressivi::Famiglia::Ricevuta,
+    const auto serie = Progressivi::serieDocumento(db(), Progressivi::Famiglia::RicevutaAcquisto,
                                                    QStringLiteral("RicevuteProduttori"));
     for (qint32 n : {1, 2})
         Progressivi::memorizza(db(), serie, {QDate(2024, 11, 10 + n), n, true, false}, [&](qint32) {

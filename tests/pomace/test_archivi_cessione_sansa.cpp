@@ -59,7 +59,7 @@ protected:
     }
     Progressivi::Serie serieRicevute()
     {
-        return Progressivi::serieDocumento(a.db(), Progressivi::Famiglia::Ricevuta,
+        return Progressivi::serieDocumento(a.db(), Progressivi::Famiglia::RicevutaAcquisto,
                                            QStringLiteral("RicevuteProduttori"));
     }
     void ricevuta(qint64 id, qint32 numero, const QDate &data)

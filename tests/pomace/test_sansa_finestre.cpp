@@ -5,6 +5,7 @@
 #include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
@@ -13,6 +14,7 @@
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoRicerca.h"
 #include "milling/SalvaMolitura.h"
+#include "pomace/AvvioDDTSansa.h"
 #include "pomace/GiacenzaSansa.h"
 #include "pomace/ui/ComandiSansa.h"
 #include "pomace/ui/FrmCumulaFattureSansa.h"
@@ -132,7 +134,11 @@ TEST_F(FinestreSansa, GiacenzaF5DocumentoSalvatoEGiacenzaRicalcolata)
         EXPECT_EQ(d->TxtTotIva->text(), QStringLiteral("2,00"));
         EXPECT_EQ(d->TxtTotDoc->text(), QStringLiteral("22,00"));
         d->TxtQta->setText(QStringLiteral("400"));
+        // Stored later than the window opened: the time proposed, left alone, becomes the
+        // save's.
+        Ambiente::impostaOrologio([] { return QDateTime(QDate(2024, 11, 15), QTime(23, 59, 30)); });
         QTest::keyClick(d, Qt::Key_F10);
+        Ambiente::ripristinaOrologio();
     });
     QTest::keyClick(&f, Qt::Key_F5);
     EXPECT_TRUE(attesa->eseguita());
@@ -140,6 +146,10 @@ TEST_F(FinestreSansa, GiacenzaF5DocumentoSalvatoEGiacenzaRicalcolata)
                                    "CausaleScarico = 'CS' AND IdSansificio = 4 AND Quantita = 400 "
                                    "AND NBolletta = 9999")),
               1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa WHERE Ora LIKE "
+                                   "'%23:59%'")),
+              1)
+        << db().scalar(QStringLiteral("SELECT Ora FROM DDTScaricoSansa")).toString().toStdString();
     QCoreApplication::processEvents();
     EXPECT_EQ(f.LblSansaResidua->text(), QStringLiteral("600"));
     EXPECT_EQ(f.LblScaricata[11]->text(), QStringLiteral("400"));
@@ -213,15 +223,16 @@ TEST_F(FinestreSansa, ResiduaZeroChiedePrimaDiAprire)
     EXPECT_TRUE(messaggi.contiene(
         QStringLiteral("Sansa residua = 0, Continuare con l'emissione del ddt?")));
     EXPECT_EQ(ContestoSansa::corrente()->calcoli(), 1);
-    // Yes: a return document to producer 0 with the time proposed as a sale's, which the check
-    // lets through.
+    // Yes: a return document with the time proposed as a sale's, which the check lets through;
+    // with no lot on the desk no producer is proposed (never the mill, code 0) and no price.
     messaggi.rispondiSi();
     auto attesa = AttesaModale::su<FrmDdtScaricoSansa>([&](FrmDdtScaricoSansa *d) {
         EXPECT_EQ(d->TxtCausaleScarico->text(), QStringLiteral("RP"));
         EXPECT_FALSE(d->TxtCausaleScarico->isEnabled());
         EXPECT_TRUE(QTime::fromString(d->TxtOra->text(), QStringLiteral("HH:mm")).isValid())
             << d->TxtOra->text().toStdString();
-        EXPECT_EQ(d->txtcodice->text(), QStringLiteral("0"));
+        EXPECT_NE(d->txtcodice->text(), QStringLiteral("0"));
+        EXPECT_TRUE(d->TxtPrezzoUnitario->text().isEmpty());
         QTest::keyClick(d, Qt::Key_F10);
         EXPECT_FALSE(messaggi.contiene(QStringLiteral("Ora documento non valida!")));
         d->reject();
@@ -229,6 +240,24 @@ TEST_F(FinestreSansa, ResiduaZeroChiedePrimaDiAprire)
     EXPECT_TRUE(ComandiSansa::NuovoDDTRestituzione(nullptr));
     EXPECT_TRUE(attesa->eseguita());
     messaggi.pulisci();
+}
+
+// The return of a lot's pomace from the stock window proposes the lot's producer, his
+// destination and the lot's pomace, with no price: never the mill with the whole stock.
+TEST_F(FinestreSansa, RestituzioneProponeProduttoreESansaDelLotto)
+{
+    db().execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, Sansa, "
+                                "\"Data Molitura\", Stato) VALUES (21, 3, 640, '2024-11-12', "
+                                "'MOLITO')"));
+    const auto p =
+        AvvioDDTSansa::restituzione(db(), *ContestoSansa::corrente(), ContestoParametri::corrente(),
+                                    messaggi, QDate(2024, 11, 15), QTime(9, 0), 21);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->documento.causale, QStringLiteral("RP"));
+    EXPECT_EQ(p->documento.codice, QStringLiteral("3"));
+    EXPECT_EQ(p->documento.destinazione, QStringLiteral("PODERE OLMO"));
+    EXPECT_EQ(p->documento.quantita, QStringLiteral("640"));
+    EXPECT_TRUE(p->documento.prezzo.isEmpty());
 }
 
 TEST_F(FinestreSansa, RestituzioneDallaMolitura)
@@ -563,6 +592,10 @@ TEST_F(FinestreSansa, FatturaCumulativaConfermata)
         EXPECT_LE(d->frameGeometry().width(), 1366);
         EXPECT_LE(d->frameGeometry().height(), 768);
         EXPECT_EQ(d->cmbCausale->currentText(), QStringLiteral("TUTTE"));
+        // The period and the invoice date open on the working date.
+        for (QLineEdit *data : {d->TxtDataFrom, d->TxtDataTO, d->TxtDataFattura})
+            EXPECT_EQ(data->text(), QStringLiteral("15/11/2024"))
+                << data->objectName().toStdString();
         EXPECT_EQ(d->TxtSansificio->text(), QStringLiteral("0 Tutti i sansifici"));
         EXPECT_EQ(d->TxtUltimo->text(), QStringLiteral("1"));
         EXPECT_EQ(d->TxtPrezzoSansa->text(), QStringLiteral("0,02"));

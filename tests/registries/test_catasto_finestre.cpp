@@ -232,6 +232,13 @@ TEST_F(FrmCatastoTest, ApertaSuTuttiITerreniSenzaProprietario)
     EXPECT_EQ(idElenco(), (QList<int>{1, 2, 3, 4}));
     EXPECT_TRUE(f.LblTotSuperficie->text().isEmpty());
     EXPECT_TRUE(f.CmdNuovo->isEnabled());
+    // Each column under its own heading, written as the office reads it.
+    const auto titolo = [](const QTableView *g, int colonna) {
+        return g->model()->headerData(colonna, Qt::Horizontal).toString();
+    };
+    EXPECT_EQ(titolo(f.DBGrid2, 0), QStringLiteral("Codice"));
+    EXPECT_EQ(titolo(f.DBGrid2, 1), QStringLiteral("Cognome"));
+    EXPECT_EQ(titolo(f.TDBGrid1, 4), QStringLiteral("Località"));
 }
 
 TEST_F(FrmCatastoTest, ProprietarioPoiEditorPoiTotali)

@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoControllo{"Cap", {{"Cap", "X"}, {"Destinazione Merci", ""}}, "Cap Non Valido!"},
         CasoControllo{"Destinazione",
                       {{"Destinazione Merci", " "}, {"PIVA", ""}},
-                      "Destinazione Merci Non Valida!"},
+                      "Destinazione Merci Non Valida! Scrivere IDEM quando la merce va "
+                      "all'indirizzo del fornitore, altrimenti l'indirizzo di destinazione."},
         CasoControllo{
             "PivaLettereSenzaCf", {{"PIVA", "ABC"}, {"ISTAT", ""}}, "Inserire P.Iva O CF!"},
         CasoControllo{"PivaLettereConCf", {{"PIVA", "ABC"}, {"CF", "RSSMRA80A01H501U"}}, ""},

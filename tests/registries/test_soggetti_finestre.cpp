@@ -367,14 +367,15 @@ TEST(FinestraFornitori, F5NuovoENomeVuotoSalvatoComeUnoSpazio)
     QTest::keyClick(&f, Qt::Key_F5);
     EXPECT_EQ(f.campo("Codice")->text(), "1");
     EXPECT_EQ(f.CmbAutofattura->currentText(), "NO");
-    for (const auto &[campo, testo] :
-         QList<std::pair<QString, QString>>{{"Cognome", "ROSSI"},
-                                            {"Indirizzo", "VIA A"},
-                                            {"Prov", "RM"},
-                                            {"Cap", "00100"},
-                                            {"Destinazione Merci", "IDEM"},
-                                            {"PIVA", "01234567897"},
-                                            {"ISTAT", "058091"}})
+    // The destination comes filled as the producers' and customers' does: a supplier saved
+    // without touching it is not refused.
+    EXPECT_EQ(f.campo("Destinazione Merci")->text(), "IDEM");
+    for (const auto &[campo, testo] : QList<std::pair<QString, QString>>{{"Cognome", "ROSSI"},
+                                                                         {"Indirizzo", "VIA A"},
+                                                                         {"Prov", "RM"},
+                                                                         {"Cap", "00100"},
+                                                                         {"PIVA", "01234567897"},
+                                                                         {"ISTAT", "058091"}})
         f.campo(campo)->setText(testo);
     f.CmbComune->setTesto("ROMA");
     QTest::mouseClick(f.CmdSalva, Qt::LeftButton);

@@ -44,8 +44,9 @@ int righeTerminali(const ProgrammaProva &p)
 }
 
 // Logs in with terminal 1 and waits for the main window's start-up to finish. The window may
-// be gone by then, when the start-up ended the program.
-QPointer<MDI> entra(ProgrammaProva &p)
+// be gone by then, when the start-up ended the program. `conInvio`: Enter on the focused
+// "Avvia" in place of a click.
+QPointer<MDI> entra(ProgrammaProva &p, bool conInvio = false)
 {
     FrmAvvio *login = AvvioProgramma::Main(p.messaggi);
     EXPECT_NE(login, nullptr);
@@ -54,7 +55,12 @@ QPointer<MDI> entra(ProgrammaProva &p)
     EXPECT_EQ(login->windowTitle(), QStringLiteral("Torchivar"));
     login->TxtData->setText("15/11/2016");
     login->TxtNTerminale->setText("1");
-    QTest::mouseClick(login->SSCommand1, Qt::LeftButton);
+    if (conInvio) {
+        login->SSCommand1->setFocus();
+        QTest::keyClick(login->SSCommand1, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(login->SSCommand1, Qt::LeftButton);
+    }
     QPointer<MDI> principale = AvvioProgramma::finestraPrincipale();
     EXPECT_NE(principale, nullptr);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -62,6 +68,20 @@ QPointer<MDI> entra(ProgrammaProva &p)
     QTest::qWait(10);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return principale;
+}
+
+// Enter on the focused "Avvia" logs in as a click does.
+TEST(Finestre, InvioSuAvviaEntra)
+{
+    ProgrammaProva p;
+    p.installaArchivi();
+    impostaCampagna(p.cartella.cartellaArchivi() + "TORCHIVAR.tvr", false);
+    QPointer<MDI> principale = entra(p, true);
+    ASSERT_NE(principale, nullptr);
+    EXPECT_EQ(righeTerminali(p), 1);
+    p.messaggi.rispondiSi();
+    principale->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(Finestre, LoginMenuUscita)

@@ -2011,4 +2011,234 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoChiusura{"OperazioniSianNonInviate", 140, 170, 0, true}),
     [](const ::testing::TestParamInfo<CasoChiusura> &i) { return std::string(i.param.nome); });
 
+
+// --- one lot's pomace on one document; fiscal receipts numbered without holes ---
+
+// The producers whose pomace stands on more documents than the pomace they left at the mill:
+// the milling invoices' and fiscal receipts' pomace rows and the hand-over documents' pomace
+// row, summed per producer against the pomace of his milled lots that stayed at the mill.
+QStringList sansaSuPiuDocumenti(db::Database &db)
+{
+    QStringList guasti;
+    db::Statement st = db.query(QStringLiteral(
+        "SELECT p.Codice, "
+        "(SELECT TOTAL(m.Sansa) FROM Movimenti m WHERE m.ClienteID = p.Codice AND "
+        "m.\"Sansa Ritirata\" = 'NO' AND m.Stato IN ('MOLITO', 'SCARICATO')), "
+        "(SELECT TOTAL(f.Quantita4) FROM FattureMolitura f WHERE f.ProduttoreID = p.Codice), "
+        "(SELECT TOTAL(r.Quantita4) FROM RicevuteFiscali r WHERE r.CodProduttore = p.Codice), "
+        "(SELECT TOTAL(c.Quantita) FROM DocCessioneSansa c WHERE c.ProduttoreID = p.Codice) "
+        "FROM Produttori p ORDER BY p.Codice"));
+    while (st.next()) {
+        const double lasciata = st.value(1).toDouble();
+        const double fatture = st.value(2).toDouble(), ricevute = st.value(3).toDouble(),
+                     cessioni = st.value(4).toDouble();
+        if (fatture + ricevute + cessioni > lasciata + 0.5)
+            guasti << QStringLiteral("produttore %1: sansa lasciata %2 kg, sui documenti %3 kg "
+                                     "(fatture %4, ricevute %5, cessioni %6)")
+                          .arg(st.value(0).toLongLong())
+                          .arg(lasciata)
+                          .arg(fatture + ricevute + cessioni)
+                          .arg(fatture)
+                          .arg(ricevute)
+                          .arg(cessioni);
+    }
+    return guasti;
+}
+
+// The numbers the fiscal receipts' sequence misses: the mill's fiscal receipts and its
+// oil-sale receipts together run 1, 2, 3... with no number skipped.
+QStringList ricevuteFiscaliConBuchi(db::Database &db)
+{
+    std::set<qint64> numeri;
+    db::Statement st = db.query(
+        QStringLiteral("SELECT NRicevuta FROM RicevuteFiscali UNION ALL "
+                       "SELECT NFattura FROM FattureVenditaOlio WHERE TipoDoc = 'Ricevuta'"));
+    while (st.next())
+        numeri.insert(st.value(0).toLongLong());
+    QStringList mancanti;
+    if (numeri.empty())
+        return {};
+    for (qint64 n = 1; n < *numeri.rbegin(); ++n)
+        if (!numeri.count(n))
+            mancanti << QString::number(n);
+    if (mancanti.isEmpty())
+        return {};
+    return {QStringLiteral("ricevute fiscali fino al n. %1 senza i numeri %2")
+                .arg(*numeri.rbegin())
+                .arg(mancanti.join(QStringLiteral(", ")))};
+}
+
+// Purchases, milling invoices, fiscal receipts and pomace self-invoices interleaved over two
+// days, with unified numbering (a new archive's default): every lot's pomace stands on one
+// document whichever comes first, and no purchase receipt takes a fiscal receipt's number.
+TEST_F(Stagione, SansaSuUnDocumentoERicevuteFiscaliSenzaBuchi)
+{
+    qint64 rossi = 0, bianchi = 0, verdi = 0, neri = 0;
+    qint64 lottoRossi = 0, lottoBianchi = 0, lottoVerdi = 0, lottoNeri = 0;
+    const auto documenti = [this](const QString &dopo) {
+        for (const QString &g : sansaSuPiuDocumenti(db()) + ricevuteFiscaliConBuchi(db()))
+            guasto(dopo + QStringLiteral(": ") + g);
+    };
+
+    passo(QStringLiteral("impostazioni, anagrafiche e postura"), [&] {
+        impostazioni(QStringLiteral("Parametri"),
+                     {{QStringLiteral("TipoOliveA"), QStringLiteral("OLIVE NORMALI")},
+                      {QStringLiteral("PrezzoMolituraOliveA"), 0.12},
+                      {QStringLiteral("Prezzo Molenda"), 8.0},
+                      {QStringLiteral("Iva Normale"), QStringLiteral("22")},
+                      {QStringLiteral("IVA Olive"), QStringLiteral("4")},
+                      {QStringLiteral("IVA Olio"), QStringLiteral("4")},
+                      {QStringLiteral("Iva sansa normale"), QStringLiteral("22")},
+                      {QStringLiteral("Iva sansa ridotta"), QStringLiteral("10")},
+                      {QStringLiteral("PrezzoFatturazioneSansa"), 0.02},
+                      {QStringLiteral("RigaSansaFTMolitura"), true},
+                      {QStringLiteral("CostanteK"), 1},
+                      {QStringLiteral("LetturaInizialeENEL"), QStringLiteral("1000")}});
+        impostazioni(QStringLiteral("ContaKW"), {{QStringLiteral("KgOliveOra1"), 1000},
+                                                 {QStringLiteral("OreGiorno1"), 20},
+                                                 {QStringLiteral("Potenzialita1"), 20000}});
+        extravergine = categoria(QStringLiteral("Extravergine"));
+        const auto nuovo = [this](const char *cognome, const char *pagamento, bool ricevuta) {
+            return produttore(
+                {{QStringLiteral("Cognome"), QString::fromLatin1(cognome)},
+                 {QStringLiteral("Nome"), QStringLiteral("MARIO")},
+                 {QStringLiteral("Indirizzo"), QStringLiteral("VIA LECCE 3")},
+                 {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                 {QStringLiteral("Cap"), QStringLiteral("73100")},
+                 {QStringLiteral("Prov"), QStringLiteral("LE")},
+                 {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                 {QStringLiteral("CF"),
+                  FUNZIONI::CalcolaCodiceFiscale(QString::fromLatin1(cognome),
+                                                 QStringLiteral("MARIO"), QDate(1960, 3, 2),
+                                                 QStringLiteral("M"), QStringLiteral("E506"))},
+                 {QStringLiteral("Pagamento"), QString::fromLatin1(pagamento)},
+                 {QStringLiteral("Autofattura"), QStringLiteral("SI")},
+                 {QStringLiteral("RicevutaFiscale"), ricevuta}});
+        };
+        rossi = nuovo("ROSSI", "DENARO", false);
+        bianchi = nuovo("BIANCHI", "DENARO", true);
+        verdi = nuovo("VERDI", "DENARO", false);
+        neri = nuovo("NERI", "NATURA", false);
+        Postura::DatiPostura p;
+        p.ID = QStringLiteral("1");
+        p.Descrizione = QStringLiteral("SILOS 1");
+        p.Capacita = QStringLiteral("5000");
+        p.TipoOlio = QStringLiteral("Extravergine");
+        p.IDTipoOlio = extravergine;
+        p.IDOrigine = 0;
+        p.EsistenzaI = QStringLiteral("0");
+        p.DataEsistenzaI = data(QDate(g1.year(), 9, 1));
+        if (const auto e = Postura::Salva(db(), p, true); !e.ok)
+            guasto(QStringLiteral("postura non salvata: ") + e.messaggio);
+    });
+
+    passo(QStringLiteral("carichi e moliture in C/Deposito"), [&] {
+        lottoRossi = carico(rossi, 1000);
+        lottoBianchi = carico(bianchi, 1000);
+        lottoVerdi = carico(verdi, 1000);
+        lottoNeri = carico(neri, 1000);
+        scelta.predefinita = 1;
+        for (auto [lotto, chi, pagamento, molenda] :
+             {std::tuple{lottoRossi, rossi, "DENARO", 0},
+              std::tuple{lottoBianchi, bianchi, "DENARO", 0},
+              std::tuple{lottoVerdi, verdi, "DENARO", 0},
+              std::tuple{lottoNeri, neri, "NATURA", 10}}) {
+            Molitura_ m{lotto, chi, 1000, 180, molenda, false, QString::fromLatin1(pagamento)};
+            Molitura::Dati d = milling(m);
+            auto c = contesto();
+            if (!AzioniMolitura::Conferma(c, d).salvato) {
+                guasto(QStringLiteral("molitura non salvata: ") + impiegato.visti.join(" / "));
+                continue;
+            }
+            libro.carica(1, 180, oggi);
+            molito(m);
+        }
+    });
+
+    const auto autofatture = [this](const QDate &dal, const QDate &al) {
+        AutofattureSansa::Ingressi a;
+        a.dal = data(dal);
+        a.al = data(al);
+        a.dataAutofattura = data(oggi);
+        a.ultimo = AutofattureSansa::primoNumero(db());
+        a.prezzoSansa = QStringLiteral("0,02");
+        a.prezzoMolenda = QStringLiteral("8");
+        AutofattureSansa::Osservatore o;
+        o.stampa = [](DocumentoStampa &, CessioneSansa::Tipo, bool) {
+            return true;
+        };
+        impiegato.risposte.push_back(Messaggi::Risposta::Si);
+        AutofattureSansa::esegui(db(), a, parametri(), impiegato, o);
+        impiegato.avvisi.clear();
+    };
+
+    passo(QStringLiteral("autofattura della sansa di Neri prima della fattura di molitura"), [&] {
+        autofatture(g1, g1);
+        if (valore(QStringLiteral("SELECT TOTAL(Quantita) FROM DocCessioneSansa WHERE "
+                                  "ProduttoreID = ?"),
+                   {neri})
+                .toDouble() != 450)
+            guasto(QStringLiteral("la sansa di Neri non è sulla sua autofattura"));
+        documenti(QStringLiteral("autofattura"));
+    });
+
+    giorno(g2);
+
+    passo(QStringLiteral("ricevute d'acquisto olio e ricevute fiscali alternate"), [&] {
+        acquistaOlio(lottoVerdi, 50, false);
+        RicevuteFiscali::ValoriRun v;
+        v.dal = g1;
+        v.al = g2;
+        v.descrizioni = {QStringLiteral("MOLITURA OLIVE"), QString(), QString(),
+                         QStringLiteral("SANSA VERGINE DI OLIVA")};
+        v.prezzi = {QStringLiteral("0,12"), QStringLiteral("0"), QStringLiteral("0"),
+                    QStringLiteral("0,02")};
+        std::vector<RicevuteFiscali::Ricevuta> ricevute = RicevuteFiscali::Prepara(db(), v, 0, 0);
+        qint32 n = RicevuteFiscali::NumeroProposto(db());
+        for (auto &r : ricevute)
+            r.numero = n++;
+        const auto e = RicevuteFiscali::Memorizza(db(), ricevute, g2);
+        if (e.memorizzate.size() != 1 || e.memorizzate.front() != 1)
+            guasto(QStringLiteral("la prima ricevuta fiscale non ha il numero 1"));
+        acquistaOlio(lottoVerdi, 50, false);
+        documenti(QStringLiteral("ricevute"));
+    });
+
+    passo(QStringLiteral("fatture di molitura con la riga della sansa"), [&] {
+        CorsaFatture::Ingressi in;
+        in.dal = data(g1);
+        in.al = data(g2);
+        in.dataFattura = data(g2);
+        in.ultimo = QString::number(FatturazioneMoliture::proponiNumero(db()));
+        in.prezzoA = QStringLiteral("0,12");
+        in.descrizioneA = QStringLiteral("MOLITURA OLIVE");
+        in.prezzoOlio = QStringLiteral("8");
+        in.descrizioneMolenda = QStringLiteral("OLIO CORR. IN NATURA");
+        in.prezzoSansa = QStringLiteral("0,02");
+        in.descrizioneSansa = QStringLiteral("SANSA VERGINE DI OLIVA");
+        CorsaFatture::Osservatore o;
+        o.stampa = [](DocumentoStampa &) {
+            return true;
+        };
+        impiegato.risposte.push_back(Messaggi::Risposta::Si);
+        CorsaFatture::esegui(db(), in, parametri(), impiegato, o);
+        impiegato.avvisi.clear();
+        // Rossi's and Verdi's pomace on their invoices; Neri's was paid by his self-invoice.
+        for (qint64 chi : {rossi, verdi})
+            if (valore(QStringLiteral("SELECT TOTAL(Quantita4) FROM FattureMolitura WHERE "
+                                      "ProduttoreID = ?"),
+                       {chi})
+                    .toDouble() != 450)
+                guasto(QStringLiteral("la sansa del produttore %1 non è sulla sua fattura di "
+                                      "molitura")
+                           .arg(chi));
+        documenti(QStringLiteral("fatture di molitura"));
+    });
+
+    passo(QStringLiteral("autofatture della sansa dopo fatture e ricevute"), [&] {
+        autofatture(g1, g2);
+        documenti(QStringLiteral("autofatture"));
+    });
+}
+
 } // namespace

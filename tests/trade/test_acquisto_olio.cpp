@@ -308,8 +308,15 @@ TEST_F(AcquistoOlioTest, NumbersFollowTheirSeries)
     EXPECT_EQ(numerazione.proponi(a.db(), Ricevuta), 10);
     EXPECT_EQ(numerazione.proponi(a.db(), Autofattura), 1);
     EXPECT_EQ(numerazione.proponi(a.db(), Fattura), std::nullopt);
+    // Unified: the purchase receipts' family, which no fiscal receipt is part of (nor a
+    // purchase receipt of theirs), so the fiscal receipt 40 does not move it on.
     a.imposta(QStringLiteral("NumeratoreUnico"), true);
-    EXPECT_EQ(numerazione.proponi(a.db(), Ricevuta), 41);
+    EXPECT_EQ(numerazione.proponi(a.db(), Ricevuta), 10);
+    a.db().execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlive (NRicevuta, Data) VALUES "
+                                  "(12, '2024-11-05')"));
+    EXPECT_EQ(numerazione.proponi(a.db(), Ricevuta), 13);
+    EXPECT_EQ(Progressivi::ProgressivoRicevuta(a.db()), 41);
+    a.db().execute(QStringLiteral("DELETE FROM RicevuteAcquistoOlive"));
 
     // A proposed number taken meanwhile moves on and says so.
     a.imposta(QStringLiteral("NumeratoreUnico"), false);

@@ -4,6 +4,8 @@
 #include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
 #include "foundation/db/Database.h"
 #include "lots/ContestoLotto.h"
 #include "printing/Uscita.h"
@@ -276,6 +278,39 @@ TEST_F(AcquistoOlioFinestraTest, BatchDisplayUntickAndConfirm)
     // A second F10 stores nothing more.
     QTest::keyClick(&w, Qt::Key_F10);
     EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto")), 1);
+}
+
+// The batch proposes its base price from the settings: the purchase price of the oil chosen
+// (olives of the first kind), replaced when another oil is chosen, never over a price typed; the
+// period opens on the working day.
+TEST_F(AcquistoOlioFinestraTest, BatchProponePrezzoBaseEPeriodo)
+{
+    const auto categoria = [this](const char *nome) {
+        return a.db()
+            .scalar(QStringLiteral("SELECT Id FROM CategorieOlio WHERE Descrizione = ?"),
+                    {QString::fromLatin1(nome)})
+            .toLongLong();
+    };
+    a.db().execute(QStringLiteral("UPDATE TipoOlio SET APrezzoA%1 = 6.5, APrezzoV%1 = 9.5, "
+                                  "APrezzoA%2 = 3.25")
+                       .arg(categoria("Extravergine"))
+                       .arg(categoria("Lampante")));
+    FrmAutofattureAcquistoOlio w;
+    w.show();
+    const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
+    EXPECT_EQ(w.TxtDataFrom->text(), oggi);
+    EXPECT_EQ(w.TxtDataTo->text(), oggi);
+    const auto scegli = [&w](const QString &tipo) {
+        w.CmbTipoOlio->setCurrentText(tipo);
+        Q_EMIT w.CmbTipoOlio->activated(w.CmbTipoOlio->currentIndex());
+    };
+    scegli(QStringLiteral("OLIO EXTRAVERGINE"));
+    EXPECT_EQ(w.TxtPrezzoBase5->text(), QStringLiteral("6,5"));
+    scegli(QStringLiteral("OLIO LAMPANTE"));
+    EXPECT_EQ(w.TxtPrezzoBase5->text(), QStringLiteral("3,25"));
+    w.TxtPrezzoBase5->setText(QStringLiteral("4,88"));
+    scegli(QStringLiteral("OLIO EXTRAVERGINE"));
+    EXPECT_EQ(w.TxtPrezzoBase5->text(), QStringLiteral("4,88"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "trade/FattureDifferiteOlio.h"
 #include "trade/ui/FrmCumulaFattureOlio.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "printing/ImpostazioniStampa.h"
@@ -217,9 +218,15 @@ TEST_F(Differite, MemorizzaMarcaECollegaPoiAnnullaTutto)
     const int d3 = ddt(QStringLiteral("3"), 1, 2, 10);
     const int altro = ddt(QStringLiteral("3"), 0, 2, 5, QDate(2024, 11, 5), QStringLiteral("A"));
     EXPECT_EQ(FattureDifferiteOlio::proponiNumero(a.db()), 1);
+    // The time stored is the store's.
+    Ambiente::impostaOrologio([] { return QDateTime(QDate(2024, 11, 30), QTime(17, 45, 10)); });
     const auto e = FattureDifferiteOlio::memorizza(a.db(), richiesta(), 1);
+    Ambiente::ripristinaOrologio();
     ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
     ASSERT_EQ(e.ids.size(), 2u);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio WHERE Ora = "
+                                   "'17:45:10'")),
+              2);
     // Customer 3 first: 10 kg at 9 + 4 %; customer 7: 100 at 3 and 200 at 8,5 + 4 %.
     EXPECT_EQ(conta(QStringLiteral(
                   "SELECT COUNT(*) FROM FattureVenditaOlio WHERE NFattura = 1 AND"
@@ -404,7 +411,11 @@ TEST_F(Differite, FinestraNoPoiSi)
     EXPECT_LE(f.frameGeometry().width(), 1366);
     EXPECT_LE(f.frameGeometry().height(), 768);
     EXPECT_EQ(f.TxtNProssimaFattura->text(), QStringLiteral("1"));
-    // A date box without a date takes the working date on focus.
+    // The period and the invoice date open on the working date.
+    for (QLineEdit *d : {f.TxtDataDal, f.TxtDataAl, f.TxtDataFattura})
+        EXPECT_EQ(d->text(), QStringLiteral("15/11/2024")) << d->objectName().toStdString();
+    // A date box emptied takes the working date again on focus.
+    f.TxtDataDal->clear();
     f.TxtDataDal->setFocus();
     QTest::qWait(10);
     EXPECT_EQ(f.TxtDataDal->text(), QStringLiteral("15/11/2024"));

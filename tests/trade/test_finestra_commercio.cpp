@@ -161,6 +161,17 @@ TEST_F(Commercio, Schermata)
     f->SceltaTipoOlive(0);
     f->SceltaMagazzino(1);
     fotografa(f, QStringLiteral("FrmCommercio"));
+    // One "Chiudi" closes the window: no second button of that name that does nothing.
+    int chiudi = 0;
+    for (const QPushButton *b : f->findChildren<QPushButton *>())
+        chiudi += b->text() == QStringLiteral("&Chiudi");
+    EXPECT_EQ(chiudi, 1);
+    // Taller than its rows, the window keeps them at their height: the room is left below.
+    const int altezza = f->LblCProprioGiacenza->height();
+    f->resize(f->width(), 728);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->LblCProprioGiacenza->height(), altezza);
+    fotografa(f, QStringLiteral("FrmCommercio_alta"));
 }
 
 // After a season close: the producers' 446 kg of opening custody sit in the Extravergine tank

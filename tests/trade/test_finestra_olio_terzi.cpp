@@ -49,7 +49,8 @@ protected:
         a.db().execute(QStringLiteral("DELETE FROM Fornitori"));
         a.db().execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome, Citta, CF) "
                                       "VALUES (5, 'BIANCHI OLI', 'SRL', 'BARI', 'BNCLSR')"));
-        a.db().execute(QStringLiteral("UPDATE TipoOlio SET APrezzoV1 = 3.5"));
+        // The category's sale price beside its purchase price: a purchase proposes the latter.
+        a.db().execute(QStringLiteral("UPDATE TipoOlio SET APrezzoV1 = 9.5, APrezzoA1 = 3.5"));
         Stampa::servizi().stampanti = &stampanti;
     }
     void TearDown() override { Stampa::servizi().stampanti = nullptr; }
@@ -88,8 +89,8 @@ TEST_F(FinestraOlioTerzi, DocumentWithTwoRowsSavedThenPrinted)
     f.txtcodice->setText(QStringLiteral("5"));
     EXPECT_EQ(f.TxtRagioneS->text(), QStringLiteral("BIANCHI OLI SRL"));
     riga(f, QStringLiteral("100"));
-    // The tank's oil category (1, Vergine) chose the row's, and its price for the olive kind
-    // chosen (A) came with it.
+    // The tank's oil category (1, Vergine) chose the row's, and its purchase price for the
+    // olive kind chosen (A) came with it.
     EXPECT_EQ(f.CmbTipoOlio->currentData().toInt(), 1);
     EXPECT_EQ(f.CmbTipoOlio->currentText(), QStringLiteral("Vergine"));
     EXPECT_EQ(f.TxtPrezzoU->text(), QStringLiteral("3,5"));

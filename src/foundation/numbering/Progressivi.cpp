@@ -102,10 +102,7 @@ const std::vector<TabellaSerie> &tabelleFamiglia(Famiglia famiglia)
         {"DocVenditaOlive", "Numero", "Data", "Fatture vendita olive", {}, {}},
     };
     static const std::vector<TabellaSerie> ricevute{
-        {"RicevuteAcquistoOlio", "NRicevuta", "Data", "Ricevute acquisto olio", {}, {}},
-        {"RicevuteAcquistoOlive", "NRicevuta", "Data", "Ricevute acquisto olive", {}, {}},
         {"RicevuteFiscali", "NRicevuta", "Data", "Ricevute fiscali", {}, {}},
-        {"RicevuteProduttori", "NRicevuta", "Data", "Ricevute produttori", {}, {}},
         {"FattureVenditaOlio",
          "NFattura",
          "Data",
@@ -113,7 +110,15 @@ const std::vector<TabellaSerie> &tabelleFamiglia(Famiglia famiglia)
          TipoDoc,
          {QStringLiteral("Ricevuta")}},
     };
+    // The purchase receipts: a sequence of their own, never in the sale receipts' one.
+    static const std::vector<TabellaSerie> ricevuteAcquisto{
+        {"RicevuteAcquistoOlio", "NRicevuta", "Data", "Ricevute acquisto olio", {}, {}},
+        {"RicevuteAcquistoOlive", "NRicevuta", "Data", "Ricevute acquisto olive", {}, {}},
+        {"RicevuteProduttori", "NRicevuta", "Data", "Ricevute produttori", {}, {}},
+    };
     switch (famiglia) {
+    case Famiglia::RicevutaAcquisto:
+        return ricevuteAcquisto;
     case Famiglia::Autofattura:
         return autofatture;
     case Famiglia::DDT:
@@ -144,7 +149,8 @@ const TabellaSerie &tabellaCorrispettivi()
 
 Serie serieFamiglia(Famiglia famiglia)
 {
-    static const char *const nomi[] = {"AUTOFATTURA", "DDT", "FATTURA", "RICEVUTA"};
+    static const char *const nomi[] = {"AUTOFATTURA", "DDT", "FATTURA", "RICEVUTA",
+                                       "RICEVUTAACQUISTO"};
     return {QStringLiteral("FAMIGLIA:") + QLatin1String(nomi[static_cast<int>(famiglia)]),
             tabelleFamiglia(famiglia)};
 }
@@ -261,6 +267,11 @@ qint32 ProgressivoFattura(db::Database &db)
 qint32 ProgressivoRicevuta(db::Database &db)
 {
     return prossimoNumero(db, serieFamiglia(Famiglia::Ricevuta), inizioNumerazione(db));
+}
+
+qint32 ProgressivoRicevutaAcquisto(db::Database &db)
+{
+    return prossimoNumero(db, serieFamiglia(Famiglia::RicevutaAcquisto), inizioNumerazione(db));
 }
 
 qint32 proponi(db::Database &db, Famiglia famiglia, const TabellaSerie &tabella)

@@ -37,7 +37,11 @@ inline constexpr qint64 NumeroMassimo = 2147483647;
 // the limit. Every run checks its whole range with it before anything prints.
 QString controllaIntervallo(double primo, qint64 quanti = 1);
 
-enum class Famiglia { Autofattura, DDT, Fattura, Ricevuta };
+// `Ricevuta` holds the receipts the mill issues for what it sells or charges (fiscal receipts,
+// oil-sale receipts), `RicevutaAcquisto` the receipts of what it buys (oil, olives, the pomace
+// and oil of occasional producers): a purchase never takes a number of the sale receipts'
+// sequence, which the law reads without gaps.
+enum class Famiglia { Autofattura, DDT, Fattura, Ricevuta, RicevutaAcquisto };
 
 // One table that holds documents of a series: number field, date field, the name of its
 // documents for messages, and, when one table holds documents of several series, the field
@@ -121,6 +125,7 @@ qint32 ProgressivoAutofattura(db::Database &db);
 qint32 ProgressivoDDT(db::Database &db);
 qint32 ProgressivoFattura(db::Database &db);
 qint32 ProgressivoRicevuta(db::Database &db);
+qint32 ProgressivoRicevutaAcquisto(db::Database &db);
 // The proposal for a new document of `tabella`: the family's next number when unified, otherwise
 // the highest of its own table (and kind) from the start of the numbering year plus one.
 qint32 proponi(db::Database &db, Famiglia famiglia, const TabellaSerie &tabella);

@@ -28,7 +28,8 @@ std::vector<TabellaSerie> tabelleNumerate()
         }
         tutte.push_back(t);
     };
-    for (Famiglia f : {Famiglia::Autofattura, Famiglia::DDT, Famiglia::Fattura, Famiglia::Ricevuta})
+    for (Famiglia f : {Famiglia::Autofattura, Famiglia::DDT, Famiglia::Fattura, Famiglia::Ricevuta,
+                       Famiglia::RicevutaAcquisto})
         for (const TabellaSerie &t : tabelleFamiglia(f))
             aggiungi(t);
     aggiungi(tabellaCorrispettivi());

@@ -40,9 +40,7 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
     ChkStampaDettaglioMol->setObjectName(QStringLiteral("ChkStampaDettaglioMol"));
     CmbTipoMoliture = new QComboBox(this);
     CmbTipoMoliture->setObjectName(QStringLiteral("CmbTipoMoliture"));
-    CmbTipoMoliture->addItems({QStringLiteral("Standard"),
-                               QStringLiteral("Prima spremitura a freddo"),
-                               QStringLiteral("Estratto a freddo!")});
+    CmbTipoMoliture->addItems(CorsaFatture::TipiMoliture);
     CmbRifDocOrigine = new QComboBox(this);
     CmbRifDocOrigine->setObjectName(QStringLiteral("CmbRifDocOrigine"));
     CmbRifDocOrigine->addItems({QStringLiteral("DDT scarico olio"),

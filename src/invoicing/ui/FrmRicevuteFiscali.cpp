@@ -148,7 +148,9 @@ FrmRicevuteFiscali::FrmRicevuteFiscali(QWidget *parent)
 
     // Load: receipt date on the working date, lower bound after the last run's upper one.
     GLOBALI::stato().ModoAnteprima = false;
-    m_data->setText(Formato::data(GLOBALI::stato().DataLavoro));
+    // The period and the receipt date proposed on the working day.
+    for (QLineEdit *d : {m_dal, m_al, m_data})
+        d->setText(Formato::data(GLOBALI::stato().DataLavoro));
     const qint64 ultimo =
         qint64(Formato::leggiNumeroIniziale(INI_File::LeggiINI(Varie, AlProduttore2, Config)));
     m_dalProduttore->setText(ultimo != 0 ? QString::number(ultimo + 1) : QStringLiteral("0"));

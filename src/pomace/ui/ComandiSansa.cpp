@@ -5,6 +5,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "lots/ContestoLotto.h"
 #include "milling/SalvaMolitura.h"
 #include "pomace/AvvioDDTSansa.h"
 #include "pomace/GiacenzaSansa.h"
@@ -56,9 +57,12 @@ bool NuovoDDTRestituzione(QWidget *padre)
     ContestoSansa *sansa = ContestoSansa::corrente();
     if (!sansa)
         return false;
+    // The lot the desk stands on names the producer and the pomace returned.
+    const ContestoLotto *lotto = ContestoLotto::corrente();
     return mostra(AvvioDDTSansa::restituzione(ArchivioAperto::corrente().database(), *sansa,
                                               ContestoParametri::corrente(), Messaggi::corrente(),
-                                              GLOBALI::stato().DataLavoro, QTime::currentTime()),
+                                              GLOBALI::stato().DataLavoro, QTime::currentTime(),
+                                              lotto ? lotto->nMovimento() : 0),
                   padre);
 }
 

@@ -35,7 +35,9 @@ FrmCumulaFattureSansa::FrmCumulaFattureSansa(QWidget *parent)
     TxtSansificio = Controlli::casella(this, "TxtSansificio");
     TxtSansificio->setText(FattureSansa::tuttiISansifici());
     TxtDataFattura = Controlli::casellaData(this, "TxtDataFattura");
-    TxtDataFattura->setText(Formato::data(GLOBALI::stato().DataLavoro));
+    // The period and the invoice date proposed on the working day.
+    for (QLineEdit *d : {TxtDataFrom, TxtDataTO, TxtDataFattura})
+        d->setText(Formato::data(GLOBALI::stato().DataLavoro));
     TxtUltimo = Controlli::casella(this, "TxtUltimo");
     TxtPrezzoSansa = Controlli::casella(this, "TxtPrezzoSansa");
     TxtPrezzoNocciolino = Controlli::casella(this, "TxtPrezzoNocciolino");

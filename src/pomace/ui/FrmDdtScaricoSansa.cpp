@@ -1,5 +1,6 @@
 #include "pomace/ui/FrmDdtScaricoSansa.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/ArchivioAperto.h"
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
@@ -294,6 +295,10 @@ DDTSansa::Documento FrmDdtScaricoSansa::documento() const
     d.numeroProposto = d.numero == m_proposta.documento.numero;
     d.data = Txtdata->text().trimmed();
     d.ora = TxtOra->text().trimmed();
+    // The time proposed when the window opened, left as it was, becomes the time of the save:
+    // the document leaves when it is stored, not when its window was opened.
+    if (d.ora == m_proposta.documento.ora)
+        d.ora = Ambiente::adesso().time().toString(QStringLiteral("HH:mm"));
     d.causale = TxtCausaleScarico->text().trimmed();
     d.codice = txtcodice->text().trimmed();
     d.destinazione = TxtDestinazioneMerci->text();

@@ -245,6 +245,8 @@ bool FrmFornitori::proponiNuova(db::Database &db, Scheda &scheda)
     if (!FrmAnagraficaSoggetti::proponiNuova(db, scheda))
         return false;
     scheda.imposta(QStringLiteral("Autofattura"), QStringLiteral("NO"));
+    // The goods go to the supplier's own address unless the user writes another.
+    scheda.imposta(QStringLiteral("Destinazione Merci"), QStringLiteral("IDEM"));
     return true;
 }
 

@@ -37,6 +37,9 @@ FrmAvvio::FrmAvvio(QWidget *parent)
     TxtNTerminale->setObjectName(QStringLiteral("TxtNTerminale"));
     SSCommand1 = new QPushButton(QStringLiteral("Avvia"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+    // Enter on the focused button starts the program, as a click or Space does (a plain window
+    // gives its buttons no Enter of their own).
+    SSCommand1->setAutoDefault(true);
     LblNomeUtente = new QLabel(Login::NomeUtenteSessione(), this);
     LblNomeUtente->setObjectName(QStringLiteral("LblNomeUtente"));
     LblVersione = new QLabel(Login::TestoVersione(), this);

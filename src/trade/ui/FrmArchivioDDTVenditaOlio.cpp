@@ -192,9 +192,9 @@ void FrmArchivioDDTVenditaOlio::costruisci()
 
     TDBGrid1 = new QTableWidget(0, 4, Frame);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Lotto"), QStringLiteral("IDPostura"),
+    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Lotto"), QStringLiteral("Postura"),
                                          QStringLiteral("Descrizione"),
-                                         QStringLiteral("Quantita")});
+                                         QStringLiteral("Quantità")});
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -74,7 +74,7 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
     elenco->griglia()->setObjectName(QStringLiteral("DBGrid2"));
     elenco->aggiorna();
     elenco->setColonne({{QStringLiteral("Codice"), QStringLiteral("Codice")},
-                        {QStringLiteral("RagioneSociale"), QStringLiteral("RagioneS")}});
+                        {QStringLiteral("RagioneSociale"), QStringLiteral("Ragione Sociale")}});
     Misure::adattaColonna(elenco->griglia(), 1, QStringLiteral("AZIENDA AGRICOLA ROSSI MARIO"));
     elenco->setMaximumHeight(Misure::larghezzaTesto(this, QStringLiteral("M")) * 10);
     // The list keeps its room while hidden: choosing a producer does not move the fields below.
@@ -108,7 +108,9 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
     testa->addWidget(TxtDataFrom, 2, 1);
     testa->addWidget(new QLabel(QStringLiteral("alla data :"), this), 2, 2);
     testa->addWidget(TxtDataTo, 2, 3);
-    testa->addWidget(new QLabel(QStringLiteral("Prezzo Olio base 5° :"), this), 2, 4);
+    // The run reads the base price as VAT included (the document's net price is the average
+    // less its VAT): the label says so.
+    testa->addWidget(new QLabel(QStringLiteral("Prezzo Olio base 5° IVA inclusa :"), this), 2, 4);
     testa->addWidget(TxtPrezzoBase5, 2, 5);
     testa->addWidget(new QLabel(QStringLiteral("Tipo Doc :"), this), 3, 0);
     testa->addWidget(CmbTipoDOC, 3, 1);
@@ -163,10 +165,16 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
     if (TxtAliquotaIVA->text().trimmed().isEmpty())
         TxtAliquotaIVA->setText(QStringLiteral("0"));
     CalcolaFooters();
+    // The period and the base price proposed: the working day, the default oil's purchase price.
+    const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
+    TxtDataFrom->setText(oggi);
+    TxtDataTo->setText(oggi);
+    proponiPrezzoBase();
 
     for (QLineEdit *c :
          {TxtCodice, TxtDataFrom, TxtDataTo, TxtPrezzoBase5, TxtNDoc, TxtDataDoc, TxtAliquotaIVA})
         c->installEventFilter(this);
+    Guardia::collega(CmbTipoOlio, &QComboBox::activated, this, [this] { proponiPrezzoBase(); });
     Guardia::collega(CmdVisualizzaRicevute, &QPushButton::clicked, this,
                      [this] { CmdVisualizzaRicevute_Click(); });
     Guardia::collega(TDBGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *i) {
@@ -176,6 +184,17 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
         CalcolaFooters();
     });
     FUNZIONI::CentraForm(this, parent);
+}
+
+void FrmAutofattureAcquistoOlio::proponiPrezzoBase()
+{
+    // A price the user typed stays: only an empty box or the last proposal is replaced.
+    if (!TxtPrezzoBase5->text().trimmed().isEmpty() && TxtPrezzoBase5->text() != m_prezzoProposto)
+        return;
+    const auto p =
+        FO::prezzoBaseProposto(ArchivioAperto::corrente().database(), CmbTipoOlio->currentText());
+    m_prezzoProposto = p ? Formato::testoNumero(*p) : QString();
+    TxtPrezzoBase5->setText(m_prezzoProposto);
 }
 
 QWidget *FrmAutofattureAcquistoOlio::Crea(QWidget *principale, const QString &)

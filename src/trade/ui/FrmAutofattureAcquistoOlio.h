@@ -58,8 +58,12 @@ private:
     // The producer of the search list's current row into the code box.
     void prendiProduttoreDallElenco();
     void confermabile(bool si);
+    // The chosen oil's purchase price into the base price box (Formato::testoNumero), unless
+    // the user typed a price of his own.
+    void proponiPrezzoBase();
 
     std::vector<AcquistoOlioFatturazione::Riga> m_righe;
+    QString m_prezzoProposto;
     qint64 m_produttore = 0;
     std::optional<qint32> m_proposto;
     bool m_riempimento = false;

@@ -251,7 +251,7 @@ FrmCommercio::FrmCommercio(QWidget *parent)
     hg->addWidget(chiudiGrafico);
     vg->addLayout(hg);
     FrameGrafico->hide();
-    radice->addWidget(FrameGrafico);
+    radice->addWidget(FrameGrafico, 1);
 
     // Region 3: the olive kinds.
     auto *tipi = new QHBoxLayout;
@@ -266,10 +266,11 @@ FrmCommercio::FrmCommercio(QWidget *parent)
     tipi->addWidget(OptTipoOliveA);
     tipi->addWidget(OptTipoOliveB);
     tipi->addWidget(OptTutti);
-    auto *SSCommand4 = new QPushButton(QStringLiteral("&Chiudi"), this);
-    tipi->addWidget(SSCommand4);
     tipi->addStretch();
     radice->addLayout(tipi);
+    // The room the window has beyond its rows stays below them, never stretching a row; the
+    // chart, when shown, takes it.
+    radice->addStretch();
 
     // Region 4: the button bar.
     auto *barra = new QHBoxLayout;

@@ -90,6 +90,10 @@ FrmCumulaFattureOlio::FrmCumulaFattureOlio(QWidget *parent)
     chiudiLayout(radice);
     Bar1->setFormat(QStringLiteral("Stampa fattura %v di %m"));
 
+    // The period and the invoice date proposed on the working day.
+    for (QLineEdit *d : {TxtDataDal, TxtDataAl, TxtDataFattura})
+        d->setText(Formato::data(GLOBALI::stato().DataLavoro));
+
     m_numeroProposto = FattureDifferiteOlio::proponiNumero(archivioCumula());
     TxtNProssimaFattura->setText(QString::number(m_numeroProposto));
 }

@@ -133,7 +133,7 @@ void FrmOliveAcquistate::costruisci()
     elenco->griglia()->setObjectName(QStringLiteral("DBGrid2"));
     elenco->aggiorna();
     elenco->setColonne({{QStringLiteral("Codice"), QStringLiteral("Codice")},
-                        {QStringLiteral("RagioneSociale"), QStringLiteral("RagioneS")}});
+                        {QStringLiteral("RagioneSociale"), QStringLiteral("Ragione Sociale")}});
     Misure::adattaColonna(elenco->griglia(), 1, QStringLiteral("AZIENDA AGRICOLA ROSSI MARIO"));
     elenco->setMaximumHeight(Misure::larghezzaTesto(this, QStringLiteral("M")) * 14);
     TxtRagioneS = Controlli::casella(this, QStringLiteral("TxtRagioneS"), true);

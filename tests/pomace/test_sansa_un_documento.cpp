@@ -1,0 +1,248 @@
+// One lot's pomace, one document: the pomace a producer left at the mill is charged on the
+// pomace row of his milling invoice or fiscal receipt, or paid by a pomace self-invoice, never
+// both, whichever run comes first, on one workstation or two.
+#include "ArchivioSansa.h"
+
+#include "invoicing/FatturaLotto.h"
+#include "invoicing/FatturazioneMoliture.h"
+#include "invoicing/RicevuteFiscali.h"
+#include "pomace/AutofatturaLotto.h"
+#include "pomace/AutofattureSansa.h"
+#include "support/MessaggiScriptati.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kGiornoSansa(2024, 11, 20);
+
+// Producer 1 self-invoices (VAT number, `Autofattura` "SI"); his lot 10 of kGiornoSansa: 1000 kg
+// of olives paid in money, 1000 kg of pomace left at the mill. Pomace at 0,02 on the milling
+// documents (a pomace row even without fee in kind) and on the self-invoices.
+class SansaUnDocumento : public ::testing::Test
+{
+protected:
+    SansaUnDocumento()
+    {
+        a.imposta(QStringLiteral("PrezzoMolituraOliveA"), QStringLiteral("0,12"));
+        a.imposta(QStringLiteral("PrezzoFatturazioneSansa"), QStringLiteral("0,02"));
+        a.imposta(QStringLiteral("Prezzo Molenda"), QStringLiteral("4,5"));
+        a.imposta(QStringLiteral("RigaSansaFTMolitura"), 1);
+        a.imposta(QStringLiteral("Iva Normale"), QStringLiteral("22"));
+        a.imposta(QStringLiteral("Iva Olive"), QStringLiteral("22"));
+        a.imposta(QStringLiteral("IVA Olio"), QStringLiteral("10"));
+        a.imposta(QStringLiteral("Iva sansa ridotta"), QStringLiteral("4"));
+        a.imposta(QStringLiteral("Iva sansa normale"), QStringLiteral("22"));
+        a.imposta(QStringLiteral("ACS_dopo_ModelloF"), QStringLiteral("SI"));
+        a.imposta(QStringLiteral("FM_dopo_ModelloF"), QStringLiteral("SI"));
+        a.produttore(1, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        a.db().execute(QStringLiteral("UPDATE Produttori SET Autofattura = 'SI', PIVA = "
+                                      "'01111111111' WHERE Codice = 1"));
+        lotto(10, QStringLiteral("DENARO"), 0);
+    }
+    // The runs' own messages are not what these tests look at: each test checks the ones it
+    // cares for.
+    void TearDown() override
+    {
+        m.pulisci();
+        m.risposte.clear();
+    }
+    void lotto(qint64 n, const QString &pagamento, double molenda)
+    {
+        a.lotto(n, 1000, kGiornoSansa, 1);
+        a.db().execute(QStringLiteral("UPDATE Movimenti SET \"Sansa Ritirata\" = 'NO', Pagamento "
+                                      "= ?, Molenda = ?, \"Kg Olive\" = 1000, \"Kg Olio\" = 160, "
+                                      "TipoOlive = 0, FATTURAMOLITURA = 'NO', "
+                                      "FATTURACESSIONESANSA = 'NO' WHERE NMovimento = ?"),
+                       {pagamento, molenda, n});
+    }
+    void ricevuteFiscali(bool si)
+    {
+        a.db().execute(QStringLiteral("UPDATE Produttori SET RicevutaFiscale = ? WHERE Codice = 1"),
+                       {si});
+    }
+
+    FatturazioneMoliture::Preparazione preparaFatture(db::Database &db)
+    {
+        FatturazioneMoliture::Richiesta r;
+        r.dal = r.al = r.dataFattura = kGiornoSansa;
+        r.primoNumero = FatturazioneMoliture::proponiNumero(db);
+        r.prezzi = FatturazioneMoliture::impostazioni(a.parametri());
+        return FatturazioneMoliture::prepara(db, r);
+    }
+    void ricevuta()
+    {
+        RicevuteFiscali::ValoriRun v;
+        v.dal = v.al = kGiornoSansa;
+        v.descrizioni = {QStringLiteral("MOLITURA"), QString(), QString(),
+                         QStringLiteral("SANSA VERGINE DI OLIVA")};
+        v.prezzi = {QStringLiteral("0,12"), QStringLiteral("0"), QStringLiteral("0"),
+                    QStringLiteral("0,02")};
+        auto ricevute = RicevuteFiscali::Prepara(a.db(), v, 0, 0);
+        qint32 n = RicevuteFiscali::NumeroProposto(a.db());
+        for (auto &r : ricevute)
+            r.numero = n++;
+        RicevuteFiscali::Memorizza(a.db(), ricevute, kGiornoSansa);
+    }
+    AutofattureSansa::Risultato autofatture(std::function<void()> primaDellaConferma = {})
+    {
+        AutofattureSansa::Ingressi in;
+        in.dal = in.al = in.dataAutofattura = QStringLiteral("20/11/2024");
+        in.ultimo = AutofattureSansa::primoNumero(a.db());
+        in.prezzoSansa = QStringLiteral("0,02");
+        in.prezzoMolenda = QStringLiteral("4,5");
+        AutofattureSansa::Osservatore o;
+        o.stampa = [&](DocumentoStampa &, CessioneSansa::Tipo, bool) {
+            if (primaDellaConferma)
+                primaDellaConferma();
+            return true;
+        };
+        m.rispondiSi();
+        return AutofattureSansa::esegui(a.db(), in, a.parametri(), m, o);
+    }
+    void esegui(char passo)
+    {
+        switch (passo) {
+        case 'F':
+            ricevuteFiscali(true);
+            break;
+        case 'I':
+            FatturazioneMoliture::memorizza(a.db(), preparaFatture(a.db()));
+            break;
+        case 'L':
+            FatturaLotto::emetti(a.db(), 10, a.parametri(), m,
+                                 [](DocumentoStampa &) { return true; });
+            break;
+        case 'R':
+            ricevuta();
+            break;
+        case 'A':
+            autofatture();
+            break;
+        case 'S':
+            AutofatturaLotto::emetti(
+                a.db(), 10, a.parametri(), m,
+                [](DocumentoStampa &, CessioneSansa::Tipo, bool) { return true; });
+            break;
+        }
+    }
+    // Kilograms of pomace on each kind of document: milling invoices, fiscal receipts,
+    // hand-over documents.
+    double sansaFatture()
+    {
+        return a.valore(QStringLiteral("SELECT TOTAL(Quantita4) FROM FattureMolitura")).toDouble();
+    }
+    double sansaRicevute()
+    {
+        return a.valore(QStringLiteral("SELECT TOTAL(Quantita4) FROM RicevuteFiscali")).toDouble();
+    }
+    double sansaCessioni()
+    {
+        return a.valore(QStringLiteral("SELECT TOTAL(Quantita) FROM DocCessioneSansa")).toDouble();
+    }
+
+    ArchivioSansa a;
+    MessaggiScriptati m;
+};
+
+// Steps: 'F' flags the producer for fiscal receipts, 'I' the day's milling-invoice batch, 'L'
+// the lot's own invoice, 'R' the day's receipts run, 'A' the self-invoice batch, 'S' the lot's
+// self-invoice after its declaration. The first document takes the pomace; the milling
+// document is issued all the same for the olives, the self-invoice only when it has something
+// else to pay.
+TEST_F(SansaUnDocumento, WhicheverRunComesFirstThePomaceIsOnOneDocument)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *passi;
+        double fatture, ricevute, cessioni;
+        qint64 documentiCessione;
+    };
+    const Caso casi[] = {
+        {"invoice batch, then self-invoice batch", "IA", 1000, 0, 0, 0},
+        {"self-invoice batch, then invoice batch", "AI", 0, 0, 1000, 1},
+        {"lot's invoice, then lot's self-invoice", "LS", 1000, 0, 0, 0},
+        {"lot's self-invoice, then lot's invoice", "SL", 0, 0, 1000, 1},
+        {"lot's invoice, then self-invoice batch", "LA", 1000, 0, 0, 0},
+        {"receipt, then self-invoice batch", "FRA", 0, 1000, 0, 0},
+        {"self-invoice batch, then receipt", "FAR", 0, 0, 1000, 1},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const char *t : {"FattureMolitura", "RicevuteFiscali", "DocCessioneSansa"})
+            a.db().execute(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
+        a.db().execute(QStringLiteral("UPDATE Movimenti SET FATTURAMOLITURA = 'NO', "
+                                      "IDFatturaMolitura = NULL, IDRicevutaFiscale = NULL, "
+                                      "FATTURACESSIONESANSA = 'NO'"));
+        ricevuteFiscali(false);
+        for (const char *p = c.passi; *p; ++p)
+            esegui(*p);
+        EXPECT_DOUBLE_EQ(sansaFatture(), c.fatture);
+        EXPECT_DOUBLE_EQ(sansaRicevute(), c.ricevute);
+        EXPECT_DOUBLE_EQ(sansaCessioni(), c.cessioni);
+        EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")),
+                  c.documentiCessione);
+        // The fee is charged all the same, once.
+        EXPECT_EQ(a.conta(QStringLiteral("SELECT (SELECT COUNT(*) FROM FattureMolitura) + "
+                                         "(SELECT COUNT(*) FROM RicevuteFiscali)")),
+                  1);
+        m.pulisci();
+        m.risposte.clear();
+    }
+}
+
+// A lot paid in oil keeps its self-invoice for the oil when its invoice charged the pomace.
+TEST_F(SansaUnDocumento, TheOilKeptAsFeeIsStillPaidWithoutThePomace)
+{
+    a.db().execute(QStringLiteral("DELETE FROM Movimenti"));
+    lotto(10, QStringLiteral("NATURA"), 12.5);
+    esegui('I');
+    esegui('A');
+    EXPECT_DOUBLE_EQ(sansaFatture(), 1000);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")), 1);
+    EXPECT_DOUBLE_EQ(sansaCessioni(), 0);
+    EXPECT_DOUBLE_EQ(a.valore(QStringLiteral("SELECT Quantita2 FROM DocCessioneSansa")).toDouble(),
+                     12.5);
+}
+
+// Between the self-invoices' print and their confirmation another workstation stores the
+// milling invoice that charges the pomace: the self-invoice is not stored and is named.
+TEST_F(SansaUnDocumento, AnInvoiceStoredElsewhereBeforeTheSelfInvoiceIsConfirmed)
+{
+    const auto r = autofatture([this] {
+        auto altra = db::Database::open(a.db().path());
+        const auto e = FatturazioneMoliture::memorizza(*altra, preparaFatture(*altra));
+        ASSERT_EQ(e.memorizzate.size(), 1u);
+    });
+    EXPECT_EQ(r.nonMemorizzati.size(), 1);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Autofattura n. 1 di 1 ROSSI MARIO")));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")), 0);
+    EXPECT_DOUBLE_EQ(sansaFatture(), 1000);
+}
+
+// Between the invoices' preparation and their store another workstation issues the lot's
+// self-invoice: the invoice that charged the pomace is not stored, the lot stays to invoice.
+TEST_F(SansaUnDocumento, ASelfInvoiceStoredElsewhereBeforeTheInvoiceIsStored)
+{
+    const auto prep = preparaFatture(a.db());
+    ASSERT_EQ(prep.fatture.size(), 1u);
+    {
+        auto altra = db::Database::open(a.db().path());
+        const auto e = AutofatturaLotto::emetti(
+            *altra, 10, a.parametri(), m,
+            [](DocumentoStampa &, CessioneSansa::Tipo, bool) { return true; });
+        ASSERT_EQ(e.risultato, AutofatturaLotto::Risultato::Emessa);
+    }
+    const auto e = FatturazioneMoliture::memorizza(a.db(), prep);
+    EXPECT_TRUE(e.memorizzate.empty());
+    EXPECT_TRUE(e.nonMemorizzate.contains(QStringLiteral("la sansa di un suo lotto")));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")), 0);
+    // Invoiced again, the lot's olives are charged without the pomace.
+    FatturazioneMoliture::memorizza(a.db(), preparaFatture(a.db()));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")), 1);
+    EXPECT_DOUBLE_EQ(sansaFatture(), 0);
+    EXPECT_DOUBLE_EQ(sansaCessioni(), 1000);
+}
+
+} // namespace
