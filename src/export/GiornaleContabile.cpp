@@ -422,6 +422,61 @@ Registro leggiRegistro(db::Database &db, const QString &tabella, const QString &
     return reg;
 }
 
+// Every subject account of the address book (two per producer, one per customer, supplier and
+// pomace plant; the mill's own code 0 left out), as the address book writes it, with the
+// subjects holding it ("PRODUTTORE 12 ROSSI MARIO"): an account held by more than one is no
+// subject's own.
+using ContiSoggetti = QHash<QString, QStringList>;
+
+ContiSoggetti leggiConti(db::Database &db, const Parametri &p)
+{
+    struct Conto
+    {
+        const char *prefisso;
+        const char *campoCodice;
+        const char *etichetta;
+    };
+    struct RegistroConti
+    {
+        const char *tabella;
+        bool persona;
+        std::vector<Conto> conti;
+    };
+    const RegistroConti registri[] = {
+        {"Produttori",
+         true,
+         {{"FornitoriProduttori", "CodPassepartout_Fornitore", "FORNITORE PRODUTTORE"},
+          {"Clienti", "CodPassepartout", "PRODUTTORE"}}},
+        {"Clienti Esterni", false, {{"ClientiEsterni", "CodPassepartout", "CLIENTE"}}},
+        {"Fornitori", true, {{"Fornitori", "CodPassepartout", "FORNITORE"}}},
+        {"Sansifici", false, {{"Sansifici", "CodPassepartout", "SANSIFICIO"}}},
+    };
+    ContiSoggetti conti;
+    for (const RegistroConti &r : registri) {
+        QStringList campi;
+        for (const Conto &c : r.conti)
+            campi << id(QString::fromLatin1(c.campoCodice));
+        db::Statement st = db.query(
+            QStringLiteral("SELECT \"Codice\", %1, %2 FROM %3 WHERE COALESCE(\"Codice\", 0) <> 0")
+                .arg(r.persona ? QStringLiteral("TRIM(COALESCE(\"Cognome\", '') || ' ' || "
+                                                "COALESCE(\"Nome\", ''))")
+                               : QStringLiteral("TRIM(COALESCE(\"RagioneS\", ''))"),
+                     campi.join(QStringLiteral(", ")), id(QString::fromLatin1(r.tabella))));
+        while (st.next()) {
+            const QString chi =
+                FUNZIONI::TestoNonNullo(st.value(0)) + QLatin1Char(' ') + st.value(1).toString();
+            for (size_t k = 0; k < r.conti.size(); ++k) {
+                const Conto &c = r.conti[k];
+                const QString conto =
+                    contoSoggetto(parametro(p.valori.value(QString::fromLatin1(c.prefisso))),
+                                  FUNZIONI::TestoNonNullo(st.value(int(k) + 2)));
+                conti[conto] << QString::fromLatin1(c.etichetta) + QLatin1Char(' ') + chi;
+            }
+        }
+    }
+    return conti;
+}
+
 Dettagli leggiDettagli(db::Database &db, const DefSezione &s, const QVariantList &periodo)
 {
     Dettagli det;
@@ -664,6 +719,9 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
     const QString registrazione = data(rq.registrazione);
     const QVariantList periodo = {rq.dal, rq.al.addDays(1)};
     QHash<QString, Registro> registri; // by table and code field, each read once
+    // Read when the first document needs them; each subject checked once.
+    std::optional<ContiSoggetti> conti;
+    QSet<QString> soggettiControllati;
     qint32 progressivo = 0;
     p.mancanti.clear();
 
@@ -742,6 +800,27 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             if (rompeRiga(codiceSoggetto))
                 c.nonScrivibili << QStringLiteral("il codice contabile \"%1\" del %2")
                                        .arg(visibile(codiceSoggetto), nomeSoggetto(db, s, codice));
+            // A subject without a code of his own would be booked on the prefix's "00000"
+            // account, or on another subject's: the accountant could tell them apart nowhere.
+            const QString chiaveSoggetto =
+                chiaveRegistro + QLatin1Char('|') + QString::number(codice);
+            if (!soggettiControllati.contains(chiaveSoggetto)) {
+                soggettiControllati.insert(chiaveSoggetto);
+                if (codiceSoggetto.trimmed().isEmpty()) {
+                    c.senzaConto << nomeSoggetto(db, s, codice) +
+                                        QStringLiteral(": nessun codice contabile");
+                } else {
+                    if (!conti)
+                        conti = leggiConti(db, p);
+                    const QString conto = contoSoggetto(prefisso.testo, codiceSoggetto);
+                    const QStringList titolari = conti->value(conto);
+                    if (titolari.size() > 1)
+                        c.senzaConto
+                            << nomeSoggetto(db, s, codice) +
+                                   QStringLiteral(": il conto %1 è dato a più soggetti (%2)")
+                                       .arg(conto, titolari.join(QStringLiteral(", ")));
+                }
+            }
 
             ++progressivo;
             const QString prn = QString::number(progressivo);
@@ -798,8 +877,11 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
 namespace {
 
 // Beside the heads file while a run puts its files in place and commits its marks: the
-// fingerprints of the two new files, then the marked documents, one "table<TAB>rowid" a line.
+// fingerprints of the two new files, then the dated names the previous pair is being moved
+// to ("SPOSTAMENTO<TAB>heads<TAB>rows", a name empty for a file that was not there), then the
+// marked documents, one "table<TAB>rowid" a line.
 const QString SuffissoNota = QStringLiteral(".in_corso");
+const QByteArray RigaSpostamento = QByteArrayLiteral("SPOSTAMENTO");
 
 QString erroreFile(const QString &file, const QString &motivo)
 {
@@ -909,10 +991,12 @@ struct Recupero
 };
 
 // Runs under the write lock before a run touches the files. A note left beside the heads file
-// is an earlier run stopped before it finished: when its documents are marked, its commit went
-// through and only the note is left over. Otherwise its marks were lost, and each target file
-// that is still the one it wrote is renamed as not to be imported: its documents are still to
-// be exported.
+// is an earlier run stopped before it finished. First, a move of the previous pair that it
+// left half done (one file under its dated name, the other still in place) is completed under
+// the same dated names, so that the pair stays together. Then, when its documents are marked,
+// its commit went through and only the note is left over. Otherwise its marks were lost, and
+// each target file that is still the one it wrote is renamed as not to be imported: its
+// documents are still to be exported.
 Recupero recupera(db::Database &db, const std::array<QString, 2> &file)
 {
     Recupero r;
@@ -924,6 +1008,39 @@ Recupero recupera(db::Database &db, const std::array<QString, 2> &file)
     if (f.open(QIODevice::ReadOnly)) {
         righe = f.readAll().split('\n');
         f.close();
+    }
+    if (righe.size() >= 3 && righe[2].startsWith(RigaSpostamento + '\t')) {
+        const QList<QByteArray> nomi = righe[2].split('\t');
+        QStringList spostati;
+        for (int i = 0; i < 2 && i + 1 < nomi.size(); ++i) {
+            const QString verso = QString::fromUtf8(nomi[i + 1]);
+            // Still to move: the dated name free, and in place the previous file, not the one
+            // the run wrote.
+            if (verso.isEmpty() || QFileInfo::exists(verso) ||
+                !QFileInfo::exists(file[size_t(i)]) || impronta(file[size_t(i)]) == righe[i])
+                continue;
+            if (!QFile::rename(file[size_t(i)], verso)) {
+                r.errore = QStringLiteral("Il file %1 va conservato come %2, accanto all'altro "
+                                          "file della sua coppia, ma non può essere rinominato: "
+                                          "chiuderlo se è aperto in un altro programma e "
+                                          "ripetere l'esportazione.")
+                               .arg(QDir::toNativeSeparators(file[size_t(i)]),
+                                    QDir::toNativeSeparators(verso));
+                return r;
+            }
+            spostati << QDir::toNativeSeparators(verso);
+        }
+        if (!spostati.isEmpty()) {
+            QStringList coppia;
+            for (int i = 1; i < 3 && i < nomi.size(); ++i)
+                if (!nomi[i].isEmpty())
+                    coppia << QDir::toNativeSeparators(QString::fromUtf8(nomi[i]));
+            r.avviso = QStringLiteral("Un'esportazione precedente si è interrotta mentre "
+                                      "conservava i file dell'esportazione prima della sua: lo "
+                                      "spostamento è stato completato e la coppia è conservata "
+                                      "come %1.")
+                           .arg(coppia.join(QStringLiteral(" e ")));
+        }
     }
     bool registrata = true;
     for (qsizetype i = 2; i < righe.size() && registrata; ++i) {
@@ -957,7 +1074,8 @@ Recupero recupera(db::Database &db, const std::array<QString, 2> &file)
             rinominati << QDir::toNativeSeparators(nomi[size_t(i)]);
         }
         if (!rinominati.isEmpty())
-            r.avviso =
+            r.avviso +=
+                QString(r.avviso.isEmpty() ? QString() : QStringLiteral("\n")) +
                 QStringLiteral("Un'esportazione precedente si è interrotta dopo aver scritto i "
                                "file e prima di contrassegnare i documenti. I suoi file sono "
                                "stati rinominati %1: NON importarli in contabilità. I loro "
@@ -1006,11 +1124,22 @@ public:
         return QString();
     }
 
-    // The note of a run about to put its files in place and commit its marks.
+    // The note of a run about to put its files in place and commit its marks, naming the
+    // dated pair the previous files are about to be moved to.
     QString scriviNota(const std::vector<std::pair<QString, qint64>> &documenti)
     {
         QSaveFile f(m_nota);
         QByteArray testo = m_impronta[0] + '\n' + m_impronta[1] + '\n';
+        if (QFileInfo::exists(m_file[0]) || QFileInfo::exists(m_file[1])) {
+            m_datati = nomiDatati(m_file, QString());
+            testo += RigaSpostamento;
+            for (size_t i = 0; i < 2; ++i) {
+                testo += '\t';
+                if (QFileInfo::exists(m_file[i]))
+                    testo += m_datati[i].toUtf8();
+            }
+            testo += '\n';
+        }
         for (const auto &[tabella, rowid] : documenti)
             testo += tabella.toUtf8() + '\t' + QByteArray::number(rowid) + '\n';
         if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size() || !f.commit())
@@ -1019,20 +1148,24 @@ public:
         return QString();
     }
 
-    // The previous files aside, the new ones in place; on failure the previous pair is back
-    // and the sentence returned.
-    QString metti()
+    // The previous files aside under the dated names the note gives, the new ones in place; on
+    // failure the previous pair is back and the sentence returned. `dopoFase` is told when the
+    // first of the previous pair has been moved.
+    QString metti(const std::function<void(Fase)> &dopoFase)
     {
         if (QFileInfo::exists(m_file[0]) || QFileInfo::exists(m_file[1])) {
-            const std::array<QString, 2> nomi = nomiDatati(m_file, QString());
+            if (m_datati[0].isEmpty())
+                m_datati = nomiDatati(m_file, QString());
             for (size_t i = 0; i < 2; ++i) {
                 if (!QFileInfo::exists(m_file[i]))
                     continue;
-                if (!QFile::rename(m_file[i], nomi[i])) {
+                if (!QFile::rename(m_file[i], m_datati[i])) {
                     ripristina();
                     return erroreFile(m_file[i], QStringLiteral("il file è in uso o protetto"));
                 }
-                m_precedente[i] = nomi[i];
+                m_precedente[i] = m_datati[i];
+                if (i == 0 && dopoFase)
+                    dopoFase(Fase::PrimoSpostato);
             }
         }
         for (size_t i = 0; i < 2; ++i) {
@@ -1069,6 +1202,7 @@ private:
     std::array<std::unique_ptr<QSaveFile>, 2> m_nuovo;
     std::array<QByteArray, 2> m_impronta;
     std::array<QString, 2> m_precedente;
+    std::array<QString, 2> m_datati; // where the previous pair goes
     bool m_messo[2] = {false, false};
 };
 
@@ -1109,6 +1243,11 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
     if (!c.parametriMancanti.isEmpty()) {
         e.stato = Esito::ParametriMancanti;
         e.errore = messaggioParametriMancanti(c.parametriMancanti);
+        return e;
+    }
+    if (!c.senzaConto.isEmpty()) {
+        e.stato = Esito::SoggettiSenzaConto;
+        e.errore = messaggioSenzaConto(c.senzaConto);
         return e;
     }
     CoppiaFile file(rq.percorsoTestate, rq.percorsoRighe);
@@ -1166,14 +1305,16 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
                 return e;
             }
         }
-        const QString errore = file.scriviNota(c.documenti);
-        if (!errore.isEmpty()) {
-            e.stato = Esito::ErroreFile;
-            e.errore = errore;
-            return e;
-        }
     }
-    const QString errore = file.metti();
+    // The note also when nothing is marked: it names the dated pair the previous files go to.
+    if (const QString errore = file.scriviNota(
+            rq.contrassegna ? c.documenti : std::vector<std::pair<QString, qint64>>());
+        !errore.isEmpty()) {
+        e.stato = Esito::ErroreFile;
+        e.errore = errore;
+        return e;
+    }
+    const QString errore = file.metti(rq.dopoFase);
     if (!errore.isEmpty()) {
         e.stato = Esito::ErroreFile;
         e.errore = errore;
@@ -1197,6 +1338,22 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
 QString messaggioEsportati(int documenti)
 {
     return QStringLiteral("Documenti esportati in contabilita : ") + QString::number(documenti);
+}
+
+QString messaggioSenzaConto(const QStringList &soggetti)
+{
+    constexpr qsizetype Nominati = 30;
+    QString elenco = soggetti.mid(0, Nominati).join(QStringLiteral("\n- "));
+    if (soggetti.size() > Nominati)
+        elenco += QStringLiteral("\n- ... e altri %1 soggetti").arg(soggetti.size() - Nominati);
+    return QStringLiteral("Esportazione non eseguita: questi soggetti dei documenti da esportare "
+                          "non hanno un codice contabile proprio, e i loro documenti andrebbero "
+                          "su un conto che non è solo loro:\n- ") +
+           elenco +
+           QStringLiteral("\nDare a ciascuno il suo codice contabile nell'anagrafica (per i "
+                          "produttori \"Codici Contabilità\", F7) e ripetere l'esportazione. "
+                          "Nessun file è stato scritto e nessun documento è stato "
+                          "contrassegnato.");
 }
 
 QString messaggioNienteDaEsportare(const Richiesta &r)

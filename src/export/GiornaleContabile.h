@@ -100,6 +100,7 @@ enum Sezione {
 // The steps of putting a run's files in place, for a test to stop the program at (as a power
 // cut or a kill would).
 enum class Fase {
+    PrimoSpostato,  // the previous pair's heads file moved aside, its rows file not yet
     FileInPosizione // both new files in place, the marks not yet committed
 };
 
@@ -130,6 +131,7 @@ struct Esito
         Annullato,           // stopped by the user: nothing written, nothing marked
         ParametriMancanti,   // the documents need parameters left empty: nothing written
         ValoreNonScrivibile, // a value would break its line: nothing written
+        SoggettiSenzaConto,  // a subject has no account of his own: nothing written
         Occupato,            // another workstation held the archive: nothing written
         ErroreFile,          // a file could not be written or put in place: the previous pair kept
         MarcheNonRegistrate  // another workstation marked a document meanwhile: nothing written
@@ -166,6 +168,10 @@ struct Contenuto
     // The values that would break their line (";" or a line break), each naming its subject or
     // document; the run then writes nothing.
     QStringList nonScrivibili;
+    // The subjects of the documents that have no account of their own (no accounting code, or
+    // an account the address book gives another subject too), each named once with why; the
+    // run then writes nothing.
+    QStringList senzaConto;
     bool annullato = false;
 };
 
@@ -183,17 +189,21 @@ Contenuto componi(db::Database &db, const Richiesta &r, const Parametri &p,
 // documents marked (see esporta).
 Esito registra(db::Database &db, const Richiesta &r, Contenuto c);
 
-// The whole run: componi; a run that needs an empty parameter or holds a value that would break
-// its line writes nothing. Otherwise, under the archive's write lock (another workstation waits
-// for it, or is told), the documents are marked where still unmarked, the previous pair of
-// files is moved aside under dated names and the new pair put in place, and the marks are
-// committed last: a run stopped before the commit leaves no mark, and its files are found by
-// the next run and renamed as not to be imported. A run with no document writes nothing.
-// A database error while reading or marking is thrown (db::DbError) with the previous files in
-// place.
+// The whole run: componi; a run that needs an empty parameter, holds a value that would break
+// its line or a subject without an account of his own writes nothing. Otherwise, under the
+// archive's write lock (another workstation waits for it, or is told), the documents are marked
+// where still unmarked, the previous pair of files is moved aside under dated names and the new
+// pair put in place, and the marks are committed last: a run stopped before the commit leaves no
+// mark, and its files are found by the next run and renamed as not to be imported. A run with no
+// document writes nothing. A database error while reading or marking is thrown (db::DbError) with
+// the previous files in place.
 Esito esporta(db::Database &db, const Richiesta &r, const Parametri &p,
               const std::function<bool()> &annullaRichiesto = {},
               const std::function<void(Sezione, int, int)> &avanzamento = {});
+
+// The refusal of a run whose documents' subjects have no account of their own, naming them
+// (the first 30, then how many more).
+QString messaggioSenzaConto(const QStringList &soggetti);
 
 // The sentence for a run that wrote no file because it had no document.
 QString messaggioNienteDaEsportare(const Richiesta &r);

@@ -178,6 +178,11 @@ void elimina(db::Database &db, qint64 id)
     const auto m = leggi(db, id);
     if (!m)
         return;
+    // The lots it charged are charged by no document any more: they name it no longer and go
+    // back to the lots still to invoice, as the cancellation of a day's invoices leaves them.
+    db.execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'NO', "
+                              "\"IDFatturaMolitura\" = NULL WHERE \"IDFatturaMolitura\" = ?"),
+               {id});
     db.execute(QStringLiteral("DELETE FROM \"FattureMolitura\" WHERE \"ID\" = ?"), {id});
     Progressivi::libera(db, FatturazioneMoliture::serie(db), m->fattura.data, m->fattura.numero);
     tx.commit();

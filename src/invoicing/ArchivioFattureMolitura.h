@@ -48,7 +48,8 @@ struct Correzione
 // refusal (nothing written).
 QString correggi(db::Database &db, const Correzione &c);
 
-// Deletes a stored invoice and releases its number; its lots keep their mark.
+// Deletes a stored invoice and releases its number; its lots (those naming it in
+// `IDFatturaMolitura`) name it no longer and are to invoice again.
 void elimina(db::Database &db, qint64 id);
 
 // The advanced search's criteria the archive uses, as texts; empty means no criterion. A

@@ -404,11 +404,23 @@ void elimina(db::Database &db, qint64 rowid)
         return;
     {
         db::Transaction tx(db);
-        for (const auto &r : righe(db, *d)) {
+        const auto proprie = righe(db, *d);
+        for (const auto &r : proprie) {
             restituisci(db, r.nMovimento, r.olio);
             db.execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"), {r.rowid});
         }
         db.execute(QStringLiteral("DELETE FROM DDTSCARICO WHERE rowid = ?"), {rowid});
+        // A lot that keeps oil withdrawn by other documents no longer names this one, whose
+        // number goes back to the series: it names its last withdrawal document still stored.
+        for (const auto &r : proprie) {
+            qint32 ultimo = 0;
+            for (const auto &altra : RigheScarico::righeLotto(db, r.nMovimento))
+                if (altra.ddt)
+                    ultimo = altra.nddt;
+            db.execute(QStringLiteral("UPDATE Movimenti SET NDDTSCARICO = ? WHERE NMovimento = ? "
+                                      "AND NDDTSCARICO = ?"),
+                       {ultimo, r.nMovimento, d->numero});
+        }
         tx.commit();
     }
     Progressivi::libera(db, serie(db), d->data, d->numero);

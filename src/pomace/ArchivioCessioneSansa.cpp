@@ -174,17 +174,28 @@ bool elimina(db::Database &db, qint64 rowid)
     QDate data;
     qint64 numero = 0;
     QString tipo;
+    QVariant produttore;
     {
-        db::Statement st = db.query(
-            QStringLiteral("SELECT DATADOC, NDOC, TIPODOC FROM DocCessioneSansa WHERE rowid = ?"),
-            {rowid});
+        db::Statement st = db.query(QStringLiteral("SELECT DATADOC, NDOC, TIPODOC, ProduttoreID "
+                                                   "FROM DocCessioneSansa WHERE rowid = ?"),
+                                    {rowid});
         if (!st.next())
             return false;
         data = Formato::giorno(st.value(0));
         numero = st.value(1).toLongLong();
         tipo = st.value(2).toString();
+        produttore = st.value(3);
     }
     db.execute(QStringLiteral("DELETE FROM DocCessioneSansa WHERE rowid = ?"), {rowid});
+    // A lot marked with this self-invoice's number (the one issued for the lot after its
+    // declaration) names it no longer and is to pay again, unless a document of that number to
+    // its producer is still stored.
+    if (numero > 0)
+        db.execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = 'NO' WHERE "
+                                  "TRIM(FATTURACESSIONESANSA) = ? AND ClienteID = ? AND NOT EXISTS "
+                                  "(SELECT 1 FROM DocCessioneSansa d WHERE d.NDOC = ? AND "
+                                  "d.ProduttoreID = Movimenti.ClienteID)"),
+                   {QString::number(numero), produttore, numero});
     if (CessioneSansa::daTesto(tipo) == CessioneSansa::Tipo::Autofattura && numero > 0 &&
         data.isValid())
         Progressivi::libera(db, CessioneSansa::serie(db), data, static_cast<qint32>(numero));

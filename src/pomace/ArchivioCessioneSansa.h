@@ -87,8 +87,9 @@ Progressivi::Esito registraCorrezione(db::Database &db, CessioneSansa::Tipo tipo
 
 // Whether the document was exported to the accounts.
 bool esportato(db::Database &db, qint64 rowid);
-// Deletes a document, releasing a self-invoice's number, in one transaction; its lots stay
-// marked. False when it was already gone.
+// Deletes a document, releasing a self-invoice's number, in one transaction; a lot marked with
+// its number (a self-invoice issued for the lot) is to pay again, the lots of a batch ("SI",
+// which names no document) stay marked. False when it was already gone.
 bool elimina(db::Database &db, qint64 rowid);
 
 // The list of the archive's documents with the count and sums of the same documents as footers

@@ -198,6 +198,16 @@ bool elimina(db::Database &db, qint64 rowid)
         numero = st.value(2).toLongLong();
     }
     db.execute(QStringLiteral("DELETE FROM DDTScaricoSansa WHERE rowid = ?"), {rowid});
+    // The lots whose pomace it returned no longer name it: its number is free for the next
+    // return document, another producer's. A lot keeps the number while a return document of
+    // that number to its own producer is still stored (one of another numbering year).
+    if (causale == QLatin1String("RP") && numero > 0)
+        db.execute(QStringLiteral("UPDATE Movimenti SET NDDTRITIROSANSA = NULL WHERE "
+                                  "NDDTRITIROSANSA = ? AND NOT EXISTS (SELECT 1 FROM "
+                                  "DDTScaricoSansa d WHERE d.CausaleScarico = 'RP' AND d.NDDT = "
+                                  "Movimenti.NDDTRITIROSANSA AND d.IdSansificio = "
+                                  "Movimenti.ClienteID)"),
+                   {numero});
     if (numero > 0 && data.isValid())
         Progressivi::libera(db, DDTSansa::serie(db, causale), data, static_cast<qint32>(numero));
     tx.commit();

@@ -88,8 +88,9 @@ Progressivi::Esito registraCorrezione(db::Database &db, const Numerazione &prima
                                       const Numerazione &dopo,
                                       const std::function<void(qint32)> &scrivi);
 
-// Deletes a document and releases its number in its series, in one transaction. False when the
-// row was already gone.
+// Deletes a document and releases its number in its series, in one transaction; the lots a
+// return document (RP) returned the pomace of no longer name it. False when the row was
+// already gone.
 bool elimina(db::Database &db, qint64 rowid);
 
 } // namespace ArchivioDDTSansa

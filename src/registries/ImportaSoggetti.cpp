@@ -6,6 +6,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/schede/ArchivioSchede.h"
 #include "registries/Comuni.h"
+#include "registries/Soggetti.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -438,12 +439,19 @@ std::optional<Comuni::Comune> Applicazione::perNome(const QString &inizio)
     return *it;
 }
 
-// Stores a new row; the save draws its code, the highest + 1, inside the import's transaction.
+// Stores a new row with its code, the highest + 1 drawn inside the import's transaction, and
+// its accounting codes as the registry window gives a new subject his.
 void Applicazione::aggiungi(Scheda &scheda)
 {
     const QString motivo = valoreFuoriMisura(scheda);
     if (!motivo.isEmpty())
         throw RigaRifiutata{motivo};
+    QString pieno;
+    const auto codice = m_archivio.prossimoCodice(m_db, &pieno);
+    if (!codice)
+        throw RigaRifiutata{pieno};
+    scheda.imposta(m_archivio.campoChiave(), *codice);
+    Soggetti::CodiciContabiliProposti(scheda);
     const EsitoScheda e = m_archivio.salva(m_db, scheda, {});
     if (!e.ok)
         throw RigaRifiutata{e.messaggio};

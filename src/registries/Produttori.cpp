@@ -185,12 +185,7 @@ void PrimaDiScrivere(Scheda &scheda)
 {
     if (scheda.testo(QStringLiteral("Nome")).isEmpty())
         scheda.imposta(QStringLiteral("Nome"), QStringLiteral(" "));
-    const QString codice = scheda.testo(QStringLiteral("Codice"));
-    for (const QString &campo :
-         {QStringLiteral("CodPassepartout"), QStringLiteral("CodPassepartout_Fornitore")}) {
-        if (scheda.testo(campo).trimmed().isEmpty())
-            scheda.imposta(campo, codice);
-    }
+    Soggetti::CodiciContabiliProposti(scheda);
 }
 
 const std::vector<Riferimento> &Riferimenti()

@@ -30,6 +30,16 @@ bool ControlloCodiciContabili(const Scheda &scheda, QString &MsgErr)
     return true;
 }
 
+void CodiciContabiliProposti(Scheda &scheda)
+{
+    const QString codice = scheda.testo(QStringLiteral("Codice"));
+    for (const QString &campo :
+         {QStringLiteral("CodPassepartout"), QStringLiteral("CodPassepartout_Fornitore")}) {
+        if (scheda.contiene(campo) && scheda.testo(campo).trimmed().isEmpty())
+            scheda.imposta(campo, codice);
+    }
+}
+
 bool Numerico(const Scheda &scheda, const QString &campo)
 {
     return FUNZIONI::CampoValido(scheda.testo(campo), -1);

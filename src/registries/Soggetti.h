@@ -39,6 +39,9 @@ bool Numerico(const Scheda &scheda, const QString &campo);
 // ";" and no line break, which would split or shift the lines of the accounting files. False
 // with the message naming the box.
 bool ControlloCodiciContabili(const Scheda &scheda, QString &MsgErr);
+// The accounting codes a new row is given: each of them the row holds and left blank takes the
+// row's own code, so that every subject has an account of his own in the accounting files.
+void CodiciContabiliProposti(Scheda &scheda);
 // The ISTAT municipality code as the registries require it: filled, then 6 characters long and
 // numeric. False with the message of the failed test.
 bool ControlloIstat(const Scheda &scheda, QString &MsgErr);

@@ -6,6 +6,7 @@
 #include "foundation/Win1252.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/Schema.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 
 #include <QDir>
 #include <QFile>
@@ -418,6 +419,11 @@ Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postaz
             // table created, an UPDATE matching nothing) leaves the count of an earlier one.
             esito.righe = sqlite3_total_changes64(h) == prima ? 0 : sqlite3_changes(h);
         }
+        // The running figures (tanks, warehouse, custody, producers' totals) made again from
+        // the lots and documents inside the statement's own transaction: whatever the statement
+        // did to them (a write on their tables, a trigger dropped) never outlasts it.
+        if (a.genere == Analisi::Genere::Scrittura)
+            GiacenzeLotti::Completa(*esecuzione);
         // Logged before it is committed: a statement that cannot be logged is not kept.
         if (!appendi(postazione.fileRegistro, RigaRegistro(quando, postazione, sql, esito))) {
             tx.rollback();

@@ -105,9 +105,11 @@ struct Esecuzione
 // the connection or the file: locking mode, query only, journal mode, ...), all before the
 // question; asks the question (No runs nothing); runs the statement under those limits inside
 // a transaction, on a connection of its own to the file of `db` that is closed afterwards, and
-// counts the rows it changed; appends the run (or its failure) to the log and only then
-// commits. A failure, or a log that cannot be written, rolls the statement back. Tells the
-// user the outcome. Temporary tables of the program's connection are not seen there.
+// counts the rows it changed; makes the archive's running figures again from its lots and
+// documents (GiacenzeLotti::Completa) in the same transaction, so that no console write leaves
+// them off; appends the run (or its failure) to the log and only then commits. A failure, or
+// a log that cannot be written, rolls the statement back. Tells the user the outcome.
+// Temporary tables of the program's connection are not seen there.
 Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postazione,
                   Messaggi &messaggi);
 

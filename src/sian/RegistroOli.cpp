@@ -754,9 +754,16 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
                                           anagrafiche, o.testata, o.sansificio};
             records.clear();
             qint32 numero = 1;
-            Uscita uscita{records, e.messaggi, numero};
-            for (const Causale *c : ordine)
+            QStringList dellaRiga;
+            Rapporto rapporto;
+            Uscita uscita{records, dellaRiga, numero, &rapporto};
+            for (const Causale *c : ordine) {
                 c->scrittore(contesto, uscita);
+                // What a writer said of a row it neither staged nor named as left out.
+                scarta(contesto, uscita, QString::fromLatin1(c->didascalia), QString());
+            }
+            e.messaggi << rapporto.messaggi;
+            e.escluse += rapporto.escluse;
             numera(records, primo, id);
             for (const Record &r : records) {
                 problemi << FileSian::Problemi(Tracciato::Operazioni, r.riga(), nomeRiga);
@@ -897,6 +904,26 @@ QString Invio::salva(const QString &percorso)
     // The lines are moved to their place once: a second save reads the rows again.
     m_scritte = false;
     return FileSian::Sposta(m_righe, percorso);
+}
+
+QString Segnalazione(const QDate &giorno, const QString &codice, const QString &riferimento,
+                     const QString &recipiente, const QString &messaggio, bool esclusa)
+{
+    QString riga = QStringLiteral("giorno %1, operazione %2").arg(Formato::data(giorno), codice);
+    if (!riferimento.isEmpty())
+        riga += QStringLiteral(", ") + riferimento;
+    riga += recipiente.isEmpty() ? QStringLiteral(", nessun recipiente")
+                                 : QStringLiteral(", recipiente ") + recipiente;
+    return riga + QStringLiteral(": ") + messaggio.trimmed() +
+           (esclusa ? QStringLiteral(" (riga esclusa dal file)")
+                    : QStringLiteral(" (riga nel file)"));
+}
+
+QString RiepilogoRighe(qint64 righe, qint32 escluse)
+{
+    return QStringLiteral("Operazioni generate: %1. Righe rifiutate, escluse dal file: %2.")
+        .arg(righe)
+        .arg(escluse);
 }
 
 QString NomeRiga(const TracciatiSian::Riga &r)

@@ -171,14 +171,36 @@ struct ContestoGiorno
     bool sansificio = false; // the pomace plant's mode, which some writers ask
 };
 
+// The run's report of the rows the writers had something to say about: each message named by
+// its row (see Segnalazione), and how many rows were left out of the file.
+struct Rapporto
+{
+    QStringList messaggi;
+    qint32 escluse = 0;
+};
+
 // What a writer gives: its records (provisional numbers from `primoNumero` up, one per record)
-// and its messages, appended in order.
+// and its messages, appended in order to `messaggi`: those of the row being written. With a
+// `rapporto`, the row's messages go there as the row is staged (accoda) or left out (scarta),
+// each named by its row; without one they stay in `messaggi` as written.
 struct Uscita
 {
     std::vector<RecordSian::Record> &records;
     QStringList &messaggi;
     qint32 &numeroCorrente; // NumeroOperazioneCorrente: each record takes it, then it grows
+    Rapporto *rapporto = nullptr;
 };
+
+// How the run tells a message about a row: the day, the operation code, the row's document
+// (or packaged lot, or what the writer names) and tank, the message, and whether the row is in
+// the file: "giorno 03/11/2016, operazione T5, documento N. 601, recipiente 4: <message>
+// (riga nel file)", "... (riga esclusa dal file)". An empty reference is left out; an empty
+// tank reads "nessun recipiente".
+QString Segnalazione(const QDate &giorno, const QString &codice, const QString &riferimento,
+                     const QString &recipiente, const QString &messaggio, bool esclusa);
+
+// The preview's line on the run: the operations staged and the rows left out of the file.
+QString RiepilogoRighe(qint64 righe, qint32 escluse);
 
 using Scrittore = void (*)(const ContestoGiorno &, Uscita &);
 
@@ -245,6 +267,7 @@ struct Esito
     QString rifiuto; // the refusal, before anything was read; empty otherwise
     bool annullato = false;
     qint32 righe = 0;     // rows staged
+    qint32 escluse = 0;   // rows left out of the file, each told in `messaggi`
     QStringList messaggi; // the writers' messages in day order, then the layout problems
 };
 

@@ -71,9 +71,11 @@ void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u)
         if (!a)
             continue;
         impostaCodiceSoggetto(a->fornitore, a->record, u.messaggi);
+        // A packaged load names no tank on its record: the message names it.
         if (RecordSian::IsPosturaConfezionata(a->postura) && d.causale == QLatin1String("T5"))
-            u.messaggi << QStringLiteral(
-                "Errore: La causale T5 non puo' movimentare olio confezionato");
+            u.messaggi << QStringLiteral("Errore: La causale T5 non puo' movimentare olio "
+                                         "confezionato (recipiente %1)")
+                              .arg(a->postura->id);
         impostaCarico(a->postura, d.qta, d.lotto, a->record);
         impostaOlioPostura(a->postura, a->record);
         accoda(u, std::move(a->record));

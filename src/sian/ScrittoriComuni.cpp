@@ -128,10 +128,55 @@ void impostaDocumento(Record &r, const QString &numero, const QVariant &data)
     r.imposta(Colonna::data_doc, data);
 }
 
+namespace {
+
+// The row's messages into the report, each named by the row.
+void riporta(Uscita &u, const QDate &giorno, const QString &codice, const QString &riferimento,
+             const QString &recipiente, bool esclusa)
+{
+    if (!u.rapporto || u.messaggi.isEmpty())
+        return;
+    for (const QString &m : std::as_const(u.messaggi))
+        u.rapporto->messaggi << Segnalazione(giorno, codice, riferimento, recipiente, m, esclusa);
+    if (esclusa)
+        ++u.rapporto->escluse;
+    u.messaggi.clear();
+}
+
+void riportaRecord(Uscita &u, const Record &r, bool esclusa)
+{
+    if (!u.rapporto || u.messaggi.isEmpty())
+        return;
+    const QString documento = FUNZIONI::TestoNonNullo(r.valore(Colonna::numero_doc)).trimmed();
+    const QString lotto = FUNZIONI::TestoNonNullo(r.valore(Colonna::lotto)).trimmed();
+    QStringList riferimento;
+    if (!documento.isEmpty())
+        riferimento << QStringLiteral("documento N. ") + documento;
+    if (!lotto.isEmpty())
+        riferimento << QStringLiteral("lotto ") + lotto;
+    riporta(u, r.valore(Colonna::data_operazione).toDate(),
+            FUNZIONI::TestoNonNullo(r.valore(Colonna::codice_operazione)),
+            riferimento.join(QStringLiteral(", ")),
+            FUNZIONI::TestoNonNullo(r.valore(Colonna::id_recipiente)).trimmed(), esclusa);
+}
+
+} // namespace
+
 void accoda(Uscita &u, Record &&r)
 {
+    riportaRecord(u, r, false);
     u.records.push_back(std::move(r));
     ++u.numeroCorrente;
+}
+
+void scarta(Uscita &u, const Record &r)
+{
+    riportaRecord(u, r, true);
+}
+
+void scarta(const ContestoGiorno &c, Uscita &u, const QString &codice, const QString &riferimento)
+{
+    riporta(u, c.giorno, codice, riferimento, QString(), true);
 }
 
 // A customer code as stored; an empty one matches nothing.

@@ -64,8 +64,16 @@ bool fuoriRegistro(const RecordSian::Postura *p);
 // The document a record reports: its number and date.
 void impostaDocumento(Record &r, const QString &numero, const QVariant &data);
 
-// Stages the record; the next one takes the next operation number.
+// Stages the record; the next one takes the next operation number. The messages of the row go
+// to the run's report, named by the record, as in the file.
 void accoda(Uscita &u, Record &&r);
+
+// The row of record `r` left out of the file: its messages go to the run's report, named by
+// the record, as left out. Nothing when it has none.
+void scarta(Uscita &u, const Record &r);
+// A row left out before its record was started: its messages named by the day, the writer's
+// `codice` and `riferimento` ("movimento N. 12").
+void scarta(const ContestoGiorno &c, Uscita &u, const QString &codice, const QString &riferimento);
 
 // A customer code as stored; an empty one matches nothing.
 QString codiceCliente(const QVariant &v);

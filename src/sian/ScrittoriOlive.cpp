@@ -193,8 +193,10 @@ void CausaleT4(const ContestoGiorno &c, Uscita &u)
                                          "movimento N.%1 del produttore con codice %2")
                               .arg(m->nMovimento)
                               .arg(testoIntero(m->clienteId));
-        if (fuoriRegistro(p))
+        if (fuoriRegistro(p)) {
+            scarta(u, r);
             continue;
+        }
         impostaPostura(p, r);
         accoda(u, std::move(r));
     }
@@ -208,6 +210,8 @@ void CausaleT3_T6(const ContestoGiorno &c, Uscita &u)
             u.messaggi << QStringLiteral("Causale T3/T6: Il movimento numero %1 collegato ad un "
                                          "movimento di scarico, non è stato trovato")
                               .arg(s.nMovimento);
+            scarta(c, u, t3 ? QStringLiteral("T3") : QStringLiteral("T6"),
+                   QStringLiteral("movimento N. %1").arg(s.nMovimento));
             continue;
         }
         Record r =
@@ -246,12 +250,16 @@ void CausaleT3_T6(const ContestoGiorno &c, Uscita &u)
                     r.imposta(f.fine, X);
                 }
             }
-            if (categoria == QLatin1String("4") && !RecordSian::IncludiOlioLampante())
+            if (categoria == QLatin1String("4") && !RecordSian::IncludiOlioLampante()) {
+                scarta(u, r);
                 continue;
+            }
         } else {
             const QString idPostura = FUNZIONI::TestoNonNullo(s.idPosturaScarico);
-            if (idPostura.isEmpty())
+            if (idPostura.isEmpty()) {
+                scarta(u, r);
                 continue;
+            }
             const RecordSian::Postura *p =
                 RecordSian::CercaPostura(c.anagrafiche, idPostura, u.messaggi);
             if (!p) {
@@ -260,10 +268,13 @@ void CausaleT3_T6(const ContestoGiorno &c, Uscita &u)
                                              "codice %2")
                                   .arg(s.nMovimento)
                                   .arg(testoIntero(s.clienteId));
+                scarta(u, r);
                 continue;
             }
-            if (fuoriRegistro(p))
+            if (fuoriRegistro(p)) {
+                scarta(u, r);
                 continue;
+            }
             impostaPostura(p, r);
         }
         r.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(s.olio));

@@ -63,7 +63,8 @@ QString documentoDi(db::Database &db, const RicevutaArchivio &r)
 // it is still stored: custody up, bought oil down, the own account back to fee plus what is
 // still bought, "MOLITO", the removal date emptied when all its oil is in custody again, the
 // lot's references to this document cleared (a receipt number becomes 0, which the lot's
-// readers take for none); the purchase's oil-out row removed.
+// readers take for none, and its purchase document becomes its last purchase still stored);
+// the purchase's oil-out row removed.
 void restituisci(db::Database &db, const QString &tipo, qint64 id, qint32 numero, qint64 nLotto,
                  double q)
 {
@@ -84,6 +85,17 @@ void restituisci(db::Database &db, const QString &tipo, qint64 id, qint32 numero
         {acquistato, deposito, acquistato, deposito, ricevuta, QString::number(numero), nLotto});
     if (const auto riga = RigheScarico::rigaAcquisto(db, nLotto, tipo, id, numeroLotto))
         db.execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"), {riga->rowid});
+    // The lot's purchase document is its last purchase still stored, or none: never the number
+    // this document gives back to its series.
+    if (numeroLotto != 0) {
+        qint32 ultimo = 0;
+        for (const auto &r : RigheScarico::righeLotto(db, nLotto))
+            if (!r.ddt)
+                ultimo = r.nddt;
+        db.execute(QStringLiteral("UPDATE Movimenti SET NDocAcquisto = ? WHERE NMovimento = ? AND "
+                                  "NDocAcquisto = ?"),
+                   {ultimo, nLotto, numeroLotto});
+    }
 }
 
 QDate giornoArchivio(const QVariant &v)

@@ -160,6 +160,16 @@ TEST_F(FinestreExport, ParametriScrittiAllaChiusura)
         EXPECT_LE(w.sizeHint().height(), 768);
         EXPECT_LE(w.sizeHint().width(), 1366);
         EXPECT_TRUE(w.windowTitle().isEmpty());
+        // The subjects' general accounts are prefixes, completed by each subject's own code:
+        // their column says so, the accounts' columns do not.
+        QList<QLabel *> prefissi;
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->text() == QLatin1String("Prefisso conto"))
+                prefissi << l;
+        ASSERT_EQ(prefissi.size(), 1);
+        EXPECT_NE(prefissi[0]->parentWidget()->findChild<QLineEdit *>("TxtClienti"), nullptr);
+        EXPECT_NE(prefissi[0]->parentWidget()->findChild<QLineEdit *>("TxtSansifici"), nullptr);
+        EXPECT_EQ(prefissi[0]->parentWidget()->findChild<QLineEdit *>("TxtIvaNsDebito"), nullptr);
         auto *causale = w.findChild<QLineEdit *>("TxtCausaleVendite");
         ASSERT_NE(causale, nullptr);
         causale->setText("V01");

@@ -77,11 +77,11 @@ protected:
         db->execute(QStringLiteral("UPDATE \"Parametri_Passepartout\" SET ") +
                         set.join(QStringLiteral(", ")),
                     valori);
-        // The subjects: a producer with both codes, one without, a supplier, a customer and a
-        // pomace plant.
+        // The subjects, each with his accounting codes: two producers, two suppliers, a
+        // customer and a pomace plant.
         db->execute("INSERT INTO \"Produttori\" (\"Codice\", \"Cognome\", \"CodPassepartout\", "
                     "\"CodPassepartout_Fornitore\") VALUES (1, 'ROSSI', '45', '12'), "
-                    "(2, 'BIANCHI', NULL, '')");
+                    "(2, 'BIANCHI', '46', '13')");
         db->execute("INSERT INTO \"Fornitori\" (\"Codice\", \"CodPassepartout\") VALUES (1, '7'), "
                     "(3, '8')");
         db->execute("INSERT INTO \"Clienti Esterni\" (\"Codice\", \"CodPassepartout\") VALUES "
@@ -297,6 +297,83 @@ TEST_F(Giornale, SoggettoMancanteSaltatoESegnalato)
     EXPECT_EQ(
         db->scalar("SELECT \"Flag_Export\" FROM \"FattureMolitura\" WHERE \"ID\" = 1").toInt(), 0);
     EXPECT_EQ(marcati("FattureMolitura"), 1);
+}
+
+// A subject without an account of his own (no accounting code, or an account the address book
+// gives another subject too) would be booked where the accountant cannot tell him apart: the
+// run names him and writes and marks nothing; once he has his code the same run goes through.
+TEST_F(Giornale, SoggettoSenzaContoProprioRifiutatoPrimaDiScrivere)
+{
+    struct Caso
+    {
+        const char *cosa;
+        const char *guasto;   // the statement that takes the subject's own account away
+        const char *nominato; // the line naming him
+        const char *riparo;   // the statement that gives it back
+    };
+    const Caso casi[] = {
+        {"produttore senza codice cliente",
+         "UPDATE \"Produttori\" SET \"CodPassepartout\" = NULL WHERE \"Codice\" = 2",
+         "- produttore 2 BIANCHI: nessun codice contabile\n",
+         "UPDATE \"Produttori\" SET \"CodPassepartout\" = '46' WHERE \"Codice\" = 2"},
+        {"produttore senza codice fornitore",
+         "UPDATE \"Produttori\" SET \"CodPassepartout_Fornitore\" = '  ' WHERE \"Codice\" = 1",
+         "- produttore 1 ROSSI: nessun codice contabile\n",
+         "UPDATE \"Produttori\" SET \"CodPassepartout_Fornitore\" = '12' WHERE \"Codice\" = 1"},
+        {"conto dato anche a un altro produttore",
+         "INSERT INTO \"Produttori\" (\"Codice\", \"Cognome\", \"Nome\", \"CodPassepartout\", "
+         "\"CodPassepartout_Fornitore\") VALUES (7, 'VERDI', 'ANNA', '00045', '70')",
+         "- produttore 1 ROSSI: il conto Clienti00045 è dato a più soggetti (PRODUTTORE 1 "
+         "ROSSI, PRODUTTORE 7 VERDI ANNA)\n",
+         "UPDATE \"Produttori\" SET \"CodPassepartout\" = '71' WHERE \"Codice\" = 7"},
+        {"fornitore senza codice",
+         "UPDATE \"Fornitori\" SET \"CodPassepartout\" = '' WHERE \"Codice\" = 3",
+         "- fornitore 3: nessun codice contabile\n",
+         "UPDATE \"Fornitori\" SET \"CodPassepartout\" = '8' WHERE \"Codice\" = 3"},
+    };
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    molitura(2, 13, QDate(2016, 11, 6), 2, 1000, 0.12, 20);
+    molitura(3, 14, QDate(2016, 11, 7), 2, 500, 0.12, 20);
+    cessione(7, "AUTOFATTURA", QDate(2016, 11, 10), 1, 2000, 0.05, 10, 0, 0, 0);
+    olive(5, "AUTOFATTURA", QDate(2016, 11, 14), 3, {{1000, 0.5, 4}});
+    a.scrivi("pnt.csv", "vecchia testata");
+    a.scrivi("pnr.csv", "vecchie righe");
+    tutte();
+    r.contrassegna = true;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cosa);
+        db->execute(QString::fromUtf8(c.guasto));
+        const G::Esito e = esporta();
+        EXPECT_EQ(e.stato, G::Esito::SoggettiSenzaConto);
+        EXPECT_EQ(e.documenti, 0);
+        // Named once, however many of his documents there are.
+        EXPECT_EQ(e.errore.count(QString::fromUtf8(c.nominato)), 1) << e.errore.toStdString();
+        EXPECT_EQ(e.errore.count(QStringLiteral("\n- ")), 1) << e.errore.toStdString();
+        EXPECT_TRUE(e.errore.contains("\"Codici Contabilità\", F7")) << e.errore.toStdString();
+        EXPECT_EQ(a.leggi("pnt.csv"), "vecchia testata");
+        EXPECT_EQ(a.leggi("pnr.csv"), "vecchie righe");
+        EXPECT_EQ(QDir(a.percorso()).entryList({"pn*"}, QDir::Files).size(), 2);
+        EXPECT_EQ(marcati("FattureMolitura") + marcati("DocCessioneSansa") +
+                      marcati("DocAcquistoOlive"),
+                  0);
+        db->execute(QString::fromUtf8(c.riparo));
+    }
+    const G::Esito e = esporta();
+    ASSERT_EQ(e.stato, G::Esito::Esportato) << e.errore.toStdString();
+    EXPECT_EQ(e.documenti, 5);
+    EXPECT_FALSE(a.leggi("pnr.csv").contains("00000;"));
+}
+
+// A season's worth of subjects without codes is named in part, with how many more there are.
+TEST(FormatoGiornale, SoggettiSenzaContoNominatiInParte)
+{
+    QStringList soggetti;
+    for (int i = 1; i <= 32; ++i)
+        soggetti << QStringLiteral("produttore %1: nessun codice contabile").arg(i);
+    const QString m = G::messaggioSenzaConto(soggetti);
+    EXPECT_TRUE(m.contains("\n- produttore 30: nessun codice contabile\n")) << m.toStdString();
+    EXPECT_FALSE(m.contains("produttore 31:"));
+    EXPECT_TRUE(m.contains("\n- ... e altri 2 soggetti\n")) << m.toStdString();
 }
 
 TEST_F(Giornale, ParametroConSeparatoreRifiutato)
@@ -605,6 +682,59 @@ TEST_F(Giornale, InterrottoTraFileEContrassegniLoDiceLaVoltaDopo)
     EXPECT_FALSE(QFile::exists(a.file("pnt.csv.in_corso")));
     EXPECT_EQ(QDir(a.percorso()).entryList({"*NON_IMPORTARE*"}).size(), 2);
     EXPECT_EQ(numeriNeiFile(a.percorso()), (QStringList{"12", "13", "14"}));
+}
+
+// The program stopped while it moved the previous pair aside, its heads file under the dated
+// name and its rows file still in place: the next run completes that move under the same stamp
+// before anything else, says so, and puts its own pair in place. With or without the marks.
+TEST_F(Giornale, SpostamentoInterrottoCompletatoConLaStessaData)
+{
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    r.sezioni[G::FattureMolitura] = true;
+    const QString archivio = a.archivioCampagna();
+    for (const bool contrassegna : {false, true}) {
+        SCOPED_TRACE(contrassegna ? "con i contrassegni" : "senza contrassegni");
+        for (const QString &f : QDir(a.percorso()).entryList({"pn*"}, QDir::Files))
+            QFile::remove(a.file(f));
+        a.scrivi("pnt.csv", "vecchia testata");
+        a.scrivi("pnr.csv", "vecchie righe");
+        r.contrassegna = contrassegna;
+        G::Richiesta interrotta = r;
+        interrotta.dopoFase = [](G::Fase f) {
+            if (f == G::Fase::PrimoSpostato)
+                std::_Exit(0);
+        };
+        EXPECT_EXIT(
+            {
+                const db::DatabasePtr c = db::Database::open(archivio);
+                G::esporta(*c, interrotta, G::leggiParametri(*c));
+                std::_Exit(1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        ASSERT_FALSE(QFile::exists(a.file("pnt.csv")));
+        ASSERT_EQ(a.leggi("pnr.csv"), "vecchie righe");
+        EXPECT_EQ(marcati("FattureMolitura"), 0);
+
+        const G::Esito e = esporta();
+        ASSERT_EQ(e.stato, G::Esito::Esportato) << e.errore.toStdString();
+        EXPECT_EQ(e.documenti, 1);
+        const QStringList testate = QDir(a.percorso()).entryList({"pnt_2*.csv"}, QDir::Files);
+        const QStringList righe = QDir(a.percorso()).entryList({"pnr_2*.csv"}, QDir::Files);
+        ASSERT_EQ(testate.size(), 1);
+        ASSERT_EQ(righe.size(), 1);
+        EXPECT_EQ(testate[0].mid(3), righe[0].mid(3));
+        EXPECT_EQ(a.leggi(testate[0]), "vecchia testata");
+        EXPECT_EQ(a.leggi(righe[0]), "vecchie righe");
+        EXPECT_TRUE(e.avviso.contains("lo spostamento è stato completato"))
+            << e.avviso.toStdString();
+        EXPECT_TRUE(e.avviso.contains(QDir::toNativeSeparators(a.file(righe[0]))));
+        // The pair in place is the run's own, and nothing else was moved.
+        EXPECT_TRUE(a.leggi("pnt.csv").contains(";12;05112016"));
+        EXPECT_TRUE(e.testatePrecedenti.isEmpty());
+        EXPECT_EQ(QDir(a.percorso()).entryList({"pn*.csv"}, QDir::Files).size(), 4);
+        EXPECT_TRUE(QDir(a.percorso()).entryList({"*.in_corso"}).isEmpty());
+        EXPECT_EQ(marcati("FattureMolitura"), contrassegna ? 1 : 0);
+    }
 }
 
 // A season's files are written as they are composed, a block at a time: with documents enough

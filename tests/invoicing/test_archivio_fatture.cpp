@@ -122,14 +122,18 @@ TEST_F(ArchivioMolitura, CorrezioneScritta)
         0);
 }
 
-TEST_F(ArchivioMolitura, EliminaRilasciaIlNumeroELasciaILotti)
+// The invoice's lots name it no longer: they go back to the lots still to invoice.
+TEST_F(ArchivioMolitura, EliminaRilasciaIlNumeroELiberaISuoiLotti)
 {
     ArchivioFattureMolitura::elimina(a.db(), 1);
     EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\"")), 1);
     EXPECT_EQ(
         a.conta(QStringLiteral("SELECT COUNT(*) FROM \"NumeriDocumento\" WHERE \"Numero\" = 1")),
         0);
-    EXPECT_EQ(a.marca(5), QStringLiteral("SI"));
+    EXPECT_EQ(a.marca(5), QStringLiteral("NO"));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"Movimenti\" WHERE "
+                                     "\"IDFatturaMolitura\" IS NOT NULL")),
+              0);
 }
 
 struct CasoIntervallo

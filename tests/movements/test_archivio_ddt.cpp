@@ -280,7 +280,9 @@ TEST_F(ArchivioTest, EliminaRiportaLOlioInCustodia)
     EXPECT_DOUBLE_EQ(acquisto(), 10);
     EXPECT_DOUBLE_EQ(custodia(1), 100);
     EXPECT_DOUBLE_EQ(archivio.lotto(1, QStringLiteral("OlioRitirato")).toDouble(), 40);
-    EXPECT_EQ(archivio.lotto(1, QStringLiteral("NDDTSCARICO")).toInt(), 1);
+    // The earlier withdrawal has no document stored: the lot names none, never the number this
+    // deletion frees for the next document.
+    EXPECT_EQ(archivio.lotto(1, QStringLiteral("NDDTSCARICO")).toInt(), 0);
     EXPECT_EQ(stato(1), QStringLiteral("MOLITO"));
     EXPECT_DOUBLE_EQ(custodia(2), 100);
     EXPECT_DOUBLE_EQ(archivio.lotto(2, QStringLiteral("OlioRitirato")).toDouble(), 0);

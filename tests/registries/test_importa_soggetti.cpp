@@ -211,8 +211,11 @@ TEST_F(Importazione, SianPerRegistro)
         EXPECT_EQ(r.aggiunti, 1);
         EXPECT_EQ(riga(c.campoNome + ", Telefono, CodiceSoggettoSIAN", 1, c.tabella),
                   (QStringList{lungo.left(50), "<null>", "31"}));
+        // The accounting code the registry window gives a new subject: his own code.
+        EXPECT_EQ(riga("CodPassepartout", 1, c.tabella), QStringList{"1"});
         if (c.registro == Registro::Produttori) {
             EXPECT_EQ(riga("Pagamento", 1), QStringList{"NATURA"});
+            EXPECT_EQ(riga("CodPassepartout_Fornitore", 1), QStringList{"1"});
         }
     }
 }

@@ -2,11 +2,14 @@
 // and "Query di Esecuzione" with its question, its transaction and its log.
 #include "foundation/Ambiente.h"
 #include "foundation/db/Database.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 #include "shell/ManagerDB.h"
+#include "support/ArchivioProva.h"
 #include "support/CartellaProva.h"
 #include "support/MessaggiScriptati.h"
 
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -240,9 +243,8 @@ TEST_F(Console, EseguiRifiutaCiòCheCambiaConnessioneOArchivio)
         {"PRAGMA page_size = 1024",
          "Comando non ammesso: PRAGMA page_size cambia il funzionamento della connessione o "
          "dell'archivio."},
-        {"BEGIN",
-         "Comando non ammesso: apre, conferma o annulla una transazione (BEGIN, COMMIT, "
-         "ROLLBACK, SAVEPOINT, RELEASE)."},
+        {"BEGIN", "Comando non ammesso: apre, conferma o annulla una transazione (BEGIN, COMMIT, "
+                  "ROLLBACK, SAVEPOINT, RELEASE)."},
         {"ATTACH 'altro.tvr' AS altro",
          "Comando non ammesso: collega o scollega un altro archivio (ATTACH, DETACH)."},
     };
@@ -278,9 +280,9 @@ TEST_F(Console, EseguiRifiutaCiòCheCambiaConnessioneOArchivio)
     // The statement ran on a connection of the console's own, closed since: a temporary table
     // it made went with it, the program's connection never had it.
     messaggi.rispondiSi();
-    EXPECT_TRUE(ManagerDB::Esegui(*db, "CREATE TEMP TABLE Appunti (Testo TEXT)", postazione,
-                                  messaggi)
-                    .eseguita);
+    EXPECT_TRUE(
+        ManagerDB::Esegui(*db, "CREATE TEMP TABLE Appunti (Testo TEXT)", postazione, messaggi)
+            .eseguita);
     messaggi.pulisci();
     EXPECT_EQ(db->scalar("SELECT count(*) FROM temp.sqlite_master").toInt(), 0);
 }
@@ -385,6 +387,105 @@ TEST_F(Console, EseguiSenzaRegistroNonTieneIlComando)
     EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
     EXPECT_TRUE(messaggi.contiene("il comando non è stato eseguito"));
     EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture").toInt(), 3);
+}
+
+// The running figures of a season archive, table by table, each row as text with its sums to
+// four decimals (sums kept row by row and made in one go differ only past those); rows whose
+// sums are all zero are left out, as a figure whose rows are all gone reads as none.
+QStringList figure(db::Database &d)
+{
+    QStringList righe;
+    for (const QString &t : GiacenzeLotti::Tabelle()) {
+        auto st = d.query(QStringLiteral("SELECT * FROM ") + t);
+        while (st.next()) {
+            QStringList valori;
+            bool qualcosa = false;
+            for (int c = 0; c < st.columnCount(); ++c) {
+                const QVariant v = st.value(c);
+                QString testo = v.toString();
+                if (v.typeId() == QMetaType::Double)
+                    testo = QString::number(std::round(v.toDouble() * 1e4) / 1e4 + 0.0);
+                qualcosa = qualcosa || (c >= 2 && v.toDouble() != 0);
+                valori << testo;
+            }
+            if (qualcosa)
+                righe << t + QStringLiteral(": ") + valori.join(QLatin1Char('|'));
+        }
+    }
+    righe.sort();
+    return righe;
+}
+
+// The figures as a full recomputation from the lots and documents gives them, leaving the
+// archive as it was.
+QStringList figureRicalcolate(db::Database &d)
+{
+    db::Transaction tx(d);
+    GiacenzeLotti::Completa(d);
+    const QStringList f = figure(d);
+    tx.rollback();
+    return f;
+}
+
+// "Query di Esecuzione" on a season archive: a REPLACE that removes the row it replaces, on the
+// lots and on the transport documents' tank rows, and a write on the figures themselves, leave
+// the running figures equal to a full recomputation.
+TEST(ConsoleArchivio, FigureUgualiAlRicalcoloDopoOgniComando)
+{
+    ArchivioProva a;
+    const db::DatabasePtr db = db::Database::open(a.archivioCampagna());
+    db->executeScript(
+        "INSERT INTO Movimenti (NMovimento, \"Numero Pesata\", ClienteID, \"Data Entrata\","
+        " \"Kg Olive\", Stato, \"Data Molitura\", \"Kg Olio\", TipoOlio, IDPostura,"
+        " QuantitaBollettaCDeposito, CDEPOSITO) VALUES"
+        " (1, 1, 1, '2016-11-02', 1000, 'MOLITO', '2016-11-03', 150, 1, 1, 150, 150),"
+        " (2, 2, 2, '2016-11-02', 800, 'MOLITO', '2016-11-03', 120, 1, 1, 120, 120),"
+        " (3, 3, 0, '2016-11-04', 500, 'CARICATO', NULL, NULL, NULL, NULL, NULL, NULL);"
+        "INSERT INTO \"DDT Vendita Olio\" (ID, NDDT, Data, CausaleScarico, Quantita) VALUES"
+        " (1, 1, '2016-11-05', 'V', 18);"
+        "INSERT INTO DDTVenditaOlioPosture (ID, IDDDT, IDPostura, Quantita) VALUES"
+        " (1, 1, 1, 18), (2, 1, 2, 7);");
+    ASSERT_EQ(figure(*db), figureRicalcolate(*db));
+    const ManagerDB::Postazione postazione{QStringLiteral("1"), db->path(),
+                                           a.file(QStringLiteral("GestioneArchivi.log"))};
+    struct Caso
+    {
+        const char *cosa;
+        const char *sql;
+        int lotti;
+    };
+    const Caso casi[] = {
+        {"un lotto riscritto come è",
+         "REPLACE INTO Movimenti (NMovimento, \"Numero Pesata\", ClienteID, \"Data Entrata\","
+         " \"Kg Olive\", Stato, \"Data Molitura\", \"Kg Olio\", TipoOlio, IDPostura,"
+         " QuantitaBollettaCDeposito, CDEPOSITO) SELECT NMovimento, \"Numero Pesata\", ClienteID,"
+         " \"Data Entrata\", \"Kg Olive\", Stato, \"Data Molitura\", \"Kg Olio\", TipoOlio,"
+         " IDPostura, QuantitaBollettaCDeposito, CDEPOSITO FROM Movimenti WHERE NMovimento = 1",
+         3},
+        {"le righe del documento di trasporto riscritte come sono",
+         "INSERT OR REPLACE INTO DDTVenditaOlioPosture SELECT * FROM DDTVenditaOlioPosture", 3},
+        {"un lotto che prende il numero di pesata di un altro",
+         "UPDATE OR REPLACE Movimenti SET \"Numero Pesata\" = 1 WHERE NMovimento = 3", 2},
+        {"una scrittura sulle figure stesse",
+         "UPDATE GiacenzeLottiPosture SET S1 = S1 + 18 WHERE Fonte = 6", 2},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cosa);
+        MessaggiScriptati messaggi;
+        messaggi.rispondiSi();
+        const auto esito = ManagerDB::Esegui(*db, QString::fromUtf8(c.sql), postazione, messaggi);
+        ASSERT_TRUE(esito.eseguita) << esito.errore.toStdString();
+        EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
+        EXPECT_TRUE(messaggi.contiene("Modifica completata con successo. Record modificati"));
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Movimenti").toInt(), c.lotti);
+        EXPECT_EQ(db->scalar("SELECT TOTAL(Lotti) FROM GiacenzeLotti").toInt(), c.lotti);
+        EXPECT_EQ(figure(*db), figureRicalcolate(*db));
+    }
+    // The tank the document draws from reads its 18 kg sold once.
+    EXPECT_DOUBLE_EQ(db->scalar("SELECT S1 FROM GiacenzeLottiPosture WHERE Fonte = 6 AND "
+                                "Postura = 1")
+                         .toDouble(),
+                     18);
 }
 
 } // namespace

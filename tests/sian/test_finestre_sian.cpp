@@ -115,6 +115,9 @@ TEST_F(FinestreSian, RegistroDalleOfferteAllInvio)
             QAbstractItemModel *modello = a->TDBGrid1->model();
             EXPECT_EQ(modello->rowCount(), 2);
             EXPECT_EQ(modello->headerData(1, Qt::Horizontal).toString(), "Invia");
+            // The run's count over the grid: what it staged, and what it refused.
+            EXPECT_EQ(a->LblRiepilogo->text(),
+                      "Operazioni generate: 2. Righe rifiutate, escluse dal file: 0.");
             fotografa(a, QStringLiteral("FrmSianRegistroOli_Anteprima"));
             // Clear the first day's row.
             EXPECT_TRUE(modello->setData(modello->index(0, 1), Qt::Unchecked, Qt::CheckStateRole));

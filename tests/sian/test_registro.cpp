@@ -201,14 +201,21 @@ TEST_F(RegistroSian, AcquistiConFornitoreEDocumento)
     riga(*db, QStringLiteral("RicevuteAcquistoOlive"), {"NRicevuta", "Data"}, {77, "2016-10-31"});
 
     const Esito e = Genera(*db, opzioni("02/11/2016", "02/11/2016"));
-    EXPECT_EQ(e.messaggi,
+    // Each message names the day and operation of its row, which is in the file.
+    QStringList testi;
+    for (const QString &m : e.messaggi) {
+        EXPECT_TRUE(m.startsWith("giorno 02/11/2016, operazione A1, ")) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(" (riga nel file)")) << m.toStdString();
+        testi << m.mid(m.indexOf(": ") + 2).chopped(int(qstrlen(" (riga nel file)")));
+    }
+    EXPECT_EQ(testi,
               QStringList({"Fornitore 0 non trovato",
                            "CAUSALE A1: Non è stato trovato il fornitore collegato al movimento di "
                            "acquisto olive N.3",
-                           "Codice soggetto Obbligatorio ",
+                           "Codice soggetto Obbligatorio",
                            "CAUSALE A1: Il documento di acquisto olive collegato al movimento n.3 "
                            "non è stato trovato",
-                           "Codice soggetto Obbligatorio "}));
+                           "Codice soggetto Obbligatorio"}));
     QStringList righe;
     db::Statement st(*db, QStringLiteral("SELECT numero_operazione, id_fornitore_cliente_terzista, "
                                          "numero_doc, data_doc, flag_bio, origine_macroarea "

@@ -71,6 +71,23 @@ std::string righe(const QStringList &l)
     return l.join(QLatin1Char('\n')).toStdString();
 }
 
+// The writers' messages without the run's naming of their row ("giorno ..., operazione ...: "
+// and whether the row is in the file), which MessaggiCheNominanoLaRiga and the golden cases
+// check.
+QStringList testi(const QStringList &messaggi)
+{
+    QStringList t;
+    for (QString m : messaggi) {
+        if (m.startsWith(QLatin1String("giorno ")))
+            m = m.mid(m.indexOf(QLatin1String(": ")) + 2);
+        for (const char *esito : {" (riga nel file)", " (riga esclusa dal file)"})
+            if (m.endsWith(QLatin1String(esito)))
+                m.chop(qsizetype(qstrlen(esito)));
+        t << m;
+    }
+    return t;
+}
+
 // The staged rows as the operations file carries them.
 QByteArray fileOperazioni(db::Database &db, const CartellaProva &cartella)
 {
@@ -243,7 +260,7 @@ TEST_F(ScrittoriSian, MolituraOlivePropri)
 
     const Esito e = genera({"ChkB0", "ChkB1B2"});
     EXPECT_EQ(
-        righe(e.messaggi),
+        righe(testi(e.messaggi)),
         righe(QStringList({"Postura 77 non trovata",
                            "CAUSALE B1/B2: Non è stata trovata la postura collegata al movimento "
                            "N.5",
@@ -282,12 +299,12 @@ TEST_F(ScrittoriSian, OliveDiProduttori)
 
     const Esito e = genera({"ChkT1", "ChkT2"}, "01/11/2016", "02/11/2016");
     EXPECT_EQ(
-        righe(e.messaggi),
-        righe(QStringList({"Codice soggetto Obbligatorio ", "Codice soggetto Obbligatorio ",
+        righe(testi(e.messaggi)),
+        righe(QStringList({"Codice soggetto Obbligatorio", "Codice soggetto Obbligatorio",
                            "Produttore 55 non trovato",
                            "Causale T1: Non è stato trovato il produttore collegato al movimento "
                            "N.3",
-                           "Codice soggetto Obbligatorio "})));
+                           "Codice soggetto Obbligatorio"})));
     EXPECT_EQ(
         righe(campi(*db, "data_operazione, numero_operazione, codice_operazione, "
                          "id_fornitore_cliente_terzista, carico_olive_giornaliero, scarico_olive, "
@@ -308,7 +325,7 @@ TEST_F(ScrittoriSian, OlioInDeposito)
 
     const Esito e = genera({"ChkT4"});
     EXPECT_EQ(
-        righe(e.messaggi),
+        righe(testi(e.messaggi)),
         righe(QStringList({"Postura 88 non trovata",
                            "Causale T4: Non è stata trovata la postura collegata al movimento "
                            "N.3 del produttore con codice 42"})));
@@ -357,8 +374,8 @@ TEST_F(ScrittoriSian, RitiriDiOlio)
 
     const Esito e = genera({"ChkT3T6"});
     EXPECT_EQ(
-        righe(e.messaggi),
-        righe(QStringList({"Codice soggetto Obbligatorio ", "Postura 66 non trovata",
+        righe(testi(e.messaggi)),
+        righe(QStringList({"Codice soggetto Obbligatorio", "Postura 66 non trovata",
                            "Causale T6: Non è stata trovata la postura collegata al movimento "
                            "N.6 del produttore con codice 42",
                            "Causale T3/T6: Il movimento numero 99 collegato ad un movimento di "
@@ -366,7 +383,7 @@ TEST_F(ScrittoriSian, RitiriDiOlio)
                            "Produttore 55 non trovato",
                            "Causale T3 o T6: Non è stato trovato il produttore collegato al "
                            "movimento N.7",
-                           "Codice soggetto Obbligatorio "})));
+                           "Codice soggetto Obbligatorio"})));
     EXPECT_EQ(
         righe(campi(*db, "numero_operazione, codice_operazione, numero_doc, data_doc, "
                          "id_fornitore_cliente_terzista, id_recipiente, categoria_olio, "
@@ -377,6 +394,34 @@ TEST_F(ScrittoriSian, RitiriDiOlio)
              "2|T3|32|2016-11-01|9001||4||50|50||||||", "3|T3|33|2016-11-01|0||3|1|40|40||||||",
              "4|T6|34|2016-11-01|9001|3|3|1||70|X|||||", "5|T6|38|2016-11-01|0|4|1|1||25||||||",
              "6|T6|34|2016-11-01|9001|3|3|1||30|X|||||"})));
+}
+
+// Each message names its row (day, operation code, document or lot, tank) and says whether the
+// row is in the file; the rows left out are counted for the preview. A T5 purchase into a
+// packaged tank is written with its error; a withdrawal of a lot that no longer exists and one
+// from a tank that does not exist are left out. The wording is kept in a golden file.
+TEST_F(ScrittoriSian, MessaggiCheNominanoLaRiga)
+{
+    db->executeScript(QStringLiteral(
+        "INSERT INTO Posture (ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, CONFEZIONATO) VALUES "
+        "(5, 1, 0, 0, 0, 0, 1);"
+        "INSERT INTO Fornitori (Codice, Cognome, CodiceSoggettoSIAN) VALUES (7, 'OLEARIA', 9100);"
+        "INSERT INTO DocAcquistoOlioTerzi (ID, NDOC, Data, Ora, Causale, IDClienteEsterno, "
+        "CONTOLAVORAZIONE) VALUES (1, 601, '2016-11-01', '08:00:00', 'T5', '7', 0);"
+        "INSERT INTO DocAcquistoOlioTerzi_Tab (IDDoc, IDPostura, Qta, Lotto) VALUES "
+        "(1, 5, 10, 'L16A');"
+        "INSERT INTO Movimenti_Scarico (NMovimento, DataScarico, Ora, Olio, NDDT, "
+        "RITIROIMMEDIATO) VALUES (99, '2016-11-01', '09:00:00', 20, 12, 0), "
+        "(1, '2016-11-01', '10:00:00', 30, 13, 0);"));
+    movimento(1, 42, "2016-10-30", "2016-10-31", 500, 1, 0, 66, 80, 80);
+    const Esito e = genera({"ChkC0C3T5", "ChkT3T6"});
+    EXPECT_EQ(e.escluse, 2);
+    EXPECT_EQ(e.righe, 1);
+    QByteArray messaggi;
+    for (const QString &m : e.messaggi)
+        messaggi += m.toUtf8() + '\n';
+    messaggi += RiepilogoRighe(e.righe, e.escluse).toUtf8() + '\n';
+    confrontaGolden(QStringLiteral("sian/golden/messaggi_righe/messaggi.txt"), messaggi);
 }
 
 // The oil loads' misses: a tank or a subject not found is reported with the document or
@@ -399,7 +444,7 @@ TEST_F(ScrittoriSian, CarichiDiOlioNonTrovati)
         "(4, 0, 0, NULL, '2016-11-01', '13:00:00', 8, 4);"));
 
     const Esito e = genera({"ChkC0C3T5", "ChkC4", "ChkC5"});
-    EXPECT_EQ(righe(e.messaggi),
+    EXPECT_EQ(righe(testi(e.messaggi)),
               righe(QStringList(
                   {"Postura 55 non trovata",
                    "Causale C0/C3/T5: Non è stata trovata la postura collegata al documento di "
@@ -407,14 +452,14 @@ TEST_F(ScrittoriSian, CarichiDiOlioNonTrovati)
                    "Fornitore 99 non trovato",
                    "Causale C0/C3/T5: Non è stato trovato il fornitore collegato al documento di "
                    "acquisto olio terzi N.601",
-                   "Codice soggetto Obbligatorio ", "Postura 77 non trovata",
+                   "Codice soggetto Obbligatorio", "Postura 77 non trovata",
                    "Causale C4: Non è stata trovata la postura molenda collegata al movimento N.3",
-                   "Codice soggetto Obbligatorio ", "Produttore 0 non trovato",
+                   "Codice soggetto Obbligatorio", "Produttore 0 non trovato",
                    "Causale C4: Non è stato trovato il produttore collegato al movimento N.4",
-                   "Codice soggetto Obbligatorio ", "Fornitore 0 non trovato",
+                   "Codice soggetto Obbligatorio", "Fornitore 0 non trovato",
                    "Causale C5: Non è stato trovato il fornitore collegato al documento di "
                    "acquisto olio terzi N.602",
-                   "Causale C5: Non è stato definito lo stabilimento per il fornitore "})));
+                   "Causale C5: Non è stato definito lo stabilimento per il fornitore"})));
     EXPECT_EQ(righe(campi(*db, "codice_operazione, numero_doc, id_fornitore_cliente_terzista, "
                                "id_recipiente, categoria_olio, origine_macroarea, "
                                "carico_olio_sfuso, id_stabilimento_prov_dest")),
@@ -444,21 +489,21 @@ TEST_F(ScrittoriSian, VenditeSenzaClienteELottoTroppoLungo)
 
     const Esito e = genera({"ChkS0", "ChkS1", "ChkS9", "ChkT9"});
     EXPECT_EQ(
-        righe(e.messaggi),
+        righe(testi(e.messaggi)),
         righe(QStringList(
             {// T9 runs among the mill's writers, before the common ones
              "Cliente  non trovato",
              "Causale T9: Non è stato trovato il cliente collegato al ddt restituzione olio "
              "confezionato N.411",
-             "Codice soggetto Obbligatorio ", "Postura 99 non trovata", "Cliente  non trovato",
+             "Codice soggetto Obbligatorio", "Postura 99 non trovata", "Cliente  non trovato",
              "Causale S1: Non è stato trovato il cliente collegato al ddt di vendita olio N.410",
-             "Codice soggetto Obbligatorio ", "Cliente  non trovato",
+             "Codice soggetto Obbligatorio", "Cliente  non trovato",
              "Causale S1: Non è stato trovato il cliente collegato alla fattura immediata di "
              "vendita olio N.320",
              "Causale S0: Errore. Non è possibile vendere olio sfuso al consumatore finale. Il "
              "cliente associato alla fattura di vendita olio numero 320 non è titolare di "
              "partita IVA",
-             "Codice soggetto Obbligatorio ",
+             "Codice soggetto Obbligatorio",
              "Giorno 01/11/2016, operazione 3, S9: campo 28 (Lotto, posizione 435) "
              "\"123456789012345678901\": più lungo di 20 caratteri"})));
     EXPECT_EQ(righe(campi(*db, "codice_operazione, numero_doc, id_fornitore_cliente_terzista, "
@@ -487,7 +532,7 @@ TEST_F(ScrittoriSian, OperazioniSuPostureVuote)
 
     const Esito e = genera({"ChkM1", "ChkO0O1", "ChkSP"});
     EXPECT_EQ(
-        righe(e.messaggi),
+        righe(testi(e.messaggi)),
         righe(QStringList({"Postura  non trovata",
                            "Causale M1: Non è stata trovata la postura destinazione collegata al "
                            "movimento di trasferimento del 01/11/2016",

@@ -288,6 +288,8 @@ protected:
         const ArchivioSchede archivio = d.archivio();
         Scheda s = archivio.nuova();
         s.imposta(QStringLiteral("Codice"), *archivio.prossimoCodice(db()));
+        // The accounting code the window proposes for a new subject.
+        Soggetti::CodiciContabiliProposti(s);
         if (d.codiceSian)
             s.imposta(QStringLiteral("CodiceSoggettoSIAN"),
                       Progressivi::ProgressivoCodiceSian(db()));

@@ -481,6 +481,68 @@ TEST(GiacenzeLotti, RestanoUgualiAllaLetturaDiTuttiILottiDopoOgniGenereDiScrittu
             << tabella << "." << colonna;
 }
 
+// A REPLACE removes the row it conflicts with before writing its own: the removed row must
+// leave the figures as a deleted one does, on every connection the program opens, whether the
+// statement changes the row or writes it back as it was.
+TEST(GiacenzeLotti, UnReplaceLasciaLeFigureUgualiAllaLetturaDiTutto)
+{
+    ArchivioProva a;
+    auto d = db::Database::open(a.archivioCampagna());
+    stagione(*d, 120);
+    {
+        db::Transaction tx(*d);
+        documenti(*d, 600);
+        tx.commit();
+    }
+    ASSERT_GT(d->scalar(QStringLiteral("SELECT COUNT(*) FROM DDTVenditaOlioPosture")).toInt(), 0);
+    // Each tank row its own identifier, as the program stores them.
+    d->execute(QStringLiteral("UPDATE DDTVenditaOlioPosture SET ID = rowid"));
+    const QString colonneLotti = [&] {
+        QStringList c;
+        auto st = d->query(QStringLiteral("SELECT name FROM pragma_table_info('Movimenti')"));
+        while (st.next())
+            c << db::Database::quoteIdentifier(st.value(0).toString());
+        return c.join(QStringLiteral(", "));
+    }();
+    struct Caso
+    {
+        const char *cosa;
+        QString sql;
+    };
+    const Caso casi[] = {
+        {"lotti riscritti come sono",
+         QStringLiteral("REPLACE INTO Movimenti (%1) SELECT %1 FROM Movimenti WHERE "
+                        "NMovimento % 4 = 0")
+             .arg(colonneLotti)},
+        {"righe dei documenti di trasporto riscritte come sono",
+         QStringLiteral("INSERT OR REPLACE INTO DDTVenditaOlioPosture SELECT * FROM "
+                        "DDTVenditaOlioPosture")},
+        {"lotto che prende il numero di pesata di un altro",
+         QStringLiteral("UPDATE OR REPLACE Movimenti SET \"Numero Pesata\" = (SELECT "
+                        "MIN(\"Numero Pesata\") FROM Movimenti) WHERE NMovimento = (SELECT "
+                        "MAX(NMovimento) FROM Movimenti)")},
+        {"riga di trasporto spostata sull'identificativo di un'altra",
+         QStringLiteral("UPDATE OR REPLACE DDTVenditaOlioPosture SET ID = (SELECT MIN(ID) FROM "
+                        "DDTVenditaOlioPosture), IDPostura = 2 WHERE ID = (SELECT MAX(ID) FROM "
+                        "DDTVenditaOlioPosture)")},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const int lotti = d->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti")).toInt();
+        ASSERT_GT(d->execute(c.sql), 0);
+        EXPECT_EQ(d->scalar(QStringLiteral("SELECT TOTAL(Lotti) FROM GiacenzeLotti")).toInt(),
+                  d->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti")).toInt());
+        EXPECT_LE(d->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti")).toInt(), lotti);
+        // The lots' figures and the documents' sums by tank (those of the lots by tank are
+        // compared where no document shares their table).
+        confronta(*d, PerTipo, PerTipoTenute, c.cosa);
+        EXPECT_EQ(leggi(*d, PerProduttoreTenute), leggi(*d, PerProduttore)) << c.cosa;
+        confronta(*d, PerMese, PerMeseTenute, c.cosa);
+        confronta(*d, PerGiorno, PerGiornoTenute, c.cosa);
+        confronta(*d, PerPosturaDocumenti, PerPosturaDocumentiTenute, c.cosa);
+    }
+}
+
 TEST(GiacenzeLotti, UnArchivioCheNonLeHaLeRiceveRiempiteAllApertura)
 {
     ArchivioProva a;

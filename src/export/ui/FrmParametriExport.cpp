@@ -29,6 +29,10 @@ struct GruppoParametri
     std::vector<CampoParametro> campi;
 };
 
+// The group of the subjects' general accounts: each box holds the leading part of an account,
+// which the export completes with each subject's own code.
+const char *const Contropartite = "Contropartite generali";
+
 } // namespace
 
 FrmParametriExport::FrmParametriExport(QWidget *parent)
@@ -47,7 +51,7 @@ FrmParametriExport::FrmParametriExport(QWidget *parent)
         {"Autofatture/Fatture Acquisto Olio Terzi", {{"AFR_AcquistoOlioTerzi_Olio", "Olio"}}},
         {"Autofatture/Fatture Acquisto Olive", {{"AFR_AcquistoOlive_Olive", "Olive"}}},
         {"", {{"CausaleAcquisti", "Causale Acquisti :"}}},
-        {"Contropartite generali",
+        {Contropartite,
          {{"Clienti", "Produttori"},
           {"FornitoriProduttori", "Fornitori Produttori"},
           {"Fornitori", "Fornitori"},
@@ -82,7 +86,11 @@ FrmParametriExport::FrmParametriExport(QWidget *parent)
             int r = 0;
             if (*g.titolo) {
                 griglia->addWidget(new QLabel(QString::fromUtf8(g.titolo), box), r, 0);
-                griglia->addWidget(new QLabel(QStringLiteral("Codice conto"), box), r, 1);
+                const bool prefissi = qstrcmp(g.titolo, Contropartite) == 0;
+                griglia->addWidget(new QLabel(prefissi ? QStringLiteral("Prefisso conto")
+                                                       : QStringLiteral("Codice conto"),
+                                              box),
+                                   r, 1);
                 ++r;
             }
             for (const CampoParametro &c : g.campi) {

@@ -646,6 +646,11 @@ std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int
             db->scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
         }
         db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // A row that REPLACE (or UPDATE OR REPLACE) removes to make room fires its delete
+        // triggers only with recursive triggers on: without them the running figures kept by
+        // triggers would count the removed row for good. Their triggers write only the figures'
+        // own tables, which have none, so every trigger still ends.
+        db->execute(QStringLiteral("PRAGMA recursive_triggers=ON"));
         // TEMP tables (a run's staged rows, a season's worth at a time) and large sorts live in
         // a temporary file behind a small page cache: held in memory they would grow with the
         // season. The engine's undo copies of those files and of nested transactions keep its

@@ -316,9 +316,7 @@ bool FrmAnagraficaSoggetti::ControlloScheda(const Scheda &s, QString &MsgErr)
 
 bool FrmAnagraficaSoggetti::proponiNuova(db::Database &db, Scheda &s)
 {
-    const QString codice = s.testo(archivio().campoChiave());
-    if (s.contiene(QStringLiteral("CodPassepartout")))
-        s.imposta(QStringLiteral("CodPassepartout"), codice);
+    Soggetti::CodiciContabiliProposti(s);
     m_sianProposto = {};
     if (m_conf.descrizione->codiceSian) {
         m_sianProposto = Progressivi::ProgressivoCodiceSian(db);

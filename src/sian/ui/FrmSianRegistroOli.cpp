@@ -311,6 +311,7 @@ void FrmSianRegistroOli::CmdStampa_Click()
     MessaggiSian::mostra(esito.messaggi);
 
     FrmSianRegistroOli_Anteprima anteprima(this);
+    anteprima.impostaEscluse(esito.escluse);
     anteprima.AllaData = TxtDataTO->text();
     anteprima.exec();
     aggiornaUltimoInvio();

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -151,7 +152,11 @@ FrmSianRegistroOli_Anteprima::FrmSianRegistroOli_Anteprima(QWidget *parent)
     auto *basso = new QHBoxLayout;
     basso->addWidget(CmdSelDesel);
     basso->addWidget(Pannello, 1);
+    LblRiepilogo = new QLabel(this);
+    LblRiepilogo->setObjectName(QStringLiteral("LblRiepilogo"));
+    impostaEscluse(0);
     auto *l = new QVBoxLayout(this);
+    l->addWidget(LblRiepilogo);
     l->addWidget(TDBGrid1, 1);
     l->addLayout(basso);
 
@@ -172,9 +177,15 @@ FrmSianRegistroOli_Anteprima::FrmSianRegistroOli_Anteprima(QWidget *parent)
         GrigliaSian::adattaColonne(TDBGrid1, Tracciato::Operazioni, colonneGriglia(), 1, 15);
     const QMargins margini = l->contentsMargins();
     resize(griglia.width() + margini.left() + margini.right(),
-           griglia.height() + l->spacing() + basso->sizeHint().height() + margini.top() +
-               margini.bottom());
+           LblRiepilogo->sizeHint().height() + griglia.height() + 2 * l->spacing() +
+               basso->sizeHint().height() + margini.top() + margini.bottom());
     FUNZIONI::CentraForm(this);
+}
+
+void FrmSianRegistroOli_Anteprima::impostaEscluse(qint32 escluse)
+{
+    LblRiepilogo->setText(RegistroOli::RiepilogoRighe(
+        RegistroOli::Conta(ArchivioAperto::corrente().database()).righe, escluse));
 }
 
 void FrmSianRegistroOli_Anteprima::CmdSelDesel_Click()

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QLabel;
 class QPushButton;
 class QTableView;
 class PannelloInvio;
@@ -28,6 +29,10 @@ public:
     // The save dialog; tests replace it.
     std::function<QString(const QString &cartella, const QString &nome)> sceltaFile;
 
+    // The run's line over the grid: the operations staged and the rows it left out of the file.
+    void impostaEscluse(qint32 escluse);
+
+    QLabel *LblRiepilogo = nullptr;
     QTableView *TDBGrid1 = nullptr;
     QPushButton *CmdSelDesel = nullptr;
     PannelloInvio *Pannello = nullptr;
