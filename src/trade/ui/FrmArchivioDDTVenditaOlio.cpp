@@ -365,10 +365,10 @@ void FrmArchivioDDTVenditaOlio::CmdAggiungiPostura_Click()
     if (!lotto || lotto->isEmpty())
         return;
     try {
-        if (const QString rifiuto =
+        if (const QString oltre =
                 ArchivioDDTVenditaOlio::aggiungiPrelievo(db, id, postura, quantita, *lotto);
-            !rifiuto.isEmpty())
-            messaggi.informazione(rifiuto);
+            !oltre.isEmpty())
+            messaggi.informazione(oltre);
     } catch (const db::DbError &e) {
         messaggi.errore(ErroriDatabase::Registra(e, ModuloArchivioOlio,
                                                  QStringLiteral("CmdAggiungiPostura_Click")));
