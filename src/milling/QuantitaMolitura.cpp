@@ -94,9 +94,10 @@ Esito RegolaOlio(Valori &v, const Impostazioni &imp)
         }
     }
 
-    SansaDaPercentuale(v);
-    NocciolinoDaPercentuale(v);
-    GasolioDaPercentuale(v);
+    // Each pair from the member the clerk typed: kilograms typed stay as they are.
+    v.sansaDigitata ? PercentualeSansa(v) : SansaDaPercentuale(v);
+    v.nocciolinoDigitato ? PercentualeNocciolino(v) : NocciolinoDaPercentuale(v);
+    v.gasolioDigitato ? PercentualeGasolio(v) : GasolioDaPercentuale(v);
     MolendaDaPagamento(v, imp);
     esito.eccedenza = Bilancio(v).eccedenza;
     v.plus = testo(FUNZIONI::PercentualeDecimale(q * Formato::arrotonda(imp.plusLinea, 2) / 100.0));
@@ -156,6 +157,20 @@ void PercentualeGasolio(Valori &v)
 
 Esito LasciaCoppia(Valori &v, Campo campo)
 {
+    switch (campo) {
+    case Campo::SansaPerc:
+    case Campo::Sansa:
+        v.sansaDigitata = campo == Campo::Sansa;
+        break;
+    case Campo::NocciolinoPerc:
+    case Campo::Nocciolino:
+        v.nocciolinoDigitato = campo == Campo::Nocciolino;
+        break;
+    case Campo::GasolioPerc:
+    case Campo::Gasolio:
+        v.gasolioDigitato = campo == Campo::Gasolio;
+        break;
+    }
     switch (campo) {
     case Campo::SansaPerc:
         v.sansaPerc = testo(intero(valore(v.sansaPerc)));

@@ -31,6 +31,12 @@ struct Valori
     QString acqueReflue;    // waste water, hl
     QString plus;           // extra water of the line, hl
     QString pagamento;      // "DENARO", "NATURA", "CORRISPETTIVO" ("X" for the mill's lot)
+    // Which member of each pair the clerk typed last: the kilograms (litres of diesel) when
+    // true, else the percent. The oil rule derives each pair again from that member, so a
+    // percent shown (rounded) from typed kilograms never changes them.
+    bool sansaDigitata = false;
+    bool nocciolinoDigitato = false;
+    bool gasolioDigitato = false;
 };
 
 // The settings the rules read.
@@ -67,7 +73,8 @@ Esito RegolaResa(Valori &v, const Impostazioni &imp);
 
 // Oil-quantity rule (leaving the oil): an empty oil becomes "0"; an oil without a whole
 // kilogram stops here; otherwise the yield from the oil as typed, the oil to whole kilograms,
-// the band warning, pomace, pits and diesel from their percentages, the fee in oil, waste
+// the band warning, pomace, pits and diesel from their percentages (or, where the clerk typed
+// the kilograms, their percentages from them), the fee in oil, waste
 // water, extra water, total consumption and the balance check.
 Esito RegolaOlio(Valori &v, const Impostazioni &imp);
 
@@ -86,8 +93,8 @@ void PercentualeNocciolino(Valori &v);
 void PercentualeGasolio(Valori &v);
 
 // Leaving a member of a pair: the field is rounded (percentages and kilograms of pomace and
-// pits to whole numbers, diesel to two decimals), then its partner is derived; pomace and pits
-// then run the balance (`Bilancio`).
+// pits to whole numbers, diesel to two decimals), then its partner is derived, and the member
+// left is noted as the typed one; pomace and pits then run the balance (`Bilancio`).
 enum class Campo { SansaPerc, Sansa, NocciolinoPerc, Nocciolino, GasolioPerc, Gasolio };
 Esito LasciaCoppia(Valori &v, Campo campo);
 

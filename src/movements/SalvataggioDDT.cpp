@@ -7,6 +7,7 @@
 #include "foundation/numbering/Progressivi.h"
 #include "lots/NumeriCDeposito.h"
 #include "movements/RigheScarico.h"
+#include "tanks/ElencoPosture.h"
 
 #include <QStringList>
 #include <cmath>
@@ -108,6 +109,24 @@ Esito salva(db::Database &db, const Documento &d)
         return e;
     }
 
+    // The tanks the document draws from (each lot's unloading tank, stored or chosen, and the
+    // tank its oil went into) as they stand before it, for the check after the writes.
+    std::vector<qint32> posture;
+    for (const auto &l : d.lotti) {
+        if (l.daScaricare == 0)
+            continue;
+        if (l.idPosturaScarico)
+            posture.push_back(qint32(*l.idPosturaScarico));
+        auto st = db.query(QStringLiteral("SELECT IDPostura, IDPosturaScarico FROM Movimenti "
+                                          "WHERE NMovimento = ?"),
+                           {l.nMovimento});
+        if (st.next())
+            for (int c = 0; c < 2; ++c)
+                if (!st.value(c).isNull() && st.value(c).toLongLong() > 0)
+                    posture.push_back(qint32(st.value(c).toLongLong()));
+    }
+    const auto contiPrima = ElencoPosture::LeggiConti(db, posture);
+
     const qint64 id =
         DatabaseUtil::GetNuovoID(tx, QStringLiteral("DDTSCARICO"), QStringLiteral("ID"));
     const double totale = DDTRitiro::totaleDaScaricare(d.lotti);
@@ -204,6 +223,13 @@ Esito salva(db::Database &db, const Documento &d)
     e.messaggio = esito.messaggio();
     if (!esito.memorizzato())
         return e;
+    // The tanks' content read again with the draws written: a tank that another document
+    // emptied meanwhile (or that holds less than the lots' custody) is not drawn below zero.
+    if (const QString rifiuto = ElencoPosture::ControllaDopo(db, contiPrima); !rifiuto.isEmpty()) {
+        e.stato = Esito::Stato::GiacenzaInsufficiente;
+        e.messaggio = rifiuto;
+        return e;
+    }
     tx.commit();
     e.stato = Esito::Stato::Salvato;
     e.id = id;

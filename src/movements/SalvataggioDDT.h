@@ -14,7 +14,9 @@ class Database;
 
 // Storing an oil withdrawal document: the document, one unloading row per lot drawn, the lots'
 // custody and state, and the custody receipt of the current lot when oil stays behind, all in
-// one BEGIN IMMEDIATE transaction with the document's number checked free inside it.
+// one BEGIN IMMEDIATE transaction with the document's number checked free inside it. Each tank
+// the document draws from is checked inside that transaction, once the rows are written: a draw
+// that would leave it below zero is refused and nothing is stored.
 namespace SalvataggioDDT {
 
 struct Documento
@@ -65,6 +67,7 @@ struct Esito
         LottoCorrenteMancante, // the current lot is gone: nothing stored
         CustodiaInsufficiente, // a lot's custody is now below its draw: nothing stored
         PosturaRichiesta,      // a receipt is needed and no tank was chosen: nothing stored
+        GiacenzaInsufficiente, // a tank drawn from holds less than the draw: nothing stored
         NumeroNonMemorizzato   // the numbering refused the document: nothing stored
     };
     Stato stato = Stato::NumeroNonMemorizzato;

@@ -259,6 +259,19 @@ std::map<qint32, TotaliPostura> CalcolaTutte(db::Database &db)
     return calcola(db, nullptr);
 }
 
+qint32 Custodia(db::Database &db, qint32 id)
+{
+    // The lots whose custody receipt put oil in a tank, by the tank their remaining custody is
+    // drawn from.
+    const QVariant somma =
+        db.scalar(QStringLiteral("SELECT SUM(CDeposito) FROM Movimenti WHERE ClienteID > 0"
+                                 " AND CDeposito > 0 AND QuantitaBollettaCDeposito > 0"
+                                 " AND (IDPosturaScarico = ? OR (COALESCE(IDPosturaScarico, 0) = 0"
+                                 " AND IDPostura = ?))"),
+                  {id, id});
+    return interi(numero(somma), id);
+}
+
 QString Litri(double kg)
 {
     return Formato::testoNumero(Formato::arrotonda(Formato::arrotonda(kg, 2) / 0.916, 2));

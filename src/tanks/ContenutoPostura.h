@@ -68,6 +68,13 @@ TotaliPostura CalcolaCapacitaResidua(db::Database &db, qint32 id);
 // tank's row cannot give a content.
 std::map<qint32, TotaliPostura> CalcolaTutte(db::Database &db);
 
+// The producers' custody oil tank `id` holds for them, in whole kilograms (half to even): the
+// custody still owed on every producer's lot (`CDeposito` above 0) whose custody is drawn from
+// the tank (`IDPosturaScarico`, or the tank the milling loaded, `IDPostura`, where the lot names
+// no unloading tank). The rest of the tank's content is the mill's own oil. 0 for a tank no lot
+// names. Reads inside the caller's transaction when there is one.
+qint32 Custodia(db::Database &db, qint32 id);
+
 // The litres of `kg` kilograms as the tank window shows them: the kilograms to 2 decimals,
 // divided by 0,916, rounded half to even to 2 decimals, decimal comma, no thousands separator
 // (1500 gives "1637,55", 916 gives "1000").

@@ -122,10 +122,14 @@ bool ConfermaScelta(qint32 modalita, qint32 quantita, const RigaScelta &riga, Me
     const QVariant &limite = modalita == Carico ? riga.CapacitaResidua : riga.Giacenza;
     if (FUNZIONI::ValoreNumerico(limite) - double(quantita) >= 0)
         return true;
+    if (modalita == Scarico) {
+        messaggi.avviso(MessaggioGiacenza(riga.ID, riga.Descrizione,
+                                          qint64(std::floor(FUNZIONI::ValoreNumerico(limite))),
+                                          double(quantita), riga.conRigheInSospeso));
+        return false;
+    }
     return messaggi.domanda(
-        modalita == Carico
-            ? QStringLiteral("ATTENZIONE! Verra superata la capacità della postura. Continuare?")
-            : QStringLiteral("ATTENZIONE! La quantità inserita supera la giacenza.Continuare?"),
+        QStringLiteral("ATTENZIONE! Verra superata la capacità della postura. Continuare?"),
         TitoloDomande);
 }
 
@@ -181,6 +185,100 @@ QString ControllaScarichi(db::Database &db, const std::map<qint32, double> &prel
         const QString m = ControllaScarico(db, id, kg);
         if (!m.isEmpty())
             return m;
+    }
+    return {};
+}
+
+Conti ContiPostura(db::Database &db, qint32 id)
+{
+    Conti c;
+    c.contenuto = ContenutoPostura::CalcolaCapacitaResidua(db, id).Contenuto();
+    c.custodia = ContenutoPostura::Custodia(db, id);
+    return c;
+}
+
+qint64 GiacenzaPropria(db::Database &db, qint32 id, const PrelieviInSospeso &inSospeso)
+{
+    const auto sospeso = inSospeso.find(id);
+    return ContiPostura(db, id).proprio() - (sospeso == inSospeso.end() ? 0 : sospeso->second);
+}
+
+QString MessaggioGiacenzaPropria(qint32 id, const QString &descrizione, const Conti &conti,
+                                 qint64 inSospeso, double kg)
+{
+    if (conti.custodia <= 0)
+        return MessaggioGiacenza(id, descrizione, conti.contenuto - inSospeso, kg, inSospeso > 0);
+    const QString nome = descrizione.trimmed().isEmpty()
+                             ? QString::number(id)
+                             : QStringLiteral("%1 (%2)").arg(id).arg(descrizione.trimmed());
+    const auto kgTesto = [](qint64 v) {
+        return Formato::testoNumero(double(std::max<qint64>(v, 0)));
+    };
+    return QStringLiteral("La postura %1 contiene %2 kg, di cui %3 kg di olio dei produttori in "
+                          "c/deposito: l'olio del frantoio è di %4 kg%5, non se ne possono "
+                          "scaricare %6 kg.")
+        .arg(nome, kgTesto(conti.contenuto), kgTesto(conti.custodia),
+             kgTesto(conti.proprio() - inSospeso),
+             inSospeso > 0 ? QStringLiteral(" tolte le righe non ancora salvate") : QString(),
+             Formato::testoNumero(kg));
+}
+
+QString ControllaScaricoProprio(db::Database &db, qint32 id, double kg,
+                                const PrelieviInSospeso &inSospeso)
+{
+    Conti conti;
+    try {
+        conti = ContiPostura(db, id);
+    } catch (const ErroreContenutoPostura &e) {
+        return QString::fromStdString(e.what());
+    }
+    const auto it = inSospeso.find(id);
+    const qint64 sospeso = it == inSospeso.end() ? 0 : it->second;
+    if (kg <= double(conti.proprio() - sospeso))
+        return {};
+    return MessaggioGiacenzaPropria(id, descrizionePostura(db, id), conti, sospeso, kg);
+}
+
+QString ControllaScarichiPropri(db::Database &db, const std::map<qint32, double> &prelievi)
+{
+    for (const auto &[id, kg] : prelievi) {
+        const QString m = ControllaScaricoProprio(db, id, kg);
+        if (!m.isEmpty())
+            return m;
+    }
+    return {};
+}
+
+std::map<qint32, Conti> LeggiConti(db::Database &db, const std::vector<qint32> &ids)
+{
+    std::map<qint32, Conti> conti;
+    for (qint32 id : ids) {
+        if (conti.count(id))
+            continue;
+        try {
+            conti.emplace(id, ContiPostura(db, id));
+        } catch (const ErroreContenutoPostura &) {
+            // No such tank: nothing of it to keep.
+        }
+    }
+    return conti;
+}
+
+QString ControllaDopo(db::Database &db, const std::map<qint32, Conti> &prima)
+{
+    for (const auto &[id, p] : prima) {
+        Conti d;
+        try {
+            d = ContiPostura(db, id);
+        } catch (const ErroreContenutoPostura &e) {
+            return QString::fromStdString(e.what());
+        }
+        if (d.contenuto < 0 && d.contenuto < p.contenuto)
+            return MessaggioGiacenza(id, descrizionePostura(db, id), p.contenuto,
+                                     double(p.contenuto - d.contenuto), false);
+        if (d.proprio() < 0 && d.proprio() < p.proprio())
+            return MessaggioGiacenzaPropria(id, descrizionePostura(db, id), p, 0,
+                                            double(p.proprio() - d.proprio()));
     }
     return {};
 }

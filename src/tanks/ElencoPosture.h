@@ -55,11 +55,15 @@ struct RigaScelta
     qint32 ID = 0;
     QVariant CapacitaResidua;
     QVariant Giacenza;
+    QString Descrizione;
+    bool conRigheInSospeso = false; // the stock shown is lowered by the caller's draws
 };
 
-// OK's checks for the mode (the quantity already read): in load mode the residual capacity, in
-// unload mode the stock, is the limit; a quantity above it asks the mode's question (Yes/No,
-// "Torchivar"). True when the choice may close the window.
+// OK's checks for the mode (the quantity already read): in load mode a quantity above the
+// residual capacity asks the mode's question (Yes/No, "Torchivar"); in unload mode a quantity
+// above the stock is refused at once (MessaggioGiacenza, as every document that draws refuses
+// it): no question is asked that a refusal would follow. True when the choice may close the
+// window.
 bool ConfermaScelta(qint32 modalita, qint32 quantita, const RigaScelta &riga, Messaggi &messaggi);
 
 // The stock an unload from tank `id` may take now, as the chooser shows it: the tank's content
@@ -82,6 +86,45 @@ QString ControllaScarico(db::Database &db, qint32 id, double kg,
 // The same for every tank of a document's draws at once (kilograms by tank): the first tank
 // whose draws exceed its stock.
 QString ControllaScarichi(db::Database &db, const std::map<qint32, double> &prelievi);
+
+// What tank `id` holds on each account now, in whole kilograms: its whole content
+// (ContenutoPostura) and the producers' custody oil in it (ContenutoPostura::Custodia); the rest
+// is the mill's own oil, the only oil a sale or a tank operation may take. Throws
+// ErroreContenutoPostura for a tank that has no row.
+struct Conti
+{
+    qint64 contenuto = 0;
+    qint64 custodia = 0;
+    qint64 proprio() const { return contenuto - custodia; }
+};
+Conti ContiPostura(db::Database &db, qint32 id);
+
+// The mill's own oil tank `id` offers a draw now: its own oil (ContiPostura) less the draws of
+// the caller's document not stored yet (`inSospeso`).
+qint64 GiacenzaPropria(db::Database &db, qint32 id, const PrelieviInSospeso &inSospeso = {});
+
+// The refusal of a draw of own oil above it, naming both accounts when the tank holds custody
+// oil: "La postura 4 (SILOS 4) contiene 150 kg, di cui 150 kg di olio dei produttori in
+// c/deposito: l'olio del frantoio è di 0 kg, non se ne possono scaricare 100 kg." (a tank without
+// custody oil is refused as MessaggioGiacenza says).
+QString MessaggioGiacenzaPropria(qint32 id, const QString &descrizione, const Conti &conti,
+                                 qint64 inSospeso, double kg);
+
+// As ControllaScarico, for a draw of the mill's own oil (a sale, a tank operation): the limit is
+// the tank's own oil, the producers' custody oil in it left where it is.
+QString ControllaScaricoProprio(db::Database &db, qint32 id, double kg,
+                                const PrelieviInSospeso &inSospeso = {});
+// The same for every tank of a document's draws at once (kilograms by tank).
+QString ControllaScarichiPropri(db::Database &db, const std::map<qint32, double> &prelievi);
+
+// The accounts of tanks `ids` (a tank that has no row left out), read before a store writes, so
+// that ControllaDopo can compare once the rows are written.
+std::map<qint32, Conti> LeggiConti(db::Database &db, const std::vector<qint32> &ids);
+// After a store's writes, inside its transaction: the refusal when a tank of `prima` now holds
+// less than nothing, or less than the producers' custody oil of its lots, and the store made it
+// so (a figure it left as it was, or raised, passes); empty otherwise. The caller then rolls
+// back. The refusal names the tank, what it held and what the store would have taken.
+QString ControllaDopo(db::Database &db, const std::map<qint32, Conti> &prima);
 
 // Every field that names a tank: a tank one of them names may not be deleted, and a new tank
 // may not take its number.

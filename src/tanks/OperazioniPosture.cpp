@@ -40,7 +40,7 @@ QString controllaGiacenza(db::Database &db, const Operazione &op, qint32 idPostu
             st.value(2).toString() != Causali().at(CambioCategoria))
             restituito[idPostura] = -qint64(Formato::arrotonda(st.value(1).toDouble(), 0));
     }
-    return ElencoPosture::ControllaScarico(db, idPostura, kg, restituito);
+    return ElencoPosture::ControllaScaricoProprio(db, idPostura, kg, restituito);
 }
 
 PosturaOperazione leggiPostura(db::Statement &st)
@@ -336,9 +336,26 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
     return {Esito::Stato::Salvata, *id};
 }
 
-void Elimina(db::Database &db, qint32 id)
+QString Elimina(db::Database &db, qint32 id)
 {
+    db::Transaction tx(db);
+    // The tank a transfer loaded loses that oil again: it may have gone on meanwhile.
+    std::vector<qint32> posture;
+    {
+        auto st = db.query(QStringLiteral("SELECT IDPosturaC, IDPosturaS FROM TrasferimentoOlio "
+                                          "WHERE ID = ?"),
+                           {id});
+        if (st.next())
+            for (int c = 0; c < 2; ++c)
+                if (!st.value(c).isNull())
+                    posture.push_back(qint32(st.value(c).toLongLong()));
+    }
+    const auto prima = ElencoPosture::LeggiConti(db, posture);
     db.execute(QStringLiteral("DELETE FROM TrasferimentoOlio WHERE ID = ?"), {id});
+    if (QString m = ElencoPosture::ControllaDopo(db, prima); !m.isEmpty())
+        return m;
+    tx.commit();
+    return {};
 }
 
 QString SqlElenco()

@@ -116,8 +116,10 @@ struct Esito
 // written.
 Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &messaggi);
 
-// Deletes operation `id`; a category change leaves its tank's category as it is.
-void Elimina(db::Database &db, qint32 id);
+// Deletes operation `id`; a category change leaves its tank's category as it is. Refused, with
+// the tank named, when the tank a transfer loaded no longer holds that oil as the mill's
+// (ElencoPosture::ControllaDopo, inside the deleting transaction); empty when deleted.
+QString Elimina(db::Database &db, qint32 id);
 
 // The list window's query: every operation with the names of its two tanks (empty for a
 // number of no tank), by date, time and ID. Fields Data, ID, Caus, IDPosturaS, IDPosturaC,

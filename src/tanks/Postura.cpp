@@ -4,6 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "tanks/ContenutoPostura.h"
 #include "tanks/ElencoPosture.h"
 
 #include <QRegularExpression>
@@ -111,6 +112,49 @@ bool offerta(db::Database &db, const QVariant &id)
     return false;
 }
 
+namespace {
+
+QString tipoFreddo(bool mf, bool psf)
+{
+    if (mf)
+        return QStringLiteral("estratto a freddo");
+    if (psf)
+        return QStringLiteral("di prima spremitura a freddo");
+    return QStringLiteral("non estratto a freddo");
+}
+
+} // namespace
+
+QString controllaFreddo(db::Database &db, qint32 id, const DatiPostura &dati)
+{
+    bool mf = false, psf = false;
+    QString descrizione;
+    {
+        auto st =
+            db.query(QStringLiteral("SELECT MF, PSF, Descrizione FROM Posture WHERE ID = ?"), {id});
+        if (!st.next())
+            return {}; // a tank deleted meanwhile is written anew, empty
+        mf = st.value(0).toLongLong() != 0;
+        psf = st.value(1).toLongLong() != 0;
+        descrizione = FUNZIONI::TestoNonNullo(st.value(2)).trimmed();
+    }
+    if (mf == dati.MF && psf == dati.PSF)
+        return {};
+    qint64 contenuto = 0;
+    try {
+        contenuto = ContenutoPostura::CalcolaCapacitaResidua(db, id).Contenuto();
+    } catch (const ErroreContenutoPostura &) {
+        return {};
+    }
+    if (contenuto <= 0)
+        return {};
+    const QString nome = descrizione.isEmpty() ? QString::number(id)
+                                               : QStringLiteral("%1 (%2)").arg(id).arg(descrizione);
+    return QStringLiteral("La postura %1 contiene %2 kg di olio %3: \"Estratto a Freddo\" e "
+                          "\"Prima Spremitura a Freddo\" si possono cambiare solo a postura vuota.")
+        .arg(nome, Formato::testoNumero(double(contenuto)), tipoFreddo(mf, psf));
+}
+
 EsitoSalvataggio Salva(db::Database &db, const DatiPostura &dati, bool nuova)
 {
     if (dati.ID.trimmed().isEmpty())
@@ -154,6 +198,11 @@ EsitoSalvataggio Salva(db::Database &db, const DatiPostura &dati, bool nuova)
     // opened, and named by no document (a tank deleted and re-made would adopt its movements).
     if (nuova && (esiste(db, *id) || ElencoPosture::IDNominato(db, *id)))
         return rifiuto(Duplicato);
+    if (!nuova) {
+        const QString m = controllaFreddo(db, *id, dati);
+        if (!m.isEmpty())
+            return rifiuto(m);
+    }
     const int scritte =
         nuova ? 0
               : db.execute(QStringLiteral("UPDATE Posture SET TipoOlio = ?, IDTipoOlio = ?,"

@@ -59,6 +59,13 @@ struct EsitoSalvataggio
     QString messaggio; // the refusal
 };
 
+// For a stored tank whose cold-extraction marks (`MF`, `PSF`) `dati` would change: the refusal
+// while the tank holds oil, which is of the kind its marks declare ("La postura 3 (SILOS 3)
+// contiene 360 kg di olio non estratto a freddo: ..."); empty when the marks stay or the tank is
+// empty. Every document and the SIAN tanks file would otherwise declare that oil of the other
+// kind.
+QString controllaFreddo(db::Database &db, qint32 id, const DatiPostura &dati);
+
 // Checks and saves a tank. In order: an empty ID ("Inserire un ID per la postura"); for a new
 // tank, an ID already in `Posture` ("ID Postura già esistente"); an empty description
 // ("Inserire descrizione"); an empty oil type ("Inserire tipo olio"); a category the
@@ -66,7 +73,8 @@ struct EsitoSalvataggio
 // a number ("Inserire Capacità della postura"); an ID that is not a whole number above 0 ("ID non
 // valido"); an opening stock that is not a number ("Esistenza iniziale non valida"). Then, in
 // one BEGIN IMMEDIATE transaction, a new tank's ID is checked again against `Posture` and every
-// field that names a tank ("ID Postura già esistente"), and the row is written (a tank edited
+// field that names a tank ("ID Postura già esistente"), a stored tank's cold-extraction marks
+// checked (controllaFreddo), and the row is written (a tank edited
 // while another workstation deleted it is written anew). The four cached columns are never
 // written here.
 EsitoSalvataggio Salva(db::Database &db, const DatiPostura &dati, bool nuova);

@@ -65,6 +65,27 @@ std::optional<Lotto> leggiLotto(db::Database &db, qint64 nMovimento)
     return l;
 }
 
+std::optional<qint64> posturaLotto(db::Database &db, qint64 nMovimento)
+{
+    auto st = db.query(QStringLiteral("SELECT IDPosturaScarico, IDPostura, "
+                                      "QuantitaBollettaCDeposito FROM Movimenti "
+                                      "WHERE NMovimento = ?"),
+                       {nMovimento});
+    if (!st.next() || !(FUNZIONI::ValoreNumerico(st.value(2)) > 0))
+        return std::nullopt;
+    for (int c = 0; c < 2; ++c)
+        if (!st.value(c).isNull() && st.value(c).toLongLong() > 0)
+            return st.value(c).toLongLong();
+    return std::nullopt;
+}
+
+QString messaggioAltraPostura(qint64 postura)
+{
+    return QStringLiteral("L'olio acquistato resta nella postura %1 del lotto: per spostarlo in "
+                          "un'altra postura registrare un trasferimento.")
+        .arg(postura);
+}
+
 QList<VoceTipoOlio> tipiOlio(db::Database &db, bool sansificio)
 {
     QList<VoceTipoOlio> voci;
@@ -201,6 +222,9 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
         return rifiuta(MessaggioSopraDeposito, Messaggi::Icona::Esclamazione);
     if (a.immediato && olio != Formato::arrotonda(lotto->cDeposito, 2))
         return rifiuta(messaggioImmediato(lotto->cDeposito), Messaggi::Icona::Esclamazione);
+    // The custody oil bought changes account where it lies: no paper move between tanks.
+    if (const auto propria = posturaLotto(db, a.nMovimento); propria && *propria != idPostura)
+        return rifiuta(messaggioAltraPostura(*propria), Messaggi::Icona::Esclamazione);
 
     const QString ora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     const QString tabella =

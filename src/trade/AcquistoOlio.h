@@ -82,6 +82,15 @@ qint32 kgPostura(double quantita);
 // The totals of one row, by the rule the print and the stored document use.
 Stampa::TotaliIVA totali(double quantita, double prezzo, double iva);
 
+// The tank that holds the custody oil of lot `nMovimento`: the tank its custody is drawn from
+// (`IDPosturaScarico`, else the tank the milling loaded, `IDPostura`) when its custody receipt put
+// oil in a tank; nothing when it did not (bought at milling: the oil is in no tank yet). The oil
+// bought stays where it is: the purchase takes this tank without asking; moving the oil to
+// another tank is a transfer of its own.
+std::optional<qint64> posturaLotto(db::Database &db, qint64 nMovimento);
+// The refusal of a purchase into another tank than the lot's `postura`.
+QString messaggioAltraPostura(qint64 postura);
+
 // Whether tank `idPostura` exists and takes oil of category `categoria`; a refusal is shown
 // through `messaggi`.
 bool controllaPostura(db::Database &db, qint64 idPostura, int categoria, Messaggi &messaggi);
@@ -129,7 +138,8 @@ struct Esito
 // Stores the purchase into tank `idPostura`: the checks of `Controllo`, the season date
 // question, the question on an invoice number the producer already used in the numbering year
 // (default No); then one transaction: the lot read again (custody lowered meanwhile below the
-// quantity, or in an immediate purchase no longer the quantity: refused), the document with its
+// quantity, or in an immediate purchase no longer the quantity: refused; a tank other than
+// posturaLotto's: refused), the document with its
 // number registered and its totals, the lot's accounts and purchase references, and the oil-out row
 // with the document's kind and ID. Nothing is stored on any refusal; a database error rolls
 // everything back and reaches the caller.

@@ -5,12 +5,15 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "movements/RigheScarico.h"
+#include "tanks/ElencoPosture.h"
 #include "trade/AcquistoOlio.h"
 
 #include <QDate>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace AcquistoOlioArchivi {
 
@@ -98,6 +101,21 @@ void restituisci(db::Database &db, const QString &tipo, qint64 id, qint32 numero
     }
 }
 
+// The tanks a receipt's correction touches, as they stand: the receipt's own tank and the tank
+// holding its lot's custody oil, for the check after the writes (ElencoPosture::ControllaDopo).
+std::map<qint32, ElencoPosture::Conti> contiRicevuta(db::Database &db, qint64 idRicevuta,
+                                                     qint64 nLotto)
+{
+    std::vector<qint32> posture;
+    const QVariant propria = db.scalar(
+        QStringLiteral("SELECT IDPostura FROM RicevuteAcquistoOlio WHERE ID = ?"), {idRicevuta});
+    if (!propria.isNull() && propria.toLongLong() > 0)
+        posture.push_back(qint32(propria.toLongLong()));
+    if (const auto lotto = AcquistoOlio::posturaLotto(db, nLotto))
+        posture.push_back(qint32(*lotto));
+    return ElencoPosture::LeggiConti(db, posture);
+}
+
 QDate giornoArchivio(const QVariant &v)
 {
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
@@ -123,9 +141,14 @@ Esito eliminaRicevuta(db::Database &db, qint64 idRicevuta)
     e.messaggio = documentoDi(db, *r);
     if (!e.messaggio.isEmpty())
         return e;
+    const auto prima = contiRicevuta(db, r->id, r->lotto);
     restituisci(db, AcquistoOlio::Ricevuta, r->id, r->numero, r->lotto, r->quantita);
     db.execute(QStringLiteral("DELETE FROM RicevuteAcquistoOlio WHERE ID = ?"), {r->id});
     Progressivi::libera(db, AcquistoOlio::numerazione.serieRicevute(db), r->data, r->numero);
+    // The oil goes back to the producer's custody: the mill may have sold it meanwhile.
+    e.messaggio = ElencoPosture::ControllaDopo(db, prima);
+    if (!e.messaggio.isEmpty())
+        return e;
     tx.commit();
     e.ok = true;
     e.messaggio.clear();
@@ -158,6 +181,7 @@ Esito modificaQuantita(db::Database &db, qint64 idRicevuta, const QString &rispo
         e.messaggio = MessaggioDepositoInsufficiente;
         return e;
     }
+    const auto prima = contiRicevuta(db, r->id, r->lotto);
     const double acquistato = Formato::arrotonda(lotto->olioAcquistato + d, 2);
     const double deposito = Formato::arrotonda(lotto->cDeposito - d, 2);
     db.execute(QStringLiteral("UPDATE Movimenti SET OlioAcquistato = ?, "
@@ -171,6 +195,10 @@ Esito modificaQuantita(db::Database &db, qint64 idRicevuta, const QString &rispo
                    {b, riga->rowid});
     db.execute(QStringLiteral("UPDATE RicevuteAcquistoOlio SET QUANTITA = ? WHERE ID = ?"),
                {b, r->id});
+    // A lower quantity gives oil back to custody that the mill may have sold meanwhile.
+    e.messaggio = ElencoPosture::ControllaDopo(db, prima);
+    if (!e.messaggio.isEmpty())
+        return e;
     tx.commit();
     e.ok = true;
     e.messaggio.clear();

@@ -37,7 +37,8 @@ QString documentoCheLaComprende(db::Database &db, qint64 idRicevuta);
 // still there) gets the oil back into custody, its own account back to fee plus what is still
 // bought, "MOLITO", the removal date emptied when all its oil is in custody again, and its
 // receipt number cleared when it names this receipt; the purchase's oil-out row goes; the number
-// is released.
+// is released. Refused, with nothing changed, when the oil given back to custody is no longer
+// in the tank as the mill's (ElencoPosture::ControllaDopo names the tank).
 Esito eliminaRicevuta(db::Database &db, qint64 idRicevuta);
 
 // Changes the quantity of receipt `idRicevuta` to the leading number of `risposta` (point as
@@ -45,7 +46,8 @@ Esito eliminaRicevuta(db::Database &db, qint64 idRicevuta);
 // that is 0 or less or the current quantity. Refused: a receipt listed in a document, a lot no
 // longer stored, a rise beyond the lot's custody oil. Otherwise the lot's accounts, its state
 // ("SCARICATO" at no custody, else "MOLITO"), the oil-out row's oil and the receipt move
-// together.
+// together; a lower quantity whose oil the tank no longer holds as the mill's is refused
+// (ElencoPosture::ControllaDopo).
 Esito modificaQuantita(db::Database &db, qint64 idRicevuta, const QString &risposta);
 
 // --- the archive windows ---

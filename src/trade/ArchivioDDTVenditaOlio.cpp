@@ -4,6 +4,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
+#include "tanks/ElencoPosture.h"
 #include "trade/CausaliOlio.h"
 #include "trade/DDTVenditaOlio.h"
 #include "trade/TipiOlio.h"
@@ -160,16 +161,22 @@ qint64 daPrelevare(db::Database &db, qint64 id, const QString &quantita)
     return kg - prelevato;
 }
 
-void aggiungiPrelievo(db::Database &db, qint64 id, qint32 idPostura, qint32 quantita,
-                      const QString &lotto)
+QString aggiungiPrelievo(db::Database &db, qint64 id, qint32 idPostura, qint32 quantita,
+                         const QString &lotto)
 {
+    if (quantita <= 0)
+        return QStringLiteral("Quantità da scaricare non valida");
     db::Transaction tx(db);
+    if (const QString m = ElencoPosture::ControllaScaricoProprio(db, idPostura, double(quantita));
+        !m.isEmpty())
+        return m;
     db.execute(QStringLiteral("INSERT INTO DDTVenditaOlioPosture (ID, IDDDT, IDPostura, Quantita,"
                               " IDLotto, Lotto) VALUES (?, ?, ?, ?, NULL, ?)"),
                {DatabaseUtil::GetNuovoID(tx, QStringLiteral("DDTVenditaOlioPosture"),
                                          QStringLiteral("ID")),
                 id, idPostura, quantita, lotto});
     tx.commit();
+    return {};
 }
 
 void eliminaPrelievo(db::Database &db, qint64 idRiga)

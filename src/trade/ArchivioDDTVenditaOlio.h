@@ -66,8 +66,11 @@ Progressivi::Esito registraCorrezione(db::Database &db, const Progressivi::Corre
 qint64 daPrelevare(db::Database &db, qint64 id, const QString &quantita);
 
 // Adds a draw to a stored document (row `ID` drawn inside the transaction, no lot identifier).
-void aggiungiPrelievo(db::Database &db, qint64 id, qint32 idPostura, qint32 quantita,
-                      const QString &lotto);
+// The draw is checked inside that transaction against the tank's own oil
+// (ElencoPosture::ControllaScaricoProprio): above it, or not above 0, nothing is written and the
+// refusal is returned; empty when stored.
+QString aggiungiPrelievo(db::Database &db, qint64 id, qint32 idPostura, qint32 quantita,
+                         const QString &lotto);
 void eliminaPrelievo(db::Database &db, qint64 idRiga);
 
 enum class EsitoEliminazione { Eliminato, Mancante, Fatturato };

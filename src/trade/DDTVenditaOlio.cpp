@@ -129,7 +129,7 @@ QString controllaPrelievo(db::Database &db, const Bozza &b, qint32 idPostura, qi
 {
     if (quantita <= 0)
         return QStringLiteral("Quantità da scaricare non valida");
-    return ElencoPosture::ControllaScarico(db, idPostura, double(quantita), inSospeso(b));
+    return ElencoPosture::ControllaScaricoProprio(db, idPostura, double(quantita), inSospeso(b));
 }
 
 std::optional<qint64> giacenzaPosture(db::Database &db, const Bozza &b)
@@ -146,9 +146,10 @@ std::optional<qint64> giacenzaPosture(db::Database &db, const Bozza &b)
         return std::nullopt;
     const auto tutte = ContenutoPostura::CalcolaTutte(db);
     qint64 giacenza = 0;
+    // The mill's own oil only: the producers' custody oil in a tank is not for sale.
     for (qint32 id : posture)
         if (const auto it = tutte.find(id); it != tutte.end())
-            giacenza += it->second.Contenuto();
+            giacenza += it->second.Contenuto() - ContenutoPostura::Custodia(db, id);
     const PrelieviInSospeso sospesi = inSospeso(b);
     for (const auto &[id, kg] : sospesi)
         if (std::find(posture.begin(), posture.end(), id) != posture.end())
@@ -194,19 +195,22 @@ QString controllo(db::Database &db, const Bozza &b)
         if (b.destinazione.trimmed().isEmpty())
             return QStringLiteral("Inserire la destinazione merci");
     }
-    const auto kg = Formato::leggiNumero(b.quantita);
-    if (!kg || !std::isfinite(*kg) || *kg <= 0)
+    // The quantity as the document keeps it and its tanks give it: whole kilograms. A quantity
+    // that rounds to 0 is none.
+    const auto kg = b.quantita.trimmed().isEmpty() ? std::nullopt : kgInteri(b.quantita);
+    if (!kg || *kg <= 0)
         return QStringLiteral("Quantità da scaricare non valida");
     if (CategorieOlio::Indice(TipiOlio::offerti(db, GLOBALI::ModoSansificio()), b.tipoOlio) < 0)
         return MessaggioTipoOlio;
-    if (const QString m = Limiti::controllaKg(*kg, QStringLiteral("Un documento"),
+    if (const QString m = Limiti::controllaKg(double(*kg), QStringLiteral("Un documento"),
                                               QStringLiteral("olio"), CasellaQuantita);
         !m.isEmpty())
         return m;
     for (const Prelievo &p : b.prelievi)
         if (p.quantita <= 0)
             return QStringLiteral("Quantità da scaricare non valida");
-    if (const QString m = ElencoPosture::ControllaScarichi(db, prelieviPerPostura(b)); !m.isEmpty())
+    if (const QString m = ElencoPosture::ControllaScarichiPropri(db, prelieviPerPostura(b));
+        !m.isEmpty())
         return m;
     if (b.causale.trimmed().isEmpty())
         return QStringLiteral("Causale del trasporto non valida");
@@ -234,7 +238,7 @@ Esito salva(db::Database &db, const Bozza &b)
 
     db::Transaction tx(db);
     // Read again under the write lock: what another workstation drew meanwhile counts.
-    e.messaggio = ElencoPosture::ControllaScarichi(db, prelieviPerPostura(b));
+    e.messaggio = ElencoPosture::ControllaScarichiPropri(db, prelieviPerPostura(b));
     if (!e.messaggio.isEmpty())
         return e;
     const qint32 id = qint32(
@@ -257,9 +261,9 @@ Esito salva(db::Database &db, const Bozza &b)
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
             {id, n, data, ora.toString(QStringLiteral("HH:mm:ss")),
              conCliente ? b.codiceCliente.trimmed() : QStringLiteral("-1"), b.causaleScarico,
-             b.descrizione, b.tipoOlio, b.tipoOlive, Formato::leggiNumero(b.quantita).value_or(0),
-             b.causale, conCliente ? b.destinazione : QString(), b.trasporto, b.vettore,
-             b.annotazioni, b.colli, b.aspettoBeni,
+             b.descrizione, b.tipoOlio, b.tipoOlive, kgInteri(b.quantita).value_or(0), b.causale,
+             conCliente ? b.destinazione : QString(), b.trasporto, b.vettore, b.annotazioni,
+             b.colli, b.aspettoBeni,
              confeziona && b.posturaDestinazione ? QVariant(*b.posturaDestinazione) : QVariant(),
              confeziona ? QVariant(b.lottoConfezionato) : QVariant()});
         for (const Prelievo &p : b.prelievi) {

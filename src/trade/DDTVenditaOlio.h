@@ -77,12 +77,12 @@ qint32 proponiIDLotto(db::Database &db, const Bozza &b, qint32 idPostura);
 // The tank check of a draw: a tank's oil category must be the document's; a tank without one
 // passes. Empty when the tank may be drawn from, else the message.
 QString controllaPostura(db::Database &db, const Bozza &b, qint32 idPostura);
-// The stock check of a draw of `quantita` kg from `idPostura`: the tank's own stock less the
-// draft's draws not stored yet (ElencoPosture::ControllaScarico). Empty when it fits, else the
-// refusal naming the tank and its stock.
+// The stock check of a draw of `quantita` kg from `idPostura`: the mill's own oil in the tank
+// less the draft's draws not stored yet (ElencoPosture::ControllaScaricoProprio). Empty when it
+// fits, else the refusal naming the tank and its stock.
 QString controllaPrelievo(db::Database &db, const Bozza &b, qint32 idPostura, qint64 quantita);
-// The stock the tanks of the document's oil category hold, less the draft's draws: what the
-// document may still draw. Nothing when no tank holds that category.
+// The mill's own oil the tanks of the document's oil category hold, less the draft's draws: what
+// the document may still draw. Nothing when no tank holds that category.
 std::optional<qint64> giacenzaPosture(db::Database &db, const Bozza &b);
 inline const QString CasellaQuantita = QStringLiteral("Q.tà (Kg)");
 inline const QString MessaggioTipoPostura = QStringLiteral("Tipo olio postura non valido");
@@ -93,9 +93,10 @@ inline const QString MessaggioTipoOlio = QStringLiteral("Scegliere il tipo di ol
 qint64 litriInKg(const QString &litri);
 
 // The checks before a save or a print, in order; empty when the draft may be stored, else the
-// message for the user. The oil type must be an offered category, the quantity above 0 and
-// within Limiti::KgMassimi, and the draws within their tanks' stock. `clienteMostrato` is whether
-// the reason shows the addressee block.
+// message for the user. The oil type must be an offered category, the quantity (taken once to
+// whole kilograms, half to even, as the document keeps it) above 0 and within Limiti::KgMassimi,
+// and the draws within their tanks' own oil (the producers' custody oil in a tank is not sold).
+// `clienteMostrato` is whether the reason shows the addressee block.
 QString controllo(db::Database &db, const Bozza &b);
 
 struct Esito

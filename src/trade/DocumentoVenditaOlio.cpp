@@ -75,7 +75,7 @@ QString controllaRighe(db::Database &db, const std::vector<Riga> &righe, bool nu
         if (!limiti.isEmpty())
             return limiti;
     }
-    return nuovo ? ElencoPosture::ControllaScarichi(db, prelievi(righe)) : QString();
+    return nuovo ? ElencoPosture::ControllaScarichiPropri(db, prelievi(righe)) : QString();
 }
 
 } // namespace
@@ -143,7 +143,11 @@ LetturaRiga leggiRiga(db::Database &db, const RigaTesto &t, std::size_t righeGia
         l.messaggio = MessaggioPrezzo;
         return l;
     }
-    const auto qta = numeroFinito(t.quantita);
+    // A row draws whole kilograms from its tank: the quantity is taken to them once, here, so
+    // that the row and its tank's draw hold the same oil; one that rounds to 0 is none.
+    auto qta = numeroFinito(t.quantita);
+    if (qta)
+        qta = Formato::arrotonda(*qta, 0);
     if (!qta || *qta <= 0) {
         l.campo = Campo::Quantita;
         l.messaggio = MessaggioQuantita;
@@ -212,7 +216,7 @@ std::optional<qint64> giacenzaPostura(db::Database &db, qint32 idPostura,
                                       const std::vector<Riga> &bozza)
 {
     try {
-        return ElencoPosture::GiacenzaDisponibile(db, idPostura, inSospeso(bozza));
+        return ElencoPosture::GiacenzaPropria(db, idPostura, inSospeso(bozza));
     } catch (const ErroreContenutoPostura &) {
         return std::nullopt;
     }
@@ -223,7 +227,7 @@ LetturaRiga controllaRiga(db::Database &db, const Riga &r, const std::vector<Rig
     LetturaRiga l = controllaLimiti(r);
     if (!l.messaggio.isEmpty())
         return l;
-    l.messaggio = ElencoPosture::ControllaScarico(db, r.idPostura, r.qta, inSospeso(bozza));
+    l.messaggio = ElencoPosture::ControllaScaricoProprio(db, r.idPostura, r.qta, inSospeso(bozza));
     if (!l.messaggio.isEmpty())
         l.campo = LetturaRiga::Campo::Quantita;
     return l;
@@ -398,7 +402,7 @@ Esito salva(db::Database &db, const Bozza &b)
     }
     db::Transaction tx(db);
     // Read again under the write lock: what another workstation drew meanwhile counts.
-    e.messaggio = ElencoPosture::ControllaScarichi(db, prelievi(d.righe));
+    e.messaggio = ElencoPosture::ControllaScarichiPropri(db, prelievi(d.righe));
     if (!e.messaggio.isEmpty())
         return e;
     const qint32 id = nuovoID(db);

@@ -128,7 +128,8 @@ inline const QString MessaggioPrezzo = QStringLiteral("Specificare il prezzo uni
 inline const QString MessaggioQuantita = QStringLiteral("Specificare la quantita di vendita");
 inline const QString MessaggioPostura = QStringLiteral("Postura non trovata");
 inline const QString MessaggioTipoOlio = QStringLiteral("Selezionare il tipo olio");
-// The checks of a new row, in order: a price and a quantity above 0 that are numbers, an
+// The checks of a new row, in order: a price and a quantity that are numbers, the quantity
+// taken to whole kilograms (half to even: what the row's tank gives) and above 0, an
 // existing tank, an oil type, room in a document holding `righeGia` rows with `rifDDT`. The row
 // has no lot yet (the caller proposes one when the box is empty).
 LetturaRiga leggiRiga(db::Database &db, const RigaTesto &t, std::size_t righeGia,

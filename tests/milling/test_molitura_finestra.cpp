@@ -240,3 +240,67 @@ TEST_F(MolituraFinestraTest, AnnullaNonScriveNulla)
 }
 
 } // namespace
+
+// What the clerk typed stays typed: a box showing a figure derived from its partner (a percent
+// from the kilograms, the yield from the oil, a total from the rate) derives nothing when it is
+// left without a keystroke. Milling of 1500 kg: 1000 kg of pomace typed, Tab shows 67 %, Tab
+// again leaves 1000 kg (it used to read 1005, stored and printed).
+TEST_F(MolituraFinestraTest, IKgDigitatiRestanoLasciandoLaPercentuale)
+{
+    ContestoLotto *contesto = ContestoLotto::corrente();
+    ASSERT_TRUE(contesto->scegliProduttore(12));
+    ASSERT_TRUE(contesto->trova(7));
+    SelettoreScriptato selettore;
+    FrmMolitura w(*contesto);
+    w.impostaSelettore(&selettore);
+    w.impostaCasuale([] { return 0.5; });
+    w.preimposta(QStringLiteral("1500"), QStringLiteral("A"), FrmMolitura::Pagamento::ComeDesk);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.caricaDifferito();
+    w.LblResa->setFocus();
+    QTest::keyClicks(w.LblResa, QStringLiteral("1525"));
+    w.TXTKGOLIO->setFocus();
+    ASSERT_EQ(w.TXTKGOLIO->text(), QStringLiteral("229"));
+
+    // The keystrokes on the pomace pair.
+    w.txtsansa->setFocus();
+    w.txtsansa->selectAll();
+    QTest::keyClicks(w.txtsansa, QStringLiteral("1000"));
+    QTest::keyClick(w.txtsansa, Qt::Key_Tab);
+    EXPECT_TRUE(w.TxtSansaPercentuale->hasFocus());
+    EXPECT_EQ(w.TxtSansaPercentuale->text(), QStringLiteral("67"));
+    QTest::keyClick(w.TxtSansaPercentuale, Qt::Key_Tab);
+    EXPECT_EQ(w.txtsansa->text(), QStringLiteral("1000"));
+
+    // Every pair of the window: the derived member left untouched keeps the typed one.
+    struct Coppia
+    {
+        const char *nome;
+        QLineEdit *digitata, *derivata;
+        const char *testo, *mostrato;
+    };
+    const Coppia coppie[] = {
+        {"nocciolino", w.TxtNocciolino, w.TxtNocciolinoPercentuale, "33", "2"},
+        {"gasolio", w.TxtGasolio, w.TxtGasolioPercentuale, "7", "0,47"},
+        {"olio e resa", w.TXTKGOLIO, w.LblResa, "241", "16.07"},
+    };
+    for (const Coppia &c : coppie) {
+        SCOPED_TRACE(c.nome);
+        c.digitata->setFocus();
+        c.digitata->setText(QString::fromUtf8(c.testo));
+        c.derivata->setFocus();
+        EXPECT_EQ(c.derivata->displayText().replace(QLatin1Char(','), QLatin1Char('.')),
+                  QString::fromUtf8(c.mostrato).replace(QLatin1Char(','), QLatin1Char('.')));
+        w.TxtAcidita->setFocus();
+        EXPECT_EQ(c.digitata->text(), QString::fromUtf8(c.testo));
+    }
+    // The pomace typed before is still what it was, whatever was left since.
+    EXPECT_EQ(w.txtsansa->text(), QStringLiteral("1000"));
+
+    // A percent typed still gives the kilograms.
+    w.TxtSansaPercentuale->setFocus();
+    w.TxtSansaPercentuale->setText(QStringLiteral("40"));
+    w.TxtAcidita->setFocus();
+    EXPECT_EQ(w.txtsansa->text(), QStringLiteral("600"));
+}

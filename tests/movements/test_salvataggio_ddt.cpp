@@ -3,6 +3,7 @@
 #include "foundation/db/DbError.h"
 #include "movements/DDTRitiro.h"
 #include "movements/SalvataggioDDT.h"
+#include "tanks/ElencoPosture.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -345,3 +346,52 @@ TEST(Seguiti, Argomento)
 }
 
 } // namespace
+
+// The withdrawal draws a lot's custody oil from its tank, checked inside the storing transaction
+// against what the tank holds: a tank an older program sold from (150 kg of custody, 100 kg sold
+// as if the mill's) gives 50, and the withdrawal of the lot's 150 kg is refused with nothing
+// stored, instead of leaving the tank at -100.
+TEST_F(SalvataggioTest, RitiroOltreLaGiacenzaDellaPosturaRifiutato)
+{
+    auto &db = archivio.db();
+    db.execute(QStringLiteral("DELETE FROM Posture WHERE ID = 4"));
+    db.execute(QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita, EsistenzaI) "
+                              "VALUES (4, 'SILOS 4', 1000, 0)"));
+    db.execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, CDEPOSITO, "
+                              "\"Data Molitura\", \"Numero Pesata\", TipoOlio, Stato, "
+                              "\"Kg Olive\", IDPostura, IDPosturaScarico, NBollettaCDeposito, "
+                              "QuantitaBollettaCDeposito, QualitaOliveID) "
+                              "VALUES (20, 20, 150, '2024-11-05', 20, 0, 'MOLITO', 900, 4, 4, 60, "
+                              "150, 2)"));
+    const auto giacenza = [&] {
+        return ElencoPosture::ContiPostura(db, 4);
+    };
+    EXPECT_EQ(giacenza().contenuto, 150);
+    EXPECT_EQ(giacenza().custodia, 150);
+
+    auto d = documento(0, 20);
+    d.produttore = 20;
+    d.codiceProduttore = QStringLiteral("20");
+    d.lotti = DDTRitiro::candidati(db, 20, 0);
+    ASSERT_EQ(d.lotti.size(), 1u);
+    DDTRitiro::ripartisci(d.lotti, 150);
+
+    db.execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, IDPostura, Qta) "
+                              "VALUES (900, 900, 4, 100)"));
+    ASSERT_EQ(giacenza().contenuto, 50);
+    const auto e = SalvataggioDDT::salva(db, d);
+    EXPECT_EQ(e.stato, Stato::GiacenzaInsufficiente);
+    EXPECT_EQ(e.messaggio, QStringLiteral("La postura 4 (SILOS 4) ha una giacenza di 50 kg: non se "
+                                          "ne possono scaricare 150 kg."));
+    EXPECT_EQ(documenti(), 0);
+    EXPECT_EQ(righe(), 0);
+    EXPECT_EQ(archivio.lotto(20, QStringLiteral("CDEPOSITO")).toDouble(), 150);
+    EXPECT_EQ(giacenza().contenuto, 50);
+
+    // With the tank whole again the same document is stored and the tank is left empty.
+    db.execute(QStringLiteral("DELETE FROM FattureVenditaOlio_Tab WHERE ID = 900"));
+    const auto salvato = SalvataggioDDT::salva(db, d);
+    ASSERT_EQ(salvato.stato, Stato::Salvato) << salvato.messaggio.toStdString();
+    EXPECT_EQ(giacenza().contenuto, 0);
+    EXPECT_EQ(giacenza().custodia, 0);
+}

@@ -50,6 +50,7 @@
 #include "statistics/StatisticheCampagna.h"
 #include "tanks/CategorieOlio.h"
 #include "tanks/ContenutoPostura.h"
+#include "tanks/ElencoPosture.h"
 #include "tanks/Postura.h"
 #include "trade/AcquistoOlio.h"
 #include "trade/AcquistoOlioFatturazione.h"
@@ -572,6 +573,25 @@ std::vector<Invariante> Stagione::invarianti()
                                    .arg(id)
                                    .arg(t.Contenuto())
                                    .arg(atteso);
+             }
+             return guasti;
+         }},
+        {"ogni postura tiene l'olio in C/Deposito dei suoi lotti",
+         [this] {
+             QStringList guasti;
+             for (const auto &r : righe(QStringLiteral("SELECT ID FROM Posture ORDER BY ID"))) {
+                 const qint32 id = qint32(r[0].toLongLong());
+                 try {
+                     const auto c = ElencoPosture::ContiPostura(db(), id);
+                     if (c.proprio() < 0)
+                         guasti << QStringLiteral("postura %1: %2 kg, i lotti vi tengono %3 kg "
+                                                  "in C/Deposito")
+                                       .arg(id)
+                                       .arg(c.contenuto)
+                                       .arg(c.custodia);
+                 } catch (const std::exception &e) {
+                     guasti << QString::fromUtf8(e.what());
+                 }
              }
              return guasti;
          }},
@@ -2240,6 +2260,176 @@ TEST_F(Stagione, SansaSuUnDocumentoERicevuteFiscaliSenzaBuchi)
     passo(QStringLiteral("autofatture della sansa dopo fatture e ricevute"), [&] {
         autofatture(g1, g2);
         documenti(QStringLiteral("autofatture"));
+    });
+}
+
+// A producer's custody oil alone in a tank, from a fresh installation: the mill's sale from that
+// tank is refused naming both accounts, the producer withdraws his oil after it, the desk buys
+// part of what he leaves, and only that part can then be sold. No step leaves a tank below zero
+// or a lot's custody oil in a tank that no longer holds it.
+class StagioneCustodia : public Stagione
+{
+protected:
+    // The settings, one producer, one customer and tank 4, as the office types them.
+    void prepara()
+    {
+        passo(QStringLiteral("impostazioni, anagrafiche e postura 4"), [&] {
+            DatiFrantoio::Dati d;
+            d.RagioneSociale = QStringLiteral("FRANTOIO SAN ROCCO SRL");
+            d.Indirizzo = QStringLiteral("VIA ROMA 1");
+            d.Sede = QStringLiteral("LECCE");
+            d.Prov = QStringLiteral("LE");
+            d.Cap = QStringLiteral("73100");
+            d.PIVA = partitaIva(QStringLiteral("0123456789"));
+            d.CF = d.PIVA;
+            d.id_deposito = QStringLiteral("123456");
+            if (const EsitoScheda e = DatiFrantoio::Salva(db(), d); !e.ok)
+                guasto(QStringLiteral("dati del frantoio non salvati: ") + e.messaggio);
+            impostazioni(QStringLiteral("Parametri"),
+                         {{QStringLiteral("TipoOliveA"), QStringLiteral("OLIVE NORMALI")},
+                          {QStringLiteral("PrezzoMolituraOliveA"), 0.12},
+                          {QStringLiteral("Iva Normale"), QStringLiteral("22")},
+                          {QStringLiteral("IVA Olio"), QStringLiteral("4")}});
+            extravergine = categoria(QStringLiteral("Extravergine"));
+            rossi =
+                produttore({{QStringLiteral("Cognome"), QStringLiteral("ROSSI")},
+                            {QStringLiteral("Nome"), QStringLiteral("MARIO")},
+                            {QStringLiteral("Indirizzo"), QStringLiteral("VIA LECCE 3")},
+                            {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                            {QStringLiteral("Cap"), QStringLiteral("73100")},
+                            {QStringLiteral("Prov"), QStringLiteral("LE")},
+                            {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                            {QStringLiteral("CF"),
+                             FUNZIONI::CalcolaCodiceFiscale(
+                                 QStringLiteral("ROSSI"), QStringLiteral("MARIO"),
+                                 QDate(1960, 3, 2), QStringLiteral("M"), QStringLiteral("E506"))},
+                            {QStringLiteral("Pagamento"), QStringLiteral("DENARO")},
+                            {QStringLiteral("Autofattura"), QStringLiteral("SI")}});
+            QVariantMap c{{QStringLiteral("RagioneS"), QStringLiteral("BOTTEGA DEL GUSTO SNC")},
+                          {QStringLiteral("PIVA"), partitaIva(QStringLiteral("0222333444"))},
+                          {QStringLiteral("Indirizzo"), QStringLiteral("VIA NAPOLI 4")},
+                          {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                          {QStringLiteral("Cap"), QStringLiteral("73100")},
+                          {QStringLiteral("Prov"), QStringLiteral("LE")},
+                          {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                          {QStringLiteral("Destinazione Merci"), QStringLiteral("IDEM")}};
+            cliente = valore(QStringLiteral("SELECT IFNULL(MAX(Codice), 0) + 1 FROM \"Clienti "
+                                            "Esterni\""))
+                          .toLongLong();
+            salvaDescritto(ClientiEsterni::Descrizione(), c);
+            Postura::DatiPostura p;
+            p.ID = QStringLiteral("4");
+            p.Descrizione = QStringLiteral("SILOS 4");
+            p.Capacita = QStringLiteral("5000");
+            p.TipoOlio = QStringLiteral("Extravergine");
+            p.IDTipoOlio = extravergine;
+            p.IDOrigine = 0;
+            p.EsistenzaI = QStringLiteral("0");
+            p.DataEsistenzaI = data(QDate(g1.year(), 9, 1));
+            if (const auto e = Postura::Salva(db(), p, true); !e.ok)
+                guasto(QStringLiteral("postura 4 non salvata: ") + e.messaggio);
+        });
+    }
+
+    // The withdrawal document of `kg` of the producer's custody oil, each lot from its tank.
+    SalvataggioDDT::Esito ritira(qint64 lotto, double kg)
+    {
+        const QVariant tipo =
+            valore(QStringLiteral("SELECT TipoOlio FROM Movimenti WHERE NMovimento = ?"), {lotto});
+        SalvataggioDDT::Documento d;
+        d.lotti = DDTRitiro::candidati(db(), rossi, tipo);
+        DDTRitiro::ripartisci(d.lotti, kg);
+        d.numero = DDTRitiro::proponiNumero(db());
+        d.data = oggi;
+        d.codiceProduttore = QString::number(rossi);
+        d.produttore = rossi;
+        d.nMovimentoCorrente = lotto;
+        d.destinazione = QStringLiteral("IDEM");
+        d.descrizione = DDTRitiro::descrizioneTipoOlio(db(), tipo);
+        d.causale = QStringLiteral("RESTITUZIONE C/DEPOSITO");
+        d.trasporto = QStringLiteral("DESTINATARIO");
+        d.ora = QTime(9, 0);
+        return SalvataggioDDT::salva(db(), d);
+    }
+
+    qint64 rossi = 0;
+};
+
+TEST_F(StagioneCustodia, OlioDeiProduttoriMaiVendutoNeLasciatoSenzaPostura)
+{
+    prepara();
+    qint64 lotto = 0;
+    passo(QStringLiteral("molitura in C/Deposito nella postura 4"), [&] {
+        lotto = carico(rossi, 1000);
+        Molitura::Dati d = milling({lotto, rossi, 1000, 150});
+        scelta.predefinita = 4;
+        auto c = contesto();
+        if (!AzioniMolitura::Conferma(c, d).salvato) {
+            guasto(QStringLiteral("molitura non salvata: ") + impiegato.visti.join(" / "));
+            return;
+        }
+        libro.carica(4, 150, oggi);
+        molito({lotto, rossi, 1000, 150});
+    });
+
+    giorno(g2);
+    const QString soloCustodia = QStringLiteral(
+        "La postura 4 (SILOS 4) contiene %1 kg, di cui %1 kg di olio dei produttori in "
+        "c/deposito: l'olio del frantoio è di 0 kg, non se ne possono scaricare 100 kg.");
+    passo(QStringLiteral("vendita dalla postura di solo C/Deposito: rifiutata"), [&] {
+        QString rifiuto;
+        if (vendi(QStringLiteral("Fattura"), 4, 100, rifiuto)) {
+            libro.scarica(4, 100, oggi);
+            guasto(QStringLiteral("venduti 100 kg dell'olio di un produttore"));
+        } else if (rifiuto != QStringLiteral("documento rifiutato: ") + soloCustodia.arg(150)) {
+            guasto(QStringLiteral("vendita rifiutata con: ") + rifiuto);
+        }
+    });
+
+    passo(QStringLiteral("il produttore ritira 100 kg dopo"), [&] {
+        const auto e = ritira(lotto, 100);
+        if (e.salvato())
+            libro.scarica(4, 100, oggi);
+        else
+            guasto(QStringLiteral("ritiro non salvato: ") + e.messaggio);
+    });
+
+    passo(QStringLiteral("acquisto al banco di 30 kg: resta nella postura del lotto"), [&] {
+        if (AcquistoOlio::posturaLotto(db(), lotto) != 4)
+            guasto(QStringLiteral("la postura proposta per l'acquisto non è la 4 del lotto"));
+        const AcquistoOlio::Acquisto a = acquisto(lotto, 30, false);
+        if (const QString m = AcquistoOlio::Controllo(db(), a); !m.isEmpty()) {
+            guasto(QStringLiteral("acquisto rifiutato: ") + m);
+            return;
+        }
+        // Another tank would move the oil on paper: refused.
+        if (AcquistoOlio::salva(db(), a, 1, parametri(), impiegato).ok)
+            guasto(QStringLiteral("acquisto salvato in un'altra postura"));
+        impiegato.avvisi.clear();
+        if (const auto e = AcquistoOlio::salva(db(), a, 4, parametri(), impiegato); !e.ok)
+            guasto(QStringLiteral("acquisto non salvato: ") + e.messaggio);
+    });
+
+    passo(QStringLiteral("si vende l'olio comprato, non quello del produttore"), [&] {
+        QString rifiuto;
+        if (vendi(QStringLiteral("Fattura"), 4, 31, rifiuto)) {
+            libro.scarica(4, 31, oggi);
+            guasto(QStringLiteral("venduti 31 kg, 30 soli del frantoio"));
+        }
+        if (!vendi(QStringLiteral("Fattura"), 4, 30, rifiuto))
+            guasto(QStringLiteral("vendita dell'olio comprato rifiutata: ") + rifiuto);
+        else
+            libro.scarica(4, 30, oggi);
+    });
+
+    passo(QStringLiteral("il produttore ritira il resto"), [&] {
+        const auto e = ritira(lotto, 20);
+        if (e.salvato())
+            libro.scarica(4, 20, oggi);
+        else
+            guasto(QStringLiteral("ritiro non salvato: ") + e.messaggio);
+        if (const qint64 resto = ElencoPosture::ContiPostura(db(), 4).contenuto; resto != 0)
+            guasto(QStringLiteral("la postura 4 tiene ancora %1 kg").arg(resto));
     });
 }
 

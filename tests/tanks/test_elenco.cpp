@@ -14,8 +14,9 @@ using R = Messaggi::Risposta;
 
 const QString DomandaCapacita =
     QStringLiteral("ATTENZIONE! Verra superata la capacità della postura. Continuare?");
-const QString DomandaGiacenza =
-    QStringLiteral("ATTENZIONE! La quantità inserita supera la giacenza.Continuare?");
+// An unload above the stock is refused at once, naming the tank and its stock.
+const QString RifiutoGiacenza = QStringLiteral(
+    "La postura 1 (SILOS 1) ha una giacenza di 50 kg: non se ne possono scaricare 51 kg.");
 
 struct CasoScelta
 {
@@ -40,8 +41,7 @@ const CasoScelta CasiScelta[] = {
     {"CaricoLimiteNegativoZero", 0, 0, -5, 0, R::No, false},
     {"CaricoLimiteNull", 0, 1, QVariant(), 0, R::Si, true},
     {"ScaricoUguale", 1, 50, 0, 50, std::nullopt, true},
-    {"ScaricoSopraNo", 1, 51, 1000, 50, R::No, false},
-    {"ScaricoSopraSi", 1, 51, 1000, 50, R::Si, true},
+    {"ScaricoSopraRifiutato", 1, 51, 1000, 50, std::nullopt, false},
     {"ScaricoNegativoPassa", 1, -10, 0, 0, std::nullopt, true},
     {"Consultazione", 2, 99999, -1, -1, std::nullopt, true},
     {"Modalita350", 350, 99999, -1, -1, std::nullopt, true},
@@ -61,13 +61,19 @@ TEST_P(Scelta, AvvisoELimite)
     riga.ID = 1;
     riga.CapacitaResidua = c.residua;
     riga.Giacenza = c.giacenza;
+    riga.Descrizione = QStringLiteral("SILOS 1");
     EXPECT_EQ(ElencoPosture::ConfermaScelta(c.modalita, c.quantita, riga, messaggi), c.chiude);
     if (c.risposta) {
         ASSERT_EQ(messaggi.messaggi.size(), 1u);
-        EXPECT_EQ(messaggi.messaggi[0].testo, c.modalita == 0 ? DomandaCapacita : DomandaGiacenza);
+        EXPECT_EQ(messaggi.messaggi[0].testo, DomandaCapacita);
         EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Torchivar"));
         EXPECT_EQ(messaggi.messaggi[0].pulsanti, Messaggi::Pulsanti::SiNo);
         messaggi.pulisci();
+    } else if (c.modalita == 1 && !c.chiude) {
+        // No question that a refusal would follow: the refusal itself, with OK only.
+        ASSERT_EQ(messaggi.messaggi.size(), 1u);
+        EXPECT_EQ(messaggi.messaggi[0].pulsanti, Messaggi::Pulsanti::Ok);
+        EXPECT_TRUE(messaggi.contiene(RifiutoGiacenza));
     } else {
         EXPECT_TRUE(messaggi.messaggi.empty());
     }

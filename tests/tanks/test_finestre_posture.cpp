@@ -67,12 +67,15 @@ TEST_F(Finestre, SceltaInScarico)
         QTest::mouseClick(f->CmdOK, Qt::LeftButton);
         EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Quantità non valida")));
         EXPECT_TRUE(f->isVisible());
-        // 440 kg in stock: 1500,7 asks, No keeps the window open.
+        // 440 kg in stock: 1500,7 is refused at once, with no question first, and the window
+        // stays open.
         f->TxtQuantita->setText(QStringLiteral("1500,7"));
-        a.messaggi.rispondiNo();
         QTest::mouseClick(f->CmdOK, Qt::LeftButton);
-        EXPECT_TRUE(a.messaggi.contiene(
+        EXPECT_FALSE(a.messaggi.contiene(
             QStringLiteral("ATTENZIONE! La quantità inserita supera la giacenza.Continuare?")));
+        EXPECT_TRUE(
+            a.messaggi.contiene(QStringLiteral("La postura 2 (SILOS 2) ha una giacenza di 440 kg: "
+                                               "non se ne possono scaricare 1501 kg.")));
         EXPECT_TRUE(f->isVisible());
         f->TxtQuantita->setText(QStringLiteral("440"));
         QTest::mouseClick(f->CmdOK, Qt::LeftButton);
@@ -84,20 +87,24 @@ TEST_F(Finestre, SceltaInScarico)
     EXPECT_EQ(qta, 440);
 }
 
-TEST_F(Finestre, SceltaInScaricoConfermataSopraLaGiacenza)
+// Above the stock there is nothing to confirm: the chooser refuses and stays open, and the
+// clerk leaves it or types a quantity the tank holds.
+TEST_F(Finestre, SceltaInScaricoSopraLaGiacenzaRifiutata)
 {
     qint32 qta = 0;
     auto attesa = AttesaModale::su<FrmSelezionaPostura>([&](FrmSelezionaPostura *f) {
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Seleziona Postura"));
         scegli(f, 1);
         f->TxtQuantita->setText(QStringLiteral("1.500"));
-        a.messaggi.rispondiSi();
         QTest::mouseClick(f->CmdOK, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(a.messaggi.messaggi.size(), 1u);
+        EXPECT_NE(a.messaggi.messaggi.at(0).pulsanti, Messaggi::Pulsanti::SiNo);
         a.messaggi.pulisci();
+        QTest::mouseClick(f->CmdAnnulla, Qt::LeftButton);
     });
-    EXPECT_EQ(FrmSelezionaPostura::Seleziona(qta, 1), QStringLiteral("1"));
+    EXPECT_EQ(FrmSelezionaPostura::Seleziona(qta, 1), QStringLiteral("-1"));
     EXPECT_TRUE(attesa->eseguita());
-    EXPECT_EQ(qta, 1500);
 }
 
 TEST_F(Finestre, AnnullaDaMenoUnoELasciaLaQuantita)

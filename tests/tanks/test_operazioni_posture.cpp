@@ -305,6 +305,23 @@ TEST_F(OperazioniPostureTest, ModificaRestituisceIlProprioScarico)
               Esito::Stato::Salvata);
 }
 
+// A transfer's oil sold from the tank it loaded: deleting the transfer would leave that tank
+// below zero, so it is refused naming the tank; once the sale is gone it may be deleted.
+TEST_F(OperazioniPostureTest, EliminazioneDiUnTrasferimentoGiaVendutoRifiutata)
+{
+    auto &db = archivio.db();
+    const Esito e = Salva(db, trasferimento("3", "7"), Ora, archivio.messaggi);
+    ASSERT_EQ(e.stato, Esito::Stato::Salvata);
+    db.execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, IDPostura, Qta) "
+                              "VALUES (1, 1, 7, 400)"));
+    EXPECT_EQ(Elimina(db, e.id), QStringLiteral("La postura 7 (SILOS SETTE) ha una giacenza di "
+                                                "100 kg: non se ne possono scaricare 500 kg."));
+    EXPECT_EQ(conta(db, "TrasferimentoOlio"), 1);
+    db.execute(QStringLiteral("DELETE FROM FattureVenditaOlio_Tab"));
+    EXPECT_EQ(Elimina(db, e.id), QString());
+    EXPECT_EQ(conta(db, "TrasferimentoOlio"), 0);
+}
+
 TEST_F(OperazioniPostureTest, OperazioneEliminataNelFrattempo)
 {
     SupportoPosture::operazione(archivio.db(), 4, "2016-11-01", "Trasferimento", 3, 7, 100);

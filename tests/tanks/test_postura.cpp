@@ -225,3 +225,55 @@ TEST(SalvaPostura, CategorieDelModo)
 }
 
 } // namespace
+
+// A tank's cold-extraction marks declare every kilogram in it: while it holds oil they stay as
+// they are (the refusal names the tank, its oil and its kind); an empty tank takes either.
+TEST(SalvaPostura, MarchiAFreddoSoloAPosturaVuota)
+{
+    ArchivioPosture a;
+    a.postura(3, 1000, 360, QStringLiteral("SILOS 3"));
+    struct Caso
+    {
+        const char *nome;
+        bool mf, psf;
+        const char *messaggio; // empty: saved
+    };
+    const QString piena = QStringLiteral(
+        "La postura 3 (SILOS 3) contiene 360 kg di olio %1: \"Estratto a Freddo\" e \"Prima "
+        "Spremitura a Freddo\" si possono cambiare solo a postura vuota.");
+    const Caso casi[] = {
+        {"estratto a freddo su olio comune", true, false, "non estratto a freddo"},
+        {"prima spremitura su olio comune", false, true, "non estratto a freddo"},
+        {"nessun cambio", false, false, ""},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Postura::DatiPostura d = valida(QStringLiteral("3"));
+        d.Descrizione = QStringLiteral("SILOS 3");
+        d.EsistenzaI = QStringLiteral("360");
+        d.MF = c.mf;
+        d.PSF = c.psf;
+        const auto e = Postura::Salva(a.db(), d, false);
+        const QString atteso = *c.messaggio ? piena.arg(QString::fromUtf8(c.messaggio)) : QString();
+        EXPECT_EQ(e.messaggio, atteso);
+        EXPECT_EQ(e.ok, atteso.isEmpty());
+        EXPECT_EQ(a.db().scalar(QStringLiteral("SELECT MF FROM Posture WHERE ID = 3")).toInt(), 0);
+    }
+    // Emptied (its opening stock taken away), the tank takes the mark; then, holding oil
+    // again, it keeps it and names its oil as cold-extracted.
+    Postura::DatiPostura d = valida(QStringLiteral("3"));
+    d.Descrizione = QStringLiteral("SILOS 3");
+    d.EsistenzaI = QStringLiteral("0");
+    a.db().execute(QStringLiteral("UPDATE Posture SET EsistenzaI = 0 WHERE ID = 3"));
+    d.MF = true;
+    ASSERT_TRUE(Postura::Salva(a.db(), d, false).ok);
+    EXPECT_EQ(a.db().scalar(QStringLiteral("SELECT MF FROM Posture WHERE ID = 3")).toInt(), 1);
+    a.db().execute(QStringLiteral("UPDATE Posture SET EsistenzaI = 40 WHERE ID = 3"));
+    d.MF = false;
+    d.EsistenzaI = QStringLiteral("40");
+    const auto e = Postura::Salva(a.db(), d, false);
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.messaggio, QStringLiteral("La postura 3 (SILOS 3) contiene 40 kg di olio estratto "
+                                          "a freddo: \"Estratto a Freddo\" e \"Prima Spremitura a "
+                                          "Freddo\" si possono cambiare solo a postura vuota."));
+}

@@ -10,6 +10,7 @@
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
 #include "printing/StampaRicevuteAcquisto.h"
+#include "tanks/ElencoPosture.h"
 #include "trade/AcquistoOlio.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,38 @@ TEST_F(AcquistoOlioTest, CustodyLoweredByAnotherWorkstationLeavesNothing)
     EXPECT_EQ(e.messaggio, MessaggioSopraDeposito);
     EXPECT_EQ(righeScritte(), 0);
     EXPECT_EQ(numeriRegistrati(), 0);
+}
+
+// The custody oil bought changes account where it lies: the purchase takes the lot's own tank,
+// another tank is refused (a move between tanks is a transfer of its own), and the tanks'
+// contents stay as they were, the oil now the mill's.
+TEST_F(AcquistoOlioTest, OilBoughtStaysInTheLotsTank)
+{
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET IDPostura = 1, IDPosturaScarico = 1, "
+                                  "NBollettaCDeposito = 1, QuantitaBollettaCDeposito = 1250 "
+                                  "WHERE NMovimento = 1"));
+    EXPECT_EQ(posturaLotto(a.db(), 1), 1);
+    EXPECT_EQ(posturaLotto(a.db(), 2), std::nullopt); // bought at milling: in no tank yet
+    const auto conti = [&](qint32 postura) {
+        return ElencoPosture::ContiPostura(a.db(), postura);
+    };
+    const qint64 contenuto1 = conti(1).contenuto, contenuto2 = conti(2).contenuto;
+    EXPECT_EQ(conti(1).custodia, 1250);
+
+    const Acquisto x = acquisto(Ricevuta, 1, QStringLiteral("30"));
+    Esito e = salva(x, 2);
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.messaggio, QStringLiteral("L'olio acquistato resta nella postura 1 del lotto: per "
+                                          "spostarlo in un'altra postura registrare un "
+                                          "trasferimento."));
+    EXPECT_EQ(righeScritte(), 0);
+    EXPECT_EQ(numeriRegistrati(), 0);
+
+    e = salva(x, 1);
+    ASSERT_TRUE(e.ok) << e.messaggio.toStdString();
+    EXPECT_EQ(conti(1).contenuto, contenuto1);
+    EXPECT_EQ(conti(2).contenuto, contenuto2);
+    EXPECT_EQ(conti(1).custodia, 1220);
 }
 
 TEST_F(AcquistoOlioTest, FailureAfterTheDocumentRowRollsEverythingBack)

@@ -239,7 +239,7 @@ TEST_F(DDTOlio, SalvaOgniCampoEIPrelieviInUnaTransazione)
         {"Descrizione", QStringLiteral("Extravergine")},
         {"TipoOlio", 2},
         {"TipoOlive", 1},
-        {"Quantita", 500.5},
+        {"Quantita", 500}, // 500,5 typed: the whole kilograms the draws give, half to even
         {"Causale", QStringLiteral("VENDITA")},
         {"DestinazioneMerci", QStringLiteral("IDEM")},
         {"AMezzo", QStringLiteral("DESTINATARIO")},

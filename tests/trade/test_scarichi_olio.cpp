@@ -290,3 +290,169 @@ TEST_F(ScarichiOlio, LimitiDiQuantitaEPrezzoPerDocumento)
         EXPECT_EQ(c.prova(), c.atteso);
     }
 }
+
+namespace {
+
+// The tanks with producers' oil: tank 4 holds only a producer's 150 kg of custody oil,
+// tank 5 200 kg of the mill's own and 150 kg of custody oil.
+class ScarichiConCustodia : public ScarichiOlio
+{
+protected:
+    void SetUp() override
+    {
+        ScarichiOlio::SetUp();
+        a.postura(4, 1000, 0);
+        a.postura(5, 1000, 200);
+        custodia(1, 4, 150);
+        custodia(2, 5, 150);
+    }
+    // A producer's milled lot whose custody receipt put `kg` in tank `postura`.
+    void custodia(int lotto, int postura, double kg)
+    {
+        a.inserisci(QStringLiteral("Movimenti"),
+                    {{QStringLiteral("NMovimento"), lotto},
+                     {QStringLiteral("ClienteID"), 7},
+                     {QStringLiteral("Stato"), QStringLiteral("MOLITO")},
+                     {QStringLiteral("IDPostura"), postura},
+                     {QStringLiteral("IDPosturaScarico"), postura},
+                     {QStringLiteral("NBollettaCDeposito"), lotto},
+                     {QStringLiteral("QuantitaBollettaCDeposito"), kg},
+                     {QStringLiteral("CDeposito"), kg}});
+    }
+};
+
+const QString RifiutoSoloCustodia =
+    QStringLiteral("La postura 4 (SILOS 4) contiene 150 kg, di cui 150 kg di olio dei produttori "
+                   "in c/deposito: l'olio del frantoio è di 0 kg, non se ne possono scaricare "
+                   "100 kg.");
+
+} // namespace
+
+// A tank's content is the producers' custody oil and the mill's own oil: a sale, a transport
+// document or a tank operation takes only the own oil, and the refusal names both accounts.
+TEST_F(ScarichiConCustodia, SoloLOlioProprioSiVende)
+{
+    const auto conti4 = ElencoPosture::ContiPostura(a.db(), 4);
+    EXPECT_EQ(conti4.contenuto, 150);
+    EXPECT_EQ(conti4.custodia, 150);
+    EXPECT_EQ(conti4.proprio(), 0);
+    EXPECT_EQ(ElencoPosture::ContiPostura(a.db(), 5).proprio(), 200);
+
+    // The immediate sale: the row, the save's checks and the store.
+    EXPECT_EQ(DocumentoVenditaOlio::giacenzaPostura(a.db(), 4, {}), 0);
+    EXPECT_EQ(DocumentoVenditaOlio::controllaRiga(a.db(), riga(4, 100), {}).messaggio,
+              RifiutoSoloCustodia);
+    const auto e = DocumentoVenditaOlio::salva(a.db(), vendita({riga(4, 100)}));
+    EXPECT_FALSE(e.salvato);
+    EXPECT_EQ(e.messaggio, RifiutoSoloCustodia);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 0);
+
+    // The transport document: the draw, the stock shown beside the quantity, the store.
+    auto b = ddt(QStringLiteral("100"));
+    EXPECT_EQ(DDTVenditaOlio::controllaPrelievo(a.db(), b, 4, 100), RifiutoSoloCustodia);
+    EXPECT_EQ(DDTVenditaOlio::giacenzaPosture(a.db(), b), 1088 + 200);
+    EXPECT_EQ(DDTVenditaOlio::salva(a.db(), ddt(QStringLiteral("100"), {{4, 100}})).messaggio,
+              RifiutoSoloCustodia);
+
+    // Beside custody oil the own oil sells to its last kilogram, and not one more.
+    EXPECT_EQ(DDTVenditaOlio::controllaPrelievo(a.db(), b, 5, 200), QString());
+    b = ddt(QStringLiteral("201"), {{5, 150}});
+    EXPECT_EQ(DDTVenditaOlio::controllaPrelievo(a.db(), b, 5, 51),
+              QStringLiteral("La postura 5 (SILOS 5) contiene 350 kg, di cui 150 kg di olio dei "
+                             "produttori in c/deposito: l'olio del frantoio è di 50 kg tolte le "
+                             "righe non ancora salvate, non se ne possono scaricare 51 kg."));
+    ASSERT_TRUE(DDTVenditaOlio::salva(a.db(), ddt(QStringLiteral("200"), {{5, 200}})).salvato);
+    EXPECT_EQ(contenuto(4), 150);
+    EXPECT_EQ(contenuto(5), 150);
+    EXPECT_EQ(ElencoPosture::ContiPostura(a.db(), 5).proprio(), 0);
+}
+
+// Once written, a draw that would leave a tank below zero, or below the custody oil its lots
+// hold there, is refused by the check after the writes; a figure the store leaves as it was
+// passes even where it was already wrong.
+TEST_F(ScarichiConCustodia, ControlloDopoLeScritture)
+{
+    const auto prima = ElencoPosture::LeggiConti(a.db(), {4, 5, 99});
+    EXPECT_EQ(prima.size(), 2u); // no tank 99
+    EXPECT_EQ(ElencoPosture::ControllaDopo(a.db(), prima), QString());
+    // A row written past every check, as an older program could: 100 kg of tank 4 sold.
+    a.inserisci(QStringLiteral("FattureVenditaOlio_Tab"), {{QStringLiteral("ID"), 1},
+                                                           {QStringLiteral("IDFattura"), 1},
+                                                           {QStringLiteral("IDPostura"), 4},
+                                                           {QStringLiteral("Qta"), 100}});
+    EXPECT_EQ(ElencoPosture::ControllaDopo(a.db(), prima), RifiutoSoloCustodia);
+    // Taken as the state before, the same tank passes: nothing further was drawn.
+    EXPECT_EQ(ElencoPosture::ControllaDopo(a.db(), ElencoPosture::LeggiConti(a.db(), {4})),
+              QString());
+    const auto prima5 = ElencoPosture::LeggiConti(a.db(), {5});
+    a.inserisci(QStringLiteral("FattureVenditaOlio_Tab"), {{QStringLiteral("ID"), 2},
+                                                           {QStringLiteral("IDFattura"), 1},
+                                                           {QStringLiteral("IDPostura"), 5},
+                                                           {QStringLiteral("Qta"), 400}});
+    EXPECT_EQ(ElencoPosture::ControllaDopo(a.db(), prima5),
+              QStringLiteral("La postura 5 (SILOS 5) ha una giacenza di 350 kg: non se ne possono "
+                             "scaricare 400 kg."));
+}
+
+// A typed quantity is taken once to the whole kilograms the document keeps and its tank gives,
+// before it is checked and stored: the document and its draw hold the same oil, and a quantity
+// that rounds to nothing is refused.
+TEST_F(ScarichiOlio, QuantitaArrotondataUnaVolta)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString digitata;
+        qint64 kg; // 0: refused
+    };
+    const Caso casi[] = {
+        {"un decimilionesimo", QStringLiteral("0,0000001"), 0},
+        {"mezzo chilo", QStringLiteral("0,5"), 0},
+        {"otto decimali", QStringLiteral("1,23456789"), 1},
+        {"mezzo verso il pari in giù", QStringLiteral("2,5"), 2},
+        {"mezzo verso il pari in su", QStringLiteral("3,5"), 4},
+        {"centinaia", QStringLiteral("100,4"), 100},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        // The transport document: its quantity, and the draw that gives it.
+        const auto b = ddt(c.digitata, {{1, qint32(c.kg)}});
+        const auto documenti = conta(QStringLiteral("SELECT COUNT(*) FROM \"DDT Vendita Olio\""));
+        const QString controllo = DDTVenditaOlio::controllo(a.db(), b);
+        if (c.kg == 0) {
+            EXPECT_EQ(controllo, QStringLiteral("Quantità da scaricare non valida"));
+        } else {
+            EXPECT_EQ(controllo, QString());
+            const auto e = DDTVenditaOlio::salva(a.db(), b);
+            ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
+            EXPECT_EQ(a.db()
+                          .scalar(QStringLiteral("SELECT Quantita FROM \"DDT Vendita Olio\" "
+                                                 "WHERE ID = ?"),
+                                  {e.id})
+                          .toDouble(),
+                      double(c.kg));
+            EXPECT_EQ(a.db()
+                          .scalar(QStringLiteral("SELECT SUM(Quantita) FROM "
+                                                 "DDTVenditaOlioPosture WHERE IDDDT = ?"),
+                                  {e.id})
+                          .toLongLong(),
+                      c.kg);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM \"DDT Vendita Olio\"")),
+                      documenti + 1);
+        }
+        // The sale row: read to the kilograms its tank gives.
+        DocumentoVenditaOlio::RigaTesto t;
+        t.postura = QStringLiteral("1");
+        t.quantita = c.digitata;
+        t.prezzo = QStringLiteral("6,50");
+        t.tipoOlio = 2;
+        const auto l = DocumentoVenditaOlio::leggiRiga(a.db(), t, 0, {});
+        if (c.kg == 0) {
+            EXPECT_FALSE(l.riga);
+            EXPECT_EQ(l.messaggio, DocumentoVenditaOlio::MessaggioQuantita);
+        } else {
+            ASSERT_TRUE(l.riga);
+            EXPECT_EQ(l.riga->qta, double(c.kg));
+        }
+    }
+}

@@ -152,4 +152,13 @@ private:
     QString m_resaAvvisata;
     QString m_eccedenzaAvvisata; // the balance refusal shown last, empty once the figures fit
     QPointer<QWidget> m_campoInRifiuto;
+    // The quantity box that last took the focus and its text then: leaving it unchanged runs no
+    // rule, so a figure shown from its partner (a percent from the kilograms, the yield from the
+    // oil) never rewrites what the clerk typed in the partner.
+    QPointer<QObject> m_campoEntrato;
+    QString m_testoEntrata;
+    // The member of each pair the clerk typed last (QuantitaMolitura::Valori).
+    bool m_sansaDigitata = false;
+    bool m_nocciolinoDigitato = false;
+    bool m_gasolioDigitato = false;
 };

@@ -57,6 +57,9 @@ QuantitaMolitura::Valori FrmMolitura::valori() const
     v.acqueReflue = TxtAcqueReflue->text();
     v.plus = TxtPlus->text();
     v.pagamento = CmbPagamento->currentText();
+    v.sansaDigitata = m_sansaDigitata;
+    v.nocciolinoDigitato = m_nocciolinoDigitato;
+    v.gasolioDigitato = m_gasolioDigitato;
     return v;
 }
 
@@ -66,6 +69,9 @@ void FrmMolitura::mostra(const QuantitaMolitura::Valori &v)
         if (t->text() != testo)
             t->setText(testo);
     };
+    m_sansaDigitata = v.sansaDigitata;
+    m_nocciolinoDigitato = v.nocciolinoDigitato;
+    m_gasolioDigitato = v.gasolioDigitato;
     if (LblResa->displayText() != v.resa)
         LblResa->setText(v.resa);
     scrivi(TXTKGOLIO, v.olio);
@@ -244,6 +250,9 @@ bool FrmMolitura::regolaCampo(QObject *c)
     if (c == CmbSansaRitirata)
         return validaSansaRitirata();
 
+    auto *casella = qobject_cast<QLineEdit *>(c);
+    if (casella && c == m_campoEntrato && casella->displayText() == m_testoEntrata)
+        return true; // left as it was shown: nothing typed, nothing to derive
     QuantitaMolitura::Valori v = valori();
     QuantitaMolitura::Esito e;
     using QuantitaMolitura::Campo;
@@ -269,6 +278,8 @@ bool FrmMolitura::regolaCampo(QObject *c)
             return true;
     }
     mostra(v);
+    if (casella && c == m_campoEntrato)
+        m_testoEntrata = casella->displayText();
     const bool eccedenzaNuova = !e.eccedenza.isEmpty() && e.eccedenza != m_eccedenzaAvvisata;
     esitoRegola(e);
     // Figures above the olives take the focus back to the field just left, to correct it.
@@ -310,8 +321,11 @@ bool FrmMolitura::eventFilter(QObject *oggetto, QEvent *evento)
             TxtMolenda->setEnabled(natura);
             LblMolenda->setEnabled(natura);
         }
-        if (auto *t = qobject_cast<QLineEdit *>(oggetto))
+        if (auto *t = qobject_cast<QLineEdit *>(oggetto)) {
+            m_campoEntrato = t;
+            m_testoEntrata = t->displayText();
             QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
+        }
     } else if (evento->type() == QEvent::FocusOut) {
         const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
         // Leaving the window or opening a popup is not leaving the field.

@@ -440,6 +440,7 @@ bool FrmDDTRitiro::salva(bool conStampa)
             totaleDalleRighe();
             return false;
         case Stato::NumeroNonMemorizzato:
+        case Stato::GiacenzaInsufficiente:
             msg.informazione(e.messaggio);
             return false;
         case Stato::Salvato:

@@ -177,7 +177,12 @@ void FrmOperazioniPosture::CmdElimina_Click()
                                       QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
                                       true))
         return;
-    OperazioniPosture::Elimina(ArchivioAperto::corrente().database(), id);
+    if (const QString rifiuto =
+            OperazioniPosture::Elimina(ArchivioAperto::corrente().database(), id);
+        !rifiuto.isEmpty()) {
+        Messaggi::corrente().informazione(rifiuto);
+        return;
+    }
     rileggi(-1);
 }
 

@@ -206,6 +206,7 @@ void FrmSelezionaPostura::preparaSelezione(qint32 modalita, qint32 quantita,
     const QString sql = ElencoPosture::SqlElenco(inSospeso, parametri);
     DataPosture->setRecordSource(sql, parametri);
     m_modalita = modalita;
+    m_inSospeso = inSospeso;
     m_quantita = quantita;
     m_scelta = 0;
     FrameQuantita->setVisible(modalita == ElencoPosture::Scarico);
@@ -303,6 +304,8 @@ void FrmSelezionaPostura::CmdOK_Click()
     riga.ID = id;
     riga.CapacitaResidua = DataPosture->value(QStringLiteral("CapacitaResidua"));
     riga.Giacenza = DataPosture->value(QStringLiteral("Giacenza"));
+    riga.Descrizione = DataPosture->value(QStringLiteral("Descrizione")).toString();
+    riga.conRigheInSospeso = m_inSospeso.count(id) > 0 && m_inSospeso.at(id) > 0;
     if (!ElencoPosture::ConfermaScelta(m_modalita, quantita, riga, messaggi))
         return;
     m_quantita = quantita;

@@ -26,15 +26,16 @@ class DataSource;
 // - `Qta`: kilograms, read, and written back in unload mode with the quantity the user typed
 //   (callers do not use it after "-1").
 // - `ModalitaSel`: 0 load (OK warns when `Qta` exceeds the tank's residual capacity), 1 unload
-//   (the quantity frame shows `Qta`; OK warns when the typed quantity exceeds the tank's stock),
+//   (the quantity frame shows `Qta`; OK refuses a typed quantity above the tank's stock at once,
+//   naming the tank and its stock: every caller would refuse that draw after a Yes),
 //   2 browse (OK only closes; the result is the current tank, or "-1" when none is current), any
-//   other value a plain choice without checks. An equal quantity passes; a warning answered No
-//   keeps the window open.
+//   other value a plain choice without checks. An equal quantity passes; a warning answered No,
+//   or a refusal, keeps the window open.
 // - `titolo`: the caller's window title ("Seleziona postura per molenda"); empty for
 //   "Seleziona Postura".
 // - `inSospeso`: the caller's draws not yet stored, kilograms by tank (a document being entered
 //   that has drawn from a tank before): the list shows each such tank's stock less them and the
-//   unload warning compares the quantity with that, so a document cannot overdraw a tank
+//   unload refusal compares the quantity with that, so a document cannot overdraw a tank
 //   unseen through several draws.
 // Before it shows, the four cached columns of every tank (`CapacitaResidua`, `Giacenza`,
 // `Carico`, `Scarico`) are computed again and written where they changed; the warnings read
@@ -96,6 +97,7 @@ private:
     qint32 idCorrente() const; // -1 without a current row
 
     qint32 m_modalita = 2;
+    PrelieviInSospeso m_inSospeso;
     qint32 m_quantita = 0;
     qint32 m_scelta = 0; // 0 before a choice, -1 after Annulla
 };

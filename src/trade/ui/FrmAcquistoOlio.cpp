@@ -298,12 +298,18 @@ bool FrmAcquistoOlio::registra(bool stampa)
         Messaggi::corrente().informazione(errore);
         return false;
     }
-    qint32 kg = AcquistoOlio::kgPostura(AcquistoOlio::valore(a.quantita));
-    const QString scelta =
-        sceltaPostura() ? sceltaPostura()(kg, this) : FrmSelezionaPostura::Seleziona(kg, 0, this);
-    if (scelta == QLatin1String("-1") || scelta.trimmed().isEmpty())
-        return false;
-    const qint64 postura = scelta.toLongLong();
+    // The oil bought stays in the lot's tank; only oil in no tank yet is given one.
+    qint64 postura = 0;
+    if (const auto propria = AcquistoOlio::posturaLotto(db, a.nMovimento)) {
+        postura = *propria;
+    } else {
+        qint32 kg = AcquistoOlio::kgPostura(AcquistoOlio::valore(a.quantita));
+        const QString scelta = sceltaPostura() ? sceltaPostura()(kg, this)
+                                               : FrmSelezionaPostura::Seleziona(kg, 0, this);
+        if (scelta == QLatin1String("-1") || scelta.trimmed().isEmpty())
+            return false;
+        postura = scelta.toLongLong();
+    }
     if (!AcquistoOlio::controllaPostura(db, postura, *a.tipoOlio, Messaggi::corrente()))
         return false;
     const auto e = EsitoAcquisto::memorizza(ModuloAcquistoOlio, QStringLiteral("registra"), [&] {

@@ -365,7 +365,10 @@ void FrmArchivioDDTVenditaOlio::CmdAggiungiPostura_Click()
     if (!lotto || lotto->isEmpty())
         return;
     try {
-        ArchivioDDTVenditaOlio::aggiungiPrelievo(db, id, postura, quantita, *lotto);
+        if (const QString oltre =
+                ArchivioDDTVenditaOlio::aggiungiPrelievo(db, id, postura, quantita, *lotto);
+            !oltre.isEmpty())
+            messaggi.informazione(oltre);
     } catch (const db::DbError &e) {
         messaggi.errore(ErroriDatabase::Registra(e, ModuloArchivioOlio,
                                                  QStringLiteral("CmdAggiungiPostura_Click")));
