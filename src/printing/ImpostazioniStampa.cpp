@@ -101,6 +101,7 @@ ImpostazioniStampa ImpostaStampa(const QString &codice, ImpostazioniStampa imp,
 {
     const QString categoria = codice.left(4);
     const QString &documento = codice;
+    imp.Documento = codice;
     auto leggi = [](const QString &sezione, const char *chiave) {
         return INI_File::LeggiINI(sezione, QString::fromLatin1(chiave), FileImpostazioni);
     };

@@ -34,6 +34,7 @@ struct ImpostazioniStampa
     QString RighePerPagina = QStringLiteral("50");
     bool ModoAnteprima = false;
     QString FileTabulato; // the print file; empty for tabulato.txt in the program folder
+    QString Documento;    // the print code the settings were read for; names the print job
 };
 
 // The program's print state (its start values, and what earlier prints left there) as the

@@ -3,6 +3,7 @@
 #include "foundation/Ambiente.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Win1252.h"
+#include "printing/CodiciStampa.h"
 #include "printing/Numeri.h"
 
 #include <QDeadlineTimer>
@@ -17,42 +18,86 @@ namespace Stampa {
 
 namespace {
 
-// Raw output through the printer's raw queue (CUPS "lp"), or straight to a device or file.
+// Raw output through the printer's raw queue (CUPS "lp"), or straight to a device or file. The
+// bytes go on as they come: "lp" is given a block only once it has taken the one before.
 class UscitaDirettaSistema : public UscitaDiretta
 {
 public:
-    bool scrivi(const QString &destinazione, const QByteArray &dati, QString &errore) override
+    bool apri(const QString &destinazione, QString &errore) override
     {
+        m_porta.reset();
+        m_lp.reset();
         if (QDir::isAbsolutePath(destinazione)) {
-            QFile porta(destinazione);
-            if (!porta.open(QIODevice::WriteOnly)) {
-                errore = porta.errorString();
-                return false;
-            }
-            if (porta.write(dati) != dati.size() || !porta.flush()) {
-                errore = porta.errorString();
+            m_porta = std::make_unique<QFile>(destinazione);
+            if (!m_porta->open(QIODevice::WriteOnly)) {
+                errore = m_porta->errorString();
+                m_porta.reset();
                 return false;
             }
             return true;
         }
-        QProcess lp;
-        lp.start(QStringLiteral("lp"),
-                 {QStringLiteral("-d"), destinazione, QStringLiteral("-o"), QStringLiteral("raw")});
-        if (!lp.waitForStarted(10000)) {
-            errore = lp.errorString();
-            return false;
-        }
-        lp.write(dati);
-        lp.closeWriteChannel();
-        if (!lp.waitForFinished(60000) || lp.exitStatus() != QProcess::NormalExit ||
-            lp.exitCode() != 0) {
-            errore = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-            if (errore.isEmpty())
-                errore = lp.errorString();
+        m_lp = std::make_unique<QProcess>();
+        m_lp->start(QStringLiteral("lp"),
+                    {QStringLiteral("-d"), destinazione, QStringLiteral("-o"), QStringLiteral("raw")});
+        if (!m_lp->waitForStarted(10000)) {
+            errore = m_lp->errorString();
+            m_lp.reset();
             return false;
         }
         return true;
     }
+
+    bool blocco(const QByteArray &dati, QString &errore) override
+    {
+        if (m_porta) {
+            if (m_porta->write(dati) != dati.size()) {
+                errore = m_porta->errorString();
+                return false;
+            }
+            return true;
+        }
+        if (!m_lp) {
+            errore = QStringLiteral("uscita non aperta");
+            return false;
+        }
+        m_lp->write(dati);
+        while (m_lp->bytesToWrite() > 0) {
+            if (!m_lp->waitForBytesWritten(60000)) {
+                errore = m_lp->errorString();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool chiudi(QString &errore) override
+    {
+        if (m_porta) {
+            const bool ok = m_porta->flush();
+            if (!ok)
+                errore = m_porta->errorString();
+            m_porta.reset();
+            return ok;
+        }
+        if (!m_lp) {
+            errore = QStringLiteral("uscita non aperta");
+            return false;
+        }
+        std::unique_ptr<QProcess> lp = std::move(m_lp);
+        lp->closeWriteChannel();
+        if (!lp->waitForFinished(60000) || lp->exitStatus() != QProcess::NormalExit ||
+            lp->exitCode() != 0) {
+            errore = QString::fromLocal8Bit(lp->readAllStandardError()).trimmed();
+            if (errore.isEmpty())
+                errore = lp->errorString();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::unique_ptr<QFile> m_porta;
+    std::unique_ptr<QProcess> m_lp;
 };
 
 class AvvioSistema : public AvvioProgrammi
@@ -95,17 +140,12 @@ AttesaSenzaFinestra g_attesa;
 QString g_stampanteAttuale;
 bool g_stampanteNota = false;
 
-bool leggiFileStampa(const ImpostazioniStampa &imp, QByteArray &contenuto)
+bool fileIlleggibile(const QString &file)
 {
-    QFile f(FileStampa(imp));
-    if (!f.open(QIODevice::ReadOnly)) {
-        Messaggi::corrente().errore(QStringLiteral("Impossibile leggere il file di stampa %1: "
-                                                   "la stampa non è stata eseguita.")
-                                        .arg(QDir::toNativeSeparators(f.fileName())));
-        return false;
-    }
-    contenuto = f.readAll();
-    return true;
+    Messaggi::corrente().errore(QStringLiteral("Impossibile leggere il file di stampa %1: "
+                                               "la stampa non è stata eseguita.")
+                                    .arg(QDir::toNativeSeparators(file)));
+    return false;
 }
 
 bool mostraAnteprima(const ImpostazioniStampa &imp)
@@ -207,14 +247,12 @@ bool StampaTesto(const ImpostazioniStampa &imp)
     if (!stampanti || stampante.isEmpty()) {
         return nessunaStampante();
     }
-    QByteArray contenuto;
-    if (!leggiFileStampa(imp, contenuto))
-        return false;
-    const QList<QStringList> lavori = LavoriTesto(contenuto);
-    if (lavori.isEmpty())
-        return true;
+    // The file is read as it prints, a block at a time: a season's register is never held whole.
+    TestoDaStampare testo(FileStampa(imp));
     QString errore;
-    if (!stampanti->stampaTesto(stampante, ImpostazioniTestoDi(imp), lavori, errore)) {
+    if (!testo.apri(errore))
+        return fileIlleggibile(testo.percorso());
+    if (!stampanti->stampaTesto(stampante, ImpostazioniTestoDi(imp), testo, errore)) {
         Messaggi::corrente().errore(
             QStringLiteral("Stampa non riuscita sulla stampante %1: %2").arg(stampante, errore));
         return false;
@@ -242,24 +280,31 @@ bool StampaDiretta(const ImpostazioniStampa &imp)
     if (destinazione.isEmpty()) {
         return nessunaStampante();
     }
-    QByteArray contenuto;
-    if (!leggiFileStampa(imp, contenuto))
-        return false;
-    QByteArray copia;
-    for (const QString &riga : RigheFile(contenuto))
-        copia += Win1252::codifica(riga) + "\r\n";
-    QByteArray dati;
+    const QString file = FileStampa(imp);
+    if (!QFile(file).open(QIODevice::ReadOnly))
+        return fileIlleggibile(file);
     const int copie = imp.CopieStampaDiretta <= CopieMassime ? imp.CopieStampaDiretta : 1;
-    for (int i = 0; i < copie; ++i)
-        dati += copia;
+    UscitaDiretta &uscita = *servizi().diretta;
+    // Every copy in one job, the file's bytes sent a block at a time as they are read.
     QString errore;
-    if (!servizi().diretta->scrivi(destinazione, dati, errore)) {
+    const bool inviata =
+        uscita.apri(destinazione, errore) &&
+        CopiaFile(file, copie,
+                  [&](const QByteArray &blocco) { return uscita.blocco(blocco, errore); },
+                  errore) &&
+        uscita.chiudi(errore);
+    if (!inviata) {
         Messaggi::corrente().errore(
             QStringLiteral("Impossibile scrivere sulla stampante o porta %1: %2")
                 .arg(QDir::toNativeSeparators(destinazione), errore));
         return false;
     }
     return true;
+}
+
+bool UscitaDiretta::scrivi(const QString &destinazione, const QByteArray &dati, QString &errore)
+{
+    return apri(destinazione, errore) && blocco(dati, errore) && chiudi(errore);
 }
 
 QStringList RigheFile(const QByteArray &contenuto)
@@ -273,29 +318,19 @@ QStringList RigheFile(const QByteArray &contenuto)
     return righe;
 }
 
-QList<QStringList> LavoriTesto(const QByteArray &contenuto)
+QString NomeLavoro(const QString &codice)
 {
-    QList<QStringList> lavori;
-    QStringList pagina;
-    for (const QString &riga : RigheFile(contenuto)) {
-        if (riga == FineModulo) {
-            if (!pagina.isEmpty())
-                lavori.append(pagina);
-            pagina.clear();
-        } else if (riga != PassoNormale && riga != Condensato) {
-            // A pitch character inside a line (after blanks, as the boxed receipts put it at
-            // column 8, or before a text, as the declarations' signature block does) prints
-            // nothing and takes no column, as on a raw printer; a line left with blanks only
-            // prints as the empty line it takes on paper.
-            QString testo = riga;
-            testo.remove(PassoNormale).remove(Condensato);
-            const bool conPasso = testo.size() != riga.size();
-            pagina.append(conPasso && testo.trimmed().isEmpty() ? QString() : testo);
-        }
+    // "CAT0:FATTURA_MOLITURA" gives "Torchivar - Fattura molitura"; a category alone its label.
+    QString nome;
+    if (const qsizetype dueP = codice.indexOf(QLatin1Char(':')); dueP >= 0) {
+        nome = codice.mid(dueP + 1).replace(QLatin1Char('_'), QLatin1Char(' ')).toLower();
+        if (!nome.isEmpty())
+            nome[0] = nome[0].toUpper();
+    } else if (const auto *categoria = CodiciStampa::CategoriaDi(codice)) {
+        nome = categoria->etichetta;
     }
-    if (!pagina.isEmpty())
-        lavori.append(pagina);
-    return lavori;
+    const QString programma = QStringLiteral("Torchivar");
+    return nome.isEmpty() ? programma : programma + QStringLiteral(" - ") + nome;
 }
 
 ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &lavoro)
@@ -310,6 +345,7 @@ ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &lavoro)
     else if (lavoro.OrientamentoStampa == QLatin1String("O"))
         imp.orientamento = 2;
     imp.copie = LeggiCopie(lavoro.CopieStampa).value_or(1);
+    imp.documento = NomeLavoro(lavoro.Documento);
     return imp;
 }
 

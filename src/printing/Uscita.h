@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/ImpostazioniStampa.h"
+#include "printing/TestoStampa.h"
 
 #include <QByteArray>
 #include <QList>
@@ -28,6 +29,7 @@ struct ImpostazioniTesto
     double dimensione = 11.5; // points
     int orientamento = 0;     // 1 portrait, 2 landscape, 0 as the printer has it
     int copie = 1;
+    QString documento;        // the name of the print job in the printer's queue
 };
 
 // A text printed at a place of the page, in whole millimetres from the top-left corner of the
@@ -48,9 +50,10 @@ public:
     // Device names of the installed printers, in the system's order.
     virtual QStringList installate() = 0;
     virtual QString predefinita() = 0;
-    // Prints each job (its lines) as a print job of its own. False with the reason in `errore`.
+    // Prints the text, read from its start, as one print job of all its pages and copies.
+    // False with the reason in `errore`.
     virtual bool stampaTesto(const QString &stampante, const ImpostazioniTesto &impostazioni,
-                             const QList<QStringList> &lavori, QString &errore) = 0;
+                             TestoDaStampare &testo, QString &errore) = 0;
     // Prints an image on one portrait page, scaled to the printable width from the printable
     // area's top-left corner, one copy. False with the reason; a service that cannot print
     // images says so.
@@ -66,12 +69,18 @@ public:
                                       QString &errore);
 };
 
-// Raw output: the bytes go unchanged to a printer's raw queue, or to a device or file path.
+// Raw output: the bytes go unchanged to a printer's raw queue, or to a device or file path, as
+// one job: `apri`, the bytes in blocks as they are read, `chiudi`. After a failure the job is
+// abandoned (`chiudi` is not called).
 class UscitaDiretta
 {
 public:
     virtual ~UscitaDiretta() = default;
-    virtual bool scrivi(const QString &destinazione, const QByteArray &dati, QString &errore) = 0;
+    virtual bool apri(const QString &destinazione, QString &errore) = 0;
+    virtual bool blocco(const QByteArray &dati, QString &errore) = 0;
+    virtual bool chiudi(QString &errore) = 0;
+    // One job of the bytes `dati`.
+    bool scrivi(const QString &destinazione, const QByteArray &dati, QString &errore);
 };
 
 // The text preview of the print file; its print button sends the file with the settings of
@@ -138,13 +147,14 @@ bool StampaDiretta(const ImpostazioniStampa &impostazioni);
 // current printer (its raw queue); empty when there is no printer at all.
 QString DestinazioneDiretta(const ImpostazioniStampa &impostazioni);
 
-// The print jobs of a print file: the lines of each page closed by a form-feed line, control
-// lines left out; a last page without form feed is a job too; a job with no line is none.
-QList<QStringList> LavoriTesto(const QByteArray &contenuto);
 // The lines of a print file (Windows-1252, CR LF), control lines included.
 QStringList RigheFile(const QByteArray &contenuto);
-// How a job's settings set a text print: "11,50" points, "V"/"O", copies below 1 as 1.
+// How a job's settings set a text print: "11,50" points, "V"/"O", copies below 1 as 1, the job
+// named after the document.
 ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &impostazioni);
+// The name of the print job of a print code: the program and the document ("Torchivar -
+// Fattura molitura"), the category's label for a category alone, the program for no code.
+QString NomeLavoro(const QString &codice);
 
 // The job's print file (FileTabulato, or tabulato.txt in the program folder).
 QString FileStampa(const ImpostazioniStampa &impostazioni);

@@ -3,6 +3,7 @@
 #include "registries/ArchivioAnagrafiche.h"
 
 #include "printing/Uscita.h"
+#include "support/StampaFinta.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,9 +17,9 @@ public:
     QStringList installate() override { return {QStringLiteral("Prova")}; }
     QString predefinita() override { return QStringLiteral("Prova"); }
     bool stampaTesto(const QString &, const Stampa::ImpostazioniTesto &,
-                     const QList<QStringList> &pagine, QString &) override
+                     Stampa::TestoDaStampare &testo, QString &) override
     {
-        lavori << pagine;
+        lavori << PagineTesto(testo);
         if (durante)
             durante();
         return true;

@@ -3,8 +3,12 @@
 
 #include "printing/ui/FrmAnteprima.h"
 #include "printing/ui/ServiziStampaUi.h"
+#include "support/Scatti.h"
+#include "support/SchermoUfficio.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <QTextEdit>
 
@@ -40,7 +44,8 @@ TEST_F(Anteprima, MostraIlFileDiStampaENasconeLaFinestraChiamante)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Anteprima di stampa"));
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(chiamante.isVisible());
-    EXPECT_EQ(f->TxtBody->toPlainText(), QStringLiteral("\x12\nFATTURA N. 15 è pronta\n\x0c\n"));
+    // The sheet as it prints: its lines, the pitch and page controls not among them.
+    EXPECT_EQ(f->TxtBody->toPlainText(), QStringLiteral("FATTURA N. 15 è pronta"));
     EXPECT_TRUE(f->TxtBody->font().fixedPitch());
 
     // Esc closes the preview, prints nothing and brings the calling window back.
@@ -60,6 +65,45 @@ TEST_F(Anteprima, StampaInviaIlFileComeFuScritto)
     EXPECT_FALSE(GLOBALI::stato().ModoAnteprima);
     EXPECT_EQ(diretta.scritto, QByteArray("\x12\r\nFATTURA N. 15 \xe8 pronta\r\n\x0c\r\n"));
     EXPECT_TRUE(QTest::qWaitFor([] { return ServiziStampaUi::AnteprimaAperta() == nullptr; }));
+}
+
+// A register of many sheets: the first sheet shows at once, the rest are found as the file is
+// read on, and each sheet is the one the printer path prints: a page of the file per sheet,
+// turned and scaled alike, the last sheet holding the last line.
+TEST_F(Anteprima, UnFoglioAllaVoltaComeLaStampa)
+{
+    QFile origine(QStringLiteral(TORCHIVAR_TEST_DATA_DIR "/registers/golden/cterzi_normale.txt"));
+    ASSERT_TRUE(origine.open(QIODevice::ReadOnly));
+    const QByteArray pagina = origine.readAll();
+    QByteArray registro;
+    for (int i = 0; i < 30; ++i)
+        registro += pagina + "\x0c\r\n";
+    cartella.scrivi(QStringLiteral("tabulato.txt"), registro + "ULTIMA RIGA DEL REGISTRO\r\n");
+    imp.TipoStampa = QStringLiteral("TESTO");
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
+    FrmAnteprima *f = ServiziStampaUi::AnteprimaAperta();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->foglioMostrato(), 0);
+    EXPECT_TRUE(f->TxtBody->toPlainText().contains(QStringLiteral("REGISTRO CONTO TERZI")));
+    EXPECT_FALSE(f->TxtBody->toPlainText().contains(QStringLiteral("ULTIMA RIGA")));
+    EXPECT_FALSE(f->mnprecedente->isEnabled());
+
+    fotografa(f, QStringLiteral("AnteprimaRegistroCTerzi"));
+    ASSERT_TRUE(QTest::qWaitFor([f] { return f->lettoTutto(); }, 10000));
+    // The register's two pages thirty times, and the last line's page.
+    EXPECT_EQ(f->fogli(), 61);
+    // 207 columns, most of them condensed, on a portrait A4 sheet: turned.
+    EXPECT_TRUE(f->impaginazione().orizzontale);
+    EXPECT_TRUE(f->LblPagina->text().startsWith(QStringLiteral("Pagina 1 di 61")));
+    f->mnultima->trigger();
+    EXPECT_EQ(f->foglioMostrato(), 60);
+    EXPECT_EQ(f->TxtBody->toPlainText(), QStringLiteral("ULTIMA RIGA DEL REGISTRO"));
+    EXPECT_FALSE(f->mnsuccessiva->isEnabled());
+    f->mnprecedente->trigger();
+    f->mnprecedente->trigger();
+    EXPECT_EQ(f->foglioMostrato(), 58);
+    EXPECT_TRUE(f->TxtBody->toPlainText().contains(QStringLiteral("REGISTRO CONTO TERZI")));
+    f->close();
 }
 
 } // namespace

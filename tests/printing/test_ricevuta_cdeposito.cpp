@@ -183,9 +183,9 @@ protected:
         QStringList installate() override { return {QStringLiteral("UFFICIO")}; }
         QString predefinita() override { return QStringLiteral("UFFICIO"); }
         bool stampaTesto(const QString &, const Stampa::ImpostazioniTesto &,
-                         const QList<QStringList> &l, QString &) override
+                         Stampa::TestoDaStampare &testo, QString &) override
         {
-            lavori += l;
+            lavori += PagineTesto(testo);
             return true;
         }
         QList<QStringList> lavori;

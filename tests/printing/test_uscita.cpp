@@ -84,27 +84,96 @@ protected:
     StampantiPdf stampanti;
 };
 
-TEST(LavoriTesto, UnLavoroPerPaginaChiusaDaSaltoPagina)
+// The pages of a print file as the printer path reads them.
+QList<QStringList> pagineDi(const QByteArray &contenuto)
 {
-    const auto lavori = Stampa::LavoriTesto("\x12\r\nuno\r\n\x0c\r\n\x0c\r\ndue\r\n\r\n\x0f\r\n"
-                                            "tre\r\n\x0c\r\nquattro\r\n");
-    ASSERT_EQ(lavori.size(), 3);
-    EXPECT_EQ(lavori[0], QStringList{QStringLiteral("uno")});
-    EXPECT_EQ(lavori[1], (QStringList{QStringLiteral("due"), QString(), QStringLiteral("tre")}));
-    // The last page lacks its form feed and is a job all the same.
-    EXPECT_EQ(lavori[2], QStringList{QStringLiteral("quattro")});
-    EXPECT_TRUE(Stampa::LavoriTesto("\x12\r\n\x0c\r\n").isEmpty());
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("tabulato.txt"));
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenuto);
+    f.close();
+    Stampa::TestoDaStampare testo(file);
+    QString errore;
+    EXPECT_TRUE(testo.apri(errore)) << errore.toStdString();
+    return PagineTesto(testo);
+}
+
+TEST(TestoDaStampare, PagineChiuseDaSaltoPagina)
+{
+    const auto pagine = pagineDi("\x12\r\nuno\r\n\x0c\r\n\x0c\r\ndue\r\n\r\n\x0f\r\n"
+                                 "tre\r\n\x0c\r\nquattro");
+    ASSERT_EQ(pagine.size(), 3);
+    EXPECT_EQ(pagine[0], QStringList{QStringLiteral("uno")});
+    EXPECT_EQ(pagine[1], (QStringList{QStringLiteral("due"), QString(), QStringLiteral("tre")}));
+    // The last page lacks its form feed, and its last line its line break: a page all the same.
+    EXPECT_EQ(pagine[2], QStringList{QStringLiteral("quattro")});
+    EXPECT_TRUE(pagineDi("\x12\r\n\x0c\r\n").isEmpty());
 }
 
 // A pitch character inside a line prints nothing and takes no column: the text after it moves
-// one column left, a line of blanks and pitch characters prints empty, plain blanks stay.
-TEST(LavoriTesto, PassoDentroLaRigaNonStampa)
+// one column left, a line of blanks and pitch characters prints empty, plain blanks stay. The
+// pitch holds from where it is set, across lines, until the next pitch character.
+TEST(TestoDaStampare, PassoDentroLaRigaNonStampaEValeDaLiInPoi)
 {
-    const auto lavori =
-        Stampa::LavoriTesto("\x12             \r\n\x0f   FIRMA\r\n       \x12\r\n   \r\n");
-    ASSERT_EQ(lavori.size(), 1);
-    EXPECT_EQ(lavori[0], (QStringList{QString(), QStringLiteral("   FIRMA"), QString(),
-                                      QStringLiteral("   ")}));
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("tabulato.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x12             \r\n\x0f   FIRMA\r\nCONDENSATA\r\n  AB\x12" "CD\r\n   \r\n");
+    f.close();
+    Stampa::TestoDaStampare testo(file);
+    QString errore;
+    ASSERT_TRUE(testo.apri(errore));
+    struct Attesa
+    {
+        const char *testo;
+        double larghezza; // in columns of the normal pitch
+    };
+    const double c = Stampa::PassoCondensatoLarghezza;
+    const Attesa attese[] = {
+        {"", 0}, {"   FIRMA", 8 * c}, {"CONDENSATA", 10 * c}, {"  ABCD", 4 * c + 2}, {"   ", 3}};
+    Stampa::RigaTesto riga;
+    for (const Attesa &a : attese) {
+        ASSERT_EQ(testo.prossima(riga), Stampa::TestoDaStampare::Voce::Riga) << a.testo;
+        EXPECT_EQ(riga.testo, QString::fromLatin1(a.testo));
+        EXPECT_NEAR(riga.larghezza(), a.larghezza, 1e-9) << a.testo;
+    }
+    EXPECT_EQ(testo.prossima(riga), Stampa::TestoDaStampare::Voce::Fine);
+}
+
+// Lines longer than a block of the reader, and many of them, come back whole and in order; a
+// reader sent back to an offset it gave reads on from there.
+TEST(TestoDaStampare, RigheAcavalloDeiBlocchiEPosizioni)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("tabulato.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray lunga(300 * 1024, 'x');
+    f.write("A\r\n" + lunga + "\r\n");
+    for (int i = 0; i < 100000; ++i)
+        f.write("RIGA " + QByteArray::number(i) + "\r\n");
+    f.close();
+    Stampa::LettoreRighe righe(file);
+    QString errore;
+    ASSERT_TRUE(righe.apri(errore));
+    QString t;
+    ASSERT_TRUE(righe.riga(t));
+    EXPECT_EQ(t, QStringLiteral("A"));
+    ASSERT_TRUE(righe.riga(t));
+    EXPECT_EQ(t.size(), lunga.size());
+    qint64 alla5000 = 0;
+    for (int i = 0; i < 100000; ++i) {
+        if (i == 5000)
+            alla5000 = righe.posizione();
+        ASSERT_TRUE(righe.riga(t));
+        ASSERT_EQ(t, QStringLiteral("RIGA %1").arg(i));
+    }
+    EXPECT_FALSE(righe.riga(t));
+    ASSERT_TRUE(righe.vaiA(alla5000));
+    ASSERT_TRUE(righe.riga(t));
+    EXPECT_EQ(t, QStringLiteral("RIGA 5000"));
 }
 
 TEST(LavoriTesto, ImpostazioniDelLavoro)
@@ -123,22 +192,37 @@ TEST(LavoriTesto, ImpostazioniDelLavoro)
     }
     s.OrientamentoStampa = QStringLiteral("X");
     EXPECT_EQ(Stampa::ImpostazioniTestoDi(s).orientamento, 0);
+
+    // The job is named after the document the settings were read for.
+    for (const auto &[codice, nome] :
+         {std::pair{"CAT2:REGISTRO_IVA", "Torchivar - Registro iva"},
+          {"CAT1", "Torchivar - Tabulati"}, {"", "Torchivar"}}) {
+        s.Documento = QString::fromLatin1(codice);
+        EXPECT_EQ(Stampa::ImpostazioniTestoDi(s).documento, QString::fromLatin1(nome)) << codice;
+    }
 }
 
-TEST_F(Uscita, TestoUnLavoroPerPaginaConLeCopieInOgnuno)
+// However many pages and copies, a print is one job: its pages in order, then the next copy;
+// a page closed by a form feed starts a sheet, and no blank sheet follows the last one.
+TEST_F(Uscita, TestoUnLavoroConTutteLePagineELeCopie)
 {
     treePagine();
     auto &s = imp;
     s.StampanteCorrente = QStringLiteral("PDF");
     s.CopieStampa = QStringLiteral("2");
+    s.Documento = QStringLiteral("CAT1:GIACENZA_OLIO");
     ASSERT_TRUE(Stampa::InviaStampa(imp));
-    ASSERT_EQ(pdf(), (QStringList{QStringLiteral("lavoro1.pdf"), QStringLiteral("lavoro2.pdf"),
-                                  QStringLiteral("lavoro3.pdf")}));
-    for (int n = 1; n <= 3; ++n)
-        EXPECT_EQ(pagine(pdf(n)), 2) << n;
-    const QString secondo = esegui(QStringLiteral("pdftotext"), {pdf(2), QStringLiteral("-")});
-    EXPECT_TRUE(secondo.contains(QStringLiteral("SECONDA PAGINA")));
-    EXPECT_FALSE(secondo.contains(QChar(15)));
+    ASSERT_EQ(pdf(), QStringList{QStringLiteral("lavoro1.pdf")});
+    EXPECT_EQ(pagine(pdf(1)), 6);
+    const QString testo = esegui(QStringLiteral("pdftotext"), {pdf(1), QStringLiteral("-")});
+    const QStringList fogli = testo.split(QChar(12), Qt::SkipEmptyParts);
+    ASSERT_GE(fogli.size(), 6);
+    const char *const attesi[] = {"PRIMA", "SECONDA", "TERZA", "PRIMA", "SECONDA", "TERZA"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(fogli[i].contains(QString::fromLatin1(attesi[i]))) << i;
+    EXPECT_FALSE(testo.contains(QChar(15)));
+    EXPECT_TRUE(esegui(QStringLiteral("pdfinfo"), {pdf(1)})
+                    .contains(QStringLiteral("Torchivar - Giacenza olio")));
     EXPECT_TRUE(messaggi.messaggi.empty());
 }
 
@@ -170,7 +254,8 @@ TEST_F(Uscita, GraficaSenzaConsegnaStampaComeTesto)
     treePagine();
     imp.TipoStampa = QStringLiteral("GRAFICA");
     ASSERT_TRUE(Stampa::InviaStampa(imp));
-    EXPECT_EQ(pdf().size(), 3);
+    EXPECT_EQ(pdf().size(), 1);
+    EXPECT_EQ(pagine(pdf(1)), 3);
 }
 
 TEST_F(Uscita, AnteprimaNonStampaNiente)
@@ -356,6 +441,197 @@ TEST(FileStampaInScrittura, ScriveRigaPerRiga)
     QString errore;
     EXPECT_FALSE(f.apri(errore));
     EXPECT_FALSE(errore.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The sheet's orientation and the text's scale: a print that fits keeps its sheet and size; a
+// wider one turns the sheet where that prints it larger, and is scaled down only as far as its
+// widest line and its longest page need; landscape asked for is kept.
+TEST(Impagina, OrientamentoEScala)
+{
+    // One column and one line are one unit; portrait holds 80 x 90, landscape 120 x 55.
+    const Stampa::CaratteriStampa caratteri{1, 1};
+    const Stampa::FoglioStampa verticale{80, 90};
+    const Stampa::FoglioStampa orizzontale{120, 55};
+    struct Caso
+    {
+        const char *nome;
+        double colonne;
+        int righePagina;
+        int orientamento;
+        bool stampanteOrizzontale;
+        bool orizzontaleAtteso;
+        double scalaAttesa;
+        int righeFoglio;
+    };
+    const Caso casi[] = {
+        {"78 colonne in verticale", 78, 60, 1, false, false, 1, 90},
+        {"110 colonne girano il foglio", 110, 50, 1, false, true, 1, 55},
+        {"207 colonne girate e ridotte", 207, 50, 1, false, true, 120.0 / 207, 94},
+        {"207 colonne senza pagine chiuse", 207, 0, 0, false, true, 120.0 / 207, 94},
+        {"orizzontale chiesto resta", 50, 40, 2, false, true, 1, 55},
+        {"orizzontale chiesto ridotto in altezza", 78, 88, 2, false, true, 55.0 / 88, 88},
+        {"pagina lunga ridotta in verticale", 78, 100, 1, false, false, 0.9, 100},
+        {"la stampante orizzontale resta", 100, 50, 0, true, true, 1, 55},
+        {"la stampante orizzontale gira se stampa piu' grande", 60, 90, 0, true, false, 1, 90},
+        {"vuota", 0, 0, 1, false, false, 1, 90},
+    };
+    for (const Caso &c : casi) {
+        Stampa::MisuraTesto m;
+        m.colonne = c.colonne;
+        m.righePagina = c.righePagina;
+        const auto imp = Stampa::Impagina(m, caratteri, verticale, orizzontale, c.orientamento,
+                                          c.stampanteOrizzontale);
+        EXPECT_EQ(imp.orizzontale, c.orizzontaleAtteso) << c.nome;
+        EXPECT_NEAR(imp.scala, c.scalaAttesa, 1e-9) << c.nome;
+        EXPECT_EQ(imp.righeFoglio, c.righeFoglio) << c.nome;
+    }
+}
+
+// The words of a text, blanks of any kind between them, for checks that do not depend on how
+// the PDF's text is laid out again.
+QStringList parole(const QString &testo)
+{
+    return testo.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The last word of a line that holds a letter or a digit; empty when none does.
+QString ultimaParola(const QString &riga)
+{
+    const QStringList p = parole(riga);
+    for (auto i = p.size() - 1; i >= 0; --i)
+        if (p[i].contains(QRegularExpression(QStringLiteral("[A-Za-z0-9]"))))
+            return p[i];
+    return {};
+}
+
+// Every text layout wider than 80 columns, as its layout test writes it, printed through the
+// driver path with the settings of a fresh installation (Courier New 11,5 points, portrait) on
+// an A4 PDF printer: each line's last word, and so every column, is on the sheet; the last line
+// is there; each page of the file is one sheet of the one job, turned where the text is wide.
+// The summary of each print (width in columns, orientation, sheets) is a golden file.
+TEST_F(Uscita, OgniStampaLargaIntera)
+{
+    const char *const stampe[] = {
+        "registers/golden/iva_vendite.txt",
+        "registers/golden/cterzi_normale.txt",
+        "registers/golden/cterzi_estesa.txt",
+        "registers/golden/acque_reflue_completa.txt",
+        "registers/golden/mensile_con_ente.txt",
+        "registers/golden/giornaliero_trenta_giorni.txt",
+        "registers/golden/provvisorio_rc.txt",
+        "registers/golden/provvisorio_cs.txt",
+        "registers/golden/movimenti_standard.txt",
+        "registers/golden/movimenti_tracciabilita.txt",
+        "registers/golden/giacenza_olio.txt",
+        "registers/golden/carico_olive.txt",
+        "registers/golden/elenco_terreni.txt",
+        "registers/golden/attestato_molitura.txt",
+        "registers/golden/prospetto_p1.txt",
+        "declarations/golden/modello_f_standard.txt",
+        "pomace/golden/registro_scarico_sansa.txt",
+        "tanks/golden/registro_postura.txt",
+        "statistics/golden/totali_produttori.txt",
+        "statistics/golden/riepilogo_fatturato.txt",
+        "registries/golden/anagrafica_fornitori_totali.txt",
+        "invoicing/golden/registro_corrispettivi_aliquote.txt",
+        "invoicing/golden/preparazione_per_provincia.txt",
+        "trade/golden/movimenti_cliente_olio.txt",
+        "wastewater/golden/t2_mittente.txt",
+        "printing/golden/griglia_documenti/tabulato.txt",
+    };
+    imp.StampanteCorrente = QStringLiteral("PDF");
+    QByteArray riepilogo;
+    for (const char *stampa : stampe) {
+        SCOPED_TRACE(stampa);
+        const QString origine = QStringLiteral(TORCHIVAR_TEST_DATA_DIR "/") + QLatin1String(stampa);
+        QFile::remove(cartella.file(QStringLiteral("tabulato.txt")));
+        ASSERT_TRUE(QFile::copy(origine, cartella.file(QStringLiteral("tabulato.txt"))));
+        QDir(cartella.file(QStringLiteral("pdf"))).removeRecursively();
+        QDir().mkpath(cartella.file(QStringLiteral("pdf")));
+
+        Stampa::TestoDaStampare testo(origine);
+        QString errore;
+        ASSERT_TRUE(testo.apri(errore));
+        const Stampa::MisuraTesto misura = Stampa::Misura(testo);
+        ASSERT_TRUE(testo.riavvolgi());
+        const QList<QStringList> pagineFile = PagineTesto(testo);
+
+        ASSERT_TRUE(Stampa::InviaStampa(imp));
+        ASSERT_EQ(pdf(), QStringList{QStringLiteral("lavoro1.pdf")});
+        // To look at the papers: with TORCHIVAR_SCATTI naming a folder, each PDF is kept there.
+        if (const QString scatti = qEnvironmentVariable("TORCHIVAR_SCATTI"); !scatti.isEmpty())
+            QFile::copy(pdf(1), scatti + QLatin1Char('/') +
+                                    QString::fromLatin1(stampa).replace(QLatin1Char('/'),
+                                                                        QLatin1Char('_')) +
+                                    QStringLiteral(".pdf"));
+        const int fogli = pagine(pdf(1));
+        // A page closed by a form feed is one sheet; a longer text without them flows on.
+        qsizetype righeMassime = 0;
+        for (const QStringList &pagina : pagineFile)
+            righeMassime = std::max(righeMassime, pagina.size());
+        if (righeMassime <= Stampa::RighePaginaAdattata)
+            EXPECT_EQ(fogli, pagineFile.size());
+        else
+            EXPECT_GT(fogli, pagineFile.size());
+        const QString stampato = parole(esegui(QStringLiteral("pdftotext"),
+                                               {pdf(1), QStringLiteral("-")}))
+                                     .join(QLatin1Char(' '));
+        int controllate = 0;
+        for (const QStringList &pagina : pagineFile) {
+            for (const QString &riga : pagina) {
+                const QString ultima = ultimaParola(riga);
+                if (ultima.isEmpty())
+                    continue;
+                ++controllate;
+                EXPECT_TRUE(stampato.contains(ultima)) << "missing: " << ultima.toStdString()
+                                                       << " of line: " << riga.toStdString();
+            }
+        }
+        EXPECT_GT(controllate, 0);
+        // The last line with text is there word by word.
+        QString ultimaRiga;
+        for (const QStringList &pagina : pagineFile)
+            for (const QString &riga : pagina)
+                if (!ultimaParola(riga).isEmpty())
+                    ultimaRiga = riga;
+        for (const QString &p : parole(ultimaRiga))
+            EXPECT_TRUE(stampato.contains(p)) << "last line: " << ultimaRiga.toStdString();
+        riepilogo += QStringLiteral("%1: %2 colonne, %3, %4 fogli\r\n")
+                         .arg(QLatin1String(stampa))
+                         .arg(qRound(misura.colonne))
+                         .arg(orizzontale(pdf(1)) ? QStringLiteral("orizzontale")
+                                                  : QStringLiteral("verticale"))
+                         .arg(fogli)
+                         .toUtf8();
+    }
+    confrontaGolden(QStringLiteral("printing/golden/stampe_larghe.txt"), riepilogo);
+    EXPECT_TRUE(messaggi.messaggi.empty());
+}
+
+// A listing of many pages, as the oil stock listing of a season prints, goes to the printer as
+// one job named after it, a sheet for each page.
+TEST_F(Uscita, TabulatoDiMoltePagineUnSoloLavoro)
+{
+    QFile origine(QStringLiteral(TORCHIVAR_TEST_DATA_DIR "/registers/golden/giacenza_olio.txt"));
+    ASSERT_TRUE(origine.open(QIODevice::ReadOnly));
+    const QByteArray pagina = origine.readAll();
+    ASSERT_FALSE(pagina.isEmpty());
+    QByteArray listato;
+    for (int i = 0; i < 40; ++i)
+        listato += pagina + "\x0c\r\n";
+    cartella.scrivi(QStringLiteral("tabulato.txt"), listato);
+    imp.StampanteCorrente = QStringLiteral("PDF");
+    imp.Documento = QStringLiteral("CAT1:GIACENZA_OLIO");
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
+    ASSERT_EQ(pdf(), QStringList{QStringLiteral("lavoro1.pdf")});
+    EXPECT_EQ(stampanti.usate.size(), 1);
+    EXPECT_EQ(pagine(pdf(1)), 40);
+    EXPECT_TRUE(esegui(QStringLiteral("pdfinfo"), {pdf(1)})
+                    .contains(QStringLiteral("Torchivar - Giacenza olio")));
 }
 
 } // namespace

@@ -1,8 +1,27 @@
 #include "StampaFinta.h"
 
+QList<QStringList> PagineTesto(Stampa::TestoDaStampare &testo)
+{
+    QList<QStringList> pagine;
+    QStringList pagina;
+    Stampa::RigaTesto riga;
+    for (auto voce = testo.prossima(riga); voce != Stampa::TestoDaStampare::Voce::Fine;
+         voce = testo.prossima(riga)) {
+        if (voce == Stampa::TestoDaStampare::Voce::Riga) {
+            pagina.append(riga.testo);
+        } else if (!pagina.isEmpty()) {
+            pagine.append(pagina);
+            pagina.clear();
+        }
+    }
+    if (!pagina.isEmpty())
+        pagine.append(pagina);
+    return pagine;
+}
+
 bool StampantiFinte::stampaTesto(const QString &stampante,
                                  const Stampa::ImpostazioniTesto &impostazioniTesto,
-                                 const QList<QStringList> &righe, QString &errore)
+                                 Stampa::TestoDaStampare &testo, QString &errore)
 {
     if (!rifiuto.isEmpty()) {
         errore = rifiuto;
@@ -10,17 +29,27 @@ bool StampantiFinte::stampaTesto(const QString &stampante,
     }
     stampanti.append(stampante);
     impostazioni.push_back(impostazioniTesto);
-    lavori += righe;
+    lavori += PagineTesto(testo);
     return true;
 }
 
-bool DirettaFinta::scrivi(const QString &destinazione, const QByteArray &dati, QString &errore)
+bool DirettaFinta::apri(const QString &destinazione, QString &errore)
 {
     destinazioni.append(destinazione);
-    scritto += dati;
     if (rifiuta)
         errore = QStringLiteral("porta non disponibile");
     return !rifiuta;
+}
+
+bool DirettaFinta::blocco(const QByteArray &dati, QString &)
+{
+    scritto += dati;
+    return true;
+}
+
+bool DirettaFinta::chiudi(QString &)
+{
+    return true;
 }
 
 bool StrumentoCheLegge::avvia(const QString &programma, const QStringList &argomenti, QString &)

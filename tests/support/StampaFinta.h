@@ -16,6 +16,11 @@
 #include <optional>
 #include <vector>
 
+// The pages of a text as the printer path reads it: the lines of each page closed by a form
+// feed, pitch characters left out; a last page without form feed is a page too; a page with
+// no line is none.
+QList<QStringList> PagineTesto(Stampa::TestoDaStampare &testo);
+
 // The system's printers: `installate` as the test sets them (the first is the default). A text
 // job is kept, or refused with `rifiuto` when the test sets one.
 class StampantiFinte : public Stampa::ServizioStampanti
@@ -24,7 +29,7 @@ public:
     QStringList installate() override { return elenco; }
     QString predefinita() override { return elenco.value(0); }
     bool stampaTesto(const QString &stampante, const Stampa::ImpostazioniTesto &impostazioni,
-                     const QList<QStringList> &righe, QString &errore) override;
+                     Stampa::TestoDaStampare &testo, QString &errore) override;
 
     // A positioned page previewed: kept, nothing shown.
     bool anteprimaPosizionata(const QString &stampante, const QString &, double,
@@ -38,7 +43,8 @@ public:
     QString rifiuto;
     // Each positioned page previewed: its printer and its texts.
     QList<QPair<QString, QList<Stampa::TestoPosizionato>>> anteprimePosizionate;
-    // Each accepted job: its printer, its settings and its pages' lines.
+    // Each accepted job: its printer and its settings (one per job), and the lines of every page
+    // of every job.
     QStringList stampanti;
     std::vector<Stampa::ImpostazioniTesto> impostazioni;
     QList<QStringList> lavori;
@@ -62,7 +68,9 @@ public:
 class DirettaFinta : public Stampa::UscitaDiretta
 {
 public:
-    bool scrivi(const QString &destinazione, const QByteArray &dati, QString &errore) override;
+    bool apri(const QString &destinazione, QString &errore) override;
+    bool blocco(const QByteArray &dati, QString &errore) override;
+    bool chiudi(QString &errore) override;
 
     QStringList destinazioni;
     QByteArray scritto;

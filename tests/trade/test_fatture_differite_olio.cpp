@@ -464,7 +464,7 @@ TEST_F(Differite, FinestraBloccataMentreStampa)
         QStringList barre;
         bool attivi = false, chiusa = false;
         bool stampaTesto(const QString &stampante, const Stampa::ImpostazioniTesto &imp,
-                         const QList<QStringList> &pagine, QString &errore) override
+                         Stampa::TestoDaStampare &pagine, QString &errore) override
         {
             attivi = attivi || f->CmbStampa->isEnabled() || f->CmdChiudi->isEnabled() ||
                      f->TxtDataDal->isEnabled() || f->TxtNotaTesta->isEnabled();

@@ -1,20 +1,32 @@
 #include "printing/ui/FrmAnteprima.h"
 
 #include "foundation/Globali.h"
-#include "foundation/Win1252.h"
 #include "printing/Uscita.h"
 #include "printing/ui/Righello.h"
+#include "printing/ui/StampantiQt.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFile>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QToolBar>
+
+namespace {
+
+// Lines read in one step while the window stays responsive.
+constexpr qint64 RighePerPasso = 40000;
+
+} // namespace
 
 FrmAnteprima::FrmAnteprima(QWidget *parent)
     : QMainWindow(parent)
@@ -27,6 +39,32 @@ FrmAnteprima::FrmAnteprima(QWidget *parent)
     mnstampa->setObjectName(QStringLiteral("mnstampa"));
     mnchiudi = menuBar()->addAction(QStringLiteral("Chiudi"));
     mnchiudi->setObjectName(QStringLiteral("mnchiudi"));
+
+    // Moving from sheet to sheet.
+    auto *pagine = addToolBar(QStringLiteral("Pagine"));
+    pagine->setObjectName(QStringLiteral("BarraPagine"));
+    pagine->setMovable(false);
+    const auto azione = [&](const char *nome, const QString &testo, const QString &suggerimento,
+                            const QKeySequence &tasto) {
+        QAction *a = pagine->addAction(testo);
+        a->setObjectName(QString::fromLatin1(nome));
+        a->setToolTip(suggerimento);
+        a->setShortcut(tasto);
+        return a;
+    };
+    mnprima = azione("mnprima", QStringLiteral("|<"), QStringLiteral("Prima pagina (Ctrl+Home)"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Home));
+    mnprecedente = azione("mnprecedente", QStringLiteral("<"),
+                          QStringLiteral("Pagina precedente (Ctrl+PgSu)"),
+                          QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    mnsuccessiva = azione("mnsuccessiva", QStringLiteral(">"),
+                          QStringLiteral("Pagina successiva (Ctrl+PgGiù)"),
+                          QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    mnultima = azione("mnultima", QStringLiteral(">|"), QStringLiteral("Ultima pagina (Ctrl+End)"),
+                      QKeySequence(Qt::CTRL | Qt::Key_End));
+    LblPagina = new QLabel(this);
+    LblPagina->setObjectName(QStringLiteral("LblPagina"));
+    statusBar()->addWidget(LblPagina, 1);
 
     auto *centro = new QWidget(this);
     auto *griglia = new QGridLayout(centro);
@@ -61,6 +99,12 @@ FrmAnteprima::FrmAnteprima(QWidget *parent)
 
     connect(mnstampa, &QAction::triggered, this, &FrmAnteprima::mnstampa_Click);
     connect(mnchiudi, &QAction::triggered, this, &QWidget::close);
+    connect(mnprima, &QAction::triggered, this, [this] { mostraFoglio(0); });
+    connect(mnprecedente, &QAction::triggered, this, [this] { mostraFoglio(m_foglio - 1); });
+    connect(mnsuccessiva, &QAction::triggered, this, [this] { mostraFoglio(m_foglio + 1); });
+    connect(mnultima, &QAction::triggered, this, [this] { mostraFoglio(fogli() - 1); });
+    m_lettura.setInterval(0);
+    connect(&m_lettura, &QTimer::timeout, this, &FrmAnteprima::leggiAncora);
     connect(CmdNascosto, &QPushButton::clicked, this, &QWidget::close);
     connect(TxtBody->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &FrmAnteprima::aggiornaRighelli);
@@ -69,17 +113,156 @@ FrmAnteprima::FrmAnteprima(QWidget *parent)
     aggiornaRighelli();
 }
 
+FrmAnteprima::~FrmAnteprima() = default;
+
 void FrmAnteprima::carica(const QString &file, const Stampa::ImpostazioniStampa &impostazioni)
 {
     m_file = file;
     m_impostazioni = impostazioni;
     m_impostazioni.ModoAnteprima = false;
-    QFile f(file);
-    QString testo;
-    if (f.open(QIODevice::ReadOnly))
-        testo = Win1252::decodifica(f.readAll());
-    testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    TxtBody->setPlainText(testo);
+    m_lettura.stop();
+    m_foglio = -1;
+    m_misuratore = Stampa::Misuratore();
+    m_stampante.reset();
+
+    // The first page of the file lays out the first sheet at once; the whole file is then
+    // measured in steps (the widest line and the longest page may come later) and the sheets
+    // laid out again when that changes them.
+    Stampa::TestoDaStampare inizio(file);
+    QString errore;
+    Stampa::Misuratore primaPagina;
+    if (inizio.apri(errore)) {
+        Stampa::RigaTesto riga;
+        for (int n = 0; n <= Stampa::RighePaginaAdattata; ++n) {
+            const auto voce = inizio.prossima(riga);
+            if (voce != Stampa::TestoDaStampare::Voce::Riga)
+                break;
+            primaPagina.riga(riga);
+        }
+    }
+    impagina(primaPagina.misura());
+    indicizza();
+    m_misura = std::make_unique<Stampa::TestoDaStampare>(file);
+    if (!m_misura->apri(errore))
+        m_misura.reset();
+    mostraFoglio(0);
+    aggiornaStato();
+    m_lettura.start();
+}
+
+void FrmAnteprima::impagina(const Stampa::MisuraTesto &misura)
+{
+    // Laid out for the program's current printer, as StampantiQt prints on it.
+    const QString stampante = Stampa::StampanteAttuale();
+    if (!m_stampante) {
+        m_stampante = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(stampante),
+                                                 QPrinter::HighResolution);
+        m_stampante->setFullPage(false);
+    }
+    m_impaginazione = StampantiQt::Prepara(*m_stampante, stampante,
+                                           Stampa::ImpostazioniTestoDi(m_impostazioni), misura);
+}
+
+void FrmAnteprima::indicizza()
+{
+    m_indice = std::make_unique<Stampa::IndiceFogli>(m_file, m_impaginazione.righeFoglio);
+    QString errore;
+    if (!m_indice->apri(errore))
+        return;
+    // Enough for the first two sheets of any layout.
+    m_indice->avanza(2 * qint64(m_impaginazione.righeFoglio) + 2 * Stampa::RighePaginaAdattata);
+}
+
+void FrmAnteprima::leggiAncora()
+{
+    if (m_misura) {
+        // Measuring the whole file.
+        Stampa::RigaTesto riga;
+        for (qint64 n = 0; n < RighePerPasso; ++n) {
+            const auto voce = m_misura->prossima(riga);
+            if (voce == Stampa::TestoDaStampare::Voce::Riga) {
+                m_misuratore.riga(riga);
+            } else if (voce == Stampa::TestoDaStampare::Voce::FinePagina) {
+                m_misuratore.finePagina();
+            } else {
+                m_misura.reset();
+                const int righe = m_impaginazione.righeFoglio;
+                impagina(m_misuratore.misura());
+                if (m_impaginazione.righeFoglio != righe) {
+                    indicizza();
+                    mostraFoglio(std::min(m_foglio, fogli() - 1));
+                }
+                break;
+            }
+        }
+    } else if (m_indice && !m_indice->completo()) {
+        m_indice->avanza(RighePerPasso);
+    } else {
+        m_lettura.stop();
+    }
+    aggiornaStato();
+}
+
+qsizetype FrmAnteprima::fogli() const
+{
+    return m_indice ? m_indice->fogli() : 0;
+}
+
+bool FrmAnteprima::lettoTutto() const
+{
+    return !m_misura && (!m_indice || m_indice->completo());
+}
+
+void FrmAnteprima::mostraFoglio(qsizetype n)
+{
+    if (!m_indice || n < 0 || n >= m_indice->fogli())
+        return;
+    std::vector<Stampa::RigaTesto> righe;
+    if (!m_indice->righe(n, righe))
+        return;
+    m_foglio = n;
+    // Each stretch of a line at its pitch: a condensed stretch narrower, as on paper.
+    TxtBody->clear();
+    QTextCursor cursore(TxtBody->document());
+    QTextCharFormat normale;
+    normale.setFontStretch(100);
+    for (size_t r = 0; r < righe.size(); ++r) {
+        if (r > 0)
+            cursore.insertBlock();
+        const Stampa::RigaTesto &riga = righe[r];
+        for (qsizetype i = 0; i < riga.tratti.size(); ++i) {
+            QTextCharFormat formato = normale;
+            formato.setFontStretch(int(std::lround(riga.tratti[i].passo * 100)));
+            cursore.insertText(riga.tratto(i).toString(), formato);
+        }
+    }
+    TxtBody->moveCursor(QTextCursor::Start);
+    aggiornaStato();
+}
+
+void FrmAnteprima::aggiornaStato()
+{
+    const bool tutto = lettoTutto();
+    QString testo = QStringLiteral("Pagina %1 di %2").arg(m_foglio + 1).arg(fogli());
+    if (!tutto) {
+        const qint64 letti = m_misura ? m_misura->posizione() : m_indice->letti();
+        const qint64 totale = std::max<qint64>(1, m_misura ? m_misura->dimensione()
+                                                            : m_indice->dimensione());
+        testo = QStringLiteral("Pagina %1 di %2+ (lettura del file: %3%)")
+                    .arg(m_foglio + 1)
+                    .arg(fogli())
+                    .arg(m_misura ? letti * 50 / totale : 50 + letti * 50 / totale);
+    }
+    testo += QStringLiteral(" - %1")
+                 .arg(m_impaginazione.orizzontale ? QStringLiteral("orizzontale")
+                                                  : QStringLiteral("verticale"));
+    if (m_impaginazione.scala < 1)
+        testo += QStringLiteral(", ridotta al %1%").arg(int(m_impaginazione.scala * 100));
+    LblPagina->setText(testo);
+    mnprima->setEnabled(m_foglio > 0);
+    mnprecedente->setEnabled(m_foglio > 0);
+    mnsuccessiva->setEnabled(m_foglio + 1 < fogli());
+    mnultima->setEnabled(m_foglio + 1 < fogli());
 }
 
 void FrmAnteprima::impostaFormChiamante(QWidget *finestra)
@@ -97,6 +280,7 @@ void FrmAnteprima::mnstampa_Click()
 
 void FrmAnteprima::closeEvent(QCloseEvent *event)
 {
+    m_lettura.stop();
     event->accept();
     emit chiusa();
     if (m_formChiamante) {

@@ -21,7 +21,9 @@ std::unique_ptr<QPrinter> stampanteDiSistema(const QString &nome, int)
     return p;
 }
 
-QFont fontTesto(const Stampa::ImpostazioniTesto &imp)
+} // namespace
+
+QFont StampantiQt::FontTesto(const Stampa::ImpostazioniTesto &imp)
 {
     QFont font(imp.font);
     font.setPointSizeF(imp.dimensione);
@@ -31,24 +33,63 @@ QFont fontTesto(const Stampa::ImpostazioniTesto &imp)
     return font;
 }
 
-// Lines one under the other; a new page when the page is full.
-void scriviRighe(QPainter &painter, QPrinter &stampante, const QStringList &righe)
+namespace {
+
+// The printable area of the printer's page in `orientamento`, in device pixels.
+Stampa::FoglioStampa foglioIn(const QPrinter &stampante, QPageLayout::Orientation orientamento)
 {
-    const QFontMetricsF metriche(painter.font(), &stampante);
-    const qreal altezza = stampante.pageLayout().paintRectPixels(stampante.resolution()).height();
-    const qreal passo = metriche.lineSpacing();
-    qreal y = 0;
-    for (const QString &riga : righe) {
-        if (y + passo > altezza && y > 0) {
-            stampante.newPage();
-            y = 0;
-        }
-        painter.drawText(QPointF(0, y + metriche.ascent()), riga);
-        y += passo;
-    }
+    QPageLayout pagina = stampante.pageLayout();
+    pagina.setOrientation(orientamento);
+    const QRect area = pagina.paintRectPixels(stampante.resolution());
+    return {double(area.width()), double(area.height())};
 }
 
 } // namespace
+
+Stampa::CaratteriStampa StampantiQt::Caratteri(const QFont &font, QPaintDevice *dispositivo)
+{
+    const QFontMetricsF metriche(font, dispositivo);
+    return {metriche.horizontalAdvance(QLatin1Char('M')), metriche.lineSpacing()};
+}
+
+Stampa::Impaginazione StampantiQt::Prepara(QPrinter &p, const QString &stampante,
+                                           const Stampa::ImpostazioniTesto &impostazioni,
+                                           const Stampa::MisuraTesto &misura)
+{
+    // The page set-up chosen under "Proprietà" first; then the orientation that fits the text.
+    ProprietaStampanti::Applica(p, stampante);
+    const bool stampanteOrizzontale = p.pageLayout().orientation() == QPageLayout::Landscape;
+    const Stampa::Impaginazione imp = Stampa::Impagina(
+        misura, Caratteri(FontTesto(impostazioni), &p), foglioIn(p, QPageLayout::Portrait),
+        foglioIn(p, QPageLayout::Landscape), impostazioni.orientamento, stampanteOrizzontale);
+    ImpostaOrientamento(p, imp.orizzontale ? 2 : 1);
+    p.setCopyCount(impostazioni.copie);
+    p.setDocName(impostazioni.documento.isEmpty() ? QStringLiteral("Torchivar")
+                                                  : impostazioni.documento);
+    return imp;
+}
+
+void StampantiQt::DisegnaRiga(QPainter &painter, const Stampa::RigaTesto &riga,
+                              const Stampa::CaratteriStampa &caratteri, double ascendente,
+                              double scala, double y)
+{
+    // Each stretch of the line at its pitch: the characters narrowed, the height kept.
+    double x = 0;
+    for (qsizetype i = 0; i < riga.tratti.size(); ++i) {
+        const QStringView tratto = riga.tratto(i);
+        const double passo = riga.tratti[i].passo;
+        if (!tratto.trimmed().isEmpty()) {
+            QTransform t;
+            t.translate(x, y);
+            t.scale(scala * passo, scala);
+            painter.setTransform(t);
+            painter.drawText(QPointF(0, ascendente), tratto.toString());
+        }
+        x += double(tratto.size()) * caratteri.larghezzaColonna * passo * scala;
+    }
+    painter.resetTransform();
+}
+
 
 StampantiQt::StampantiQt()
     : m_fabbrica(stampanteDiSistema)
@@ -81,40 +122,67 @@ void StampantiQt::ImpostaOrientamento(QPrinter &stampante, int orientamento)
 
 bool StampantiQt::stampaTesto(const QString &stampante,
                               const Stampa::ImpostazioniTesto &impostazioni,
-                              const QList<QStringList> &lavori, QString &errore)
+                              Stampa::TestoDaStampare &testo, QString &errore)
 {
-    for (int j = 0; j < lavori.size(); ++j) {
-        // Every job gets the settings again: each page closed by a form feed is a job.
-        std::unique_ptr<QPrinter> p = m_fabbrica(stampante, j);
-        if (!p || !p->isValid()) {
-            errore = QStringLiteral("stampante non disponibile");
-            return false;
-        }
-        // The page set-up chosen under "Proprietà" first; the print's own orientation over it.
-        ProprietaStampanti::Applica(*p, stampante);
-        if (impostazioni.orientamento == 1 || impostazioni.orientamento == 2)
-            ImpostaOrientamento(*p, impostazioni.orientamento);
-        p->setCopyCount(impostazioni.copie);
-        p->setDocName(QStringLiteral("Torchivar"));
-        // A printer that cannot make copies itself gets every page as many times.
-        const int ripetizioni = p->supportsMultipleCopies() ? 1 : impostazioni.copie;
+    // A first reading finds the widest line and the longest page, so that the sheet can be
+    // turned and the text fitted before anything prints.
+    const Stampa::MisuraTesto misura = Stampa::Misura(testo);
+    if (misura.righe == 0)
+        return true;
+    std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
+    if (!p || !p->isValid()) {
+        errore = QStringLiteral("stampante non disponibile");
+        return false;
+    }
+    const Stampa::Impaginazione imp = Prepara(*p, stampante, impostazioni, misura);
+    // A printer that cannot make copies itself gets the whole text as many times, in the job.
+    const int ripetizioni = p->supportsMultipleCopies() ? 1 : impostazioni.copie;
 
-        QPainter painter;
-        if (!painter.begin(p.get())) {
-            errore = QStringLiteral("impossibile avviare la stampa");
+    QPainter painter;
+    if (!painter.begin(p.get())) {
+        errore = QStringLiteral("impossibile avviare la stampa");
+        return false;
+    }
+    const QFont font = FontTesto(impostazioni);
+    painter.setFont(font);
+    const Stampa::CaratteriStampa caratteri = Caratteri(font, p.get());
+    const double ascendente = QFontMetricsF(font, p.get()).ascent();
+    bool stampato = false;
+    Stampa::RigaTesto riga;
+    for (int c = 0; c < ripetizioni; ++c) {
+        if (!testo.riavvolgi()) {
+            errore = QStringLiteral("file di stampa non leggibile");
+            painter.end();
             return false;
         }
-        painter.setFont(fontTesto(impostazioni));
-        for (int c = 0; c < ripetizioni; ++c) {
-            if (c > 0)
-                p->newPage();
-            scriviRighe(painter, *p, lavori[j]);
+        // Each page of the file starts a sheet; a page longer than the sheet goes on to the next.
+        int sulFoglio = 0;
+        bool paginaChiusa = true;
+        for (auto voce = testo.prossima(riga); voce != Stampa::TestoDaStampare::Voce::Fine;
+             voce = testo.prossima(riga)) {
+            if (voce == Stampa::TestoDaStampare::Voce::FinePagina) {
+                paginaChiusa = true;
+                continue;
+            }
+            if (paginaChiusa || sulFoglio >= imp.righeFoglio) {
+                if (stampato && !p->newPage()) {
+                    errore = QStringLiteral("errore della stampante");
+                    painter.end();
+                    return false;
+                }
+                sulFoglio = 0;
+                paginaChiusa = false;
+            }
+            DisegnaRiga(painter, riga, caratteri, ascendente, imp.scala,
+                        sulFoglio * caratteri.altezzaRiga * imp.scala);
+            ++sulFoglio;
+            stampato = true;
         }
-        painter.end();
-        if (p->printerState() == QPrinter::Error) {
-            errore = QStringLiteral("errore della stampante");
-            return false;
-        }
+    }
+    painter.end();
+    if (p->printerState() == QPrinter::Error) {
+        errore = QStringLiteral("errore della stampante");
+        return false;
     }
     return true;
 }

@@ -1,0 +1,328 @@
+#include "printing/TestoStampa.h"
+
+#include "foundation/Win1252.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Stampa {
+
+namespace {
+
+// Bytes read from the file at a time.
+constexpr qsizetype BloccoLettura = 256 * 1024;
+
+constexpr char16_t CarattereFineModulo = 12;
+constexpr char16_t CarattereCondensato = 15;
+constexpr char16_t CarattereNormale = 18;
+
+bool carattereDiPasso(QChar c)
+{
+    return c.unicode() == CarattereCondensato || c.unicode() == CarattereNormale;
+}
+
+double passoDi(QChar c)
+{
+    return c.unicode() == CarattereCondensato ? PassoCondensatoLarghezza : PassoNormaleLarghezza;
+}
+
+} // namespace
+
+double RigaTesto::larghezza() const
+{
+    double l = 0;
+    for (qsizetype i = 0; i < tratti.size(); ++i)
+        l += double(tratto(i).size()) * tratti[i].passo;
+    return l;
+}
+
+QStringView RigaTesto::tratto(qsizetype i) const
+{
+    const qsizetype fine = i + 1 < tratti.size() ? tratti[i + 1].inizio : testo.size();
+    return QStringView(testo).mid(tratti[i].inizio, fine - tratti[i].inizio);
+}
+
+LettoreRighe::LettoreRighe(const QString &percorso)
+    : m_file(percorso)
+{}
+
+bool LettoreRighe::apri(QString &errore)
+{
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        errore = m_file.errorString();
+        return false;
+    }
+    return vaiA(0);
+}
+
+bool LettoreRighe::vaiA(qint64 posizione)
+{
+    m_blocco.clear();
+    m_inizio = 0;
+    m_base = posizione;
+    m_finito = false;
+    return m_file.seek(posizione);
+}
+
+bool LettoreRighe::riga(QString &testo)
+{
+    for (;;) {
+        const qsizetype a = m_blocco.indexOf('\n', m_inizio);
+        if (a >= 0) {
+            qsizetype fine = a;
+            if (fine > m_inizio && m_blocco.at(fine - 1) == '\r')
+                --fine;
+            testo = Win1252::decodifica(m_blocco.mid(m_inizio, fine - m_inizio));
+            m_inizio = a + 1;
+            return true;
+        }
+        if (m_finito) {
+            // The last line of a file that does not end with a line break.
+            if (m_inizio >= m_blocco.size())
+                return false;
+            testo = Win1252::decodifica(m_blocco.mid(m_inizio));
+            m_inizio = m_blocco.size();
+            return true;
+        }
+        // What is left of the block moves to its front, and the next block follows it.
+        m_blocco.remove(0, m_inizio);
+        m_base += m_inizio;
+        m_inizio = 0;
+        const qsizetype prima = m_blocco.size();
+        m_blocco.resize(prima + BloccoLettura);
+        const qint64 letti = m_file.read(m_blocco.data() + prima, BloccoLettura);
+        m_blocco.resize(prima + std::max<qint64>(letti, 0));
+        if (letti <= 0)
+            m_finito = true;
+    }
+}
+
+TestoDaStampare::TestoDaStampare(const QString &percorso)
+    : m_righe(percorso)
+{}
+
+bool TestoDaStampare::apri(QString &errore)
+{
+    m_passo = PassoNormaleLarghezza;
+    return m_righe.apri(errore);
+}
+
+bool TestoDaStampare::riprendi(qint64 posizione, double passo)
+{
+    m_passo = passo;
+    return m_righe.vaiA(posizione);
+}
+
+TestoDaStampare::Voce TestoDaStampare::prossima(RigaTesto &riga)
+{
+    while (m_righe.riga(m_letta)) {
+        if (m_letta.size() == 1) {
+            const QChar c = m_letta.at(0);
+            if (c.unicode() == CarattereFineModulo)
+                return Voce::FinePagina;
+            if (carattereDiPasso(c)) {
+                m_passo = passoDi(c);
+                continue;
+            }
+        }
+        riga.tratti.clear();
+        riga.tratti.append({0, m_passo});
+        // Most lines hold no pitch character: taken as they are.
+        if (!m_letta.contains(QChar(CarattereCondensato)) &&
+            !m_letta.contains(QChar(CarattereNormale))) {
+            riga.testo = m_letta;
+            return Voce::Riga;
+        }
+        riga.testo.clear();
+        bool conPasso = false;
+        for (const QChar c : std::as_const(m_letta)) {
+            if (!carattereDiPasso(c)) {
+                riga.testo.append(c);
+                continue;
+            }
+            conPasso = true;
+            m_passo = passoDi(c);
+            if (riga.tratti.back().inizio == riga.testo.size())
+                riga.tratti.back().passo = m_passo;
+            else
+                riga.tratti.append({riga.testo.size(), m_passo});
+        }
+        // Blanks and pitch characters only: the empty line they take on paper.
+        if (conPasso && riga.testo.trimmed().isEmpty()) {
+            riga.testo.clear();
+            riga.tratti.resize(1);
+        }
+        return Voce::Riga;
+    }
+    return Voce::Fine;
+}
+
+void Misuratore::riga(const RigaTesto &riga)
+{
+    ++m_righePagina;
+    ++m_misura.righe;
+    m_misura.colonne = std::max(m_misura.colonne, riga.larghezza());
+}
+
+void Misuratore::finePagina()
+{
+    if (m_righePagina > 0) {
+        ++m_misura.pagine;
+        if (m_righePagina <= RighePaginaAdattata)
+            m_misura.righePagina = std::max(m_misura.righePagina, m_righePagina);
+    }
+    m_righePagina = 0;
+}
+
+MisuraTesto Misuratore::misura() const
+{
+    Misuratore chiusa = *this;
+    chiusa.finePagina();
+    return chiusa.m_misura;
+}
+
+MisuraTesto Misura(TestoDaStampare &testo)
+{
+    Misuratore m;
+    RigaTesto riga;
+    for (auto voce = testo.prossima(riga); voce != TestoDaStampare::Voce::Fine;
+         voce = testo.prossima(riga)) {
+        if (voce == TestoDaStampare::Voce::Riga)
+            m.riga(riga);
+        else
+            m.finePagina();
+    }
+    return m.misura();
+}
+
+namespace {
+
+double scalaSu(const MisuraTesto &m, const CaratteriStampa &c, const FoglioStampa &f)
+{
+    double scala = 1;
+    const double larghezza = m.colonne * c.larghezzaColonna;
+    if (larghezza > f.larghezza && larghezza > 0)
+        scala = f.larghezza / larghezza;
+    const double altezza = m.righePagina * c.altezzaRiga;
+    if (altezza > f.altezza && altezza > 0)
+        scala = std::min(scala, f.altezza / altezza);
+    return scala;
+}
+
+} // namespace
+
+Impaginazione Impagina(const MisuraTesto &misura, const CaratteriStampa &caratteri,
+                       const FoglioStampa &verticale, const FoglioStampa &orizzontale,
+                       int orientamento, bool stampanteOrizzontale)
+{
+    bool inOrizzontale = orientamento == 2 || (orientamento == 0 && stampanteOrizzontale);
+    double scala = scalaSu(misura, caratteri, inOrizzontale ? orizzontale : verticale);
+    if (orientamento != 2 && scala < 1) {
+        const double altra = scalaSu(misura, caratteri, inOrizzontale ? verticale : orizzontale);
+        if (altra > scala) {
+            inOrizzontale = !inOrizzontale;
+            scala = altra;
+        }
+    }
+    Impaginazione imp;
+    imp.orizzontale = inOrizzontale;
+    imp.scala = scala;
+    const FoglioStampa &foglio = inOrizzontale ? orizzontale : verticale;
+    const double riga = caratteri.altezzaRiga * scala;
+    // A hair over the exact fit still counts as fitting: the scale was made for it.
+    imp.righeFoglio = riga > 0 ? std::max(1, int(std::floor(foglio.altezza / riga + 1e-6))) : 1;
+    return imp;
+}
+
+IndiceFogli::IndiceFogli(const QString &percorso, int righeFoglio)
+    : m_testo(percorso)
+    , m_righeFoglio(std::max(1, righeFoglio))
+{}
+
+bool IndiceFogli::apri(QString &errore)
+{
+    m_fogli.clear();
+    m_righeSulFoglio = 0;
+    m_foglioAperto = false;
+    m_completo = false;
+    return m_testo.apri(errore);
+}
+
+bool IndiceFogli::avanza(qint64 righe)
+{
+    RigaTesto riga;
+    for (qint64 n = 0; n < righe && !m_completo; ++n) {
+        const Inizio qui{m_testo.posizione(), m_testo.passo()};
+        switch (m_testo.prossima(riga)) {
+        case TestoDaStampare::Voce::Fine:
+            m_completo = true;
+            break;
+        case TestoDaStampare::Voce::FinePagina:
+            m_foglioAperto = false;
+            break;
+        case TestoDaStampare::Voce::Riga:
+            if (!m_foglioAperto || m_righeSulFoglio >= m_righeFoglio) {
+                m_fogli.push_back(qui);
+                m_foglioAperto = true;
+                m_righeSulFoglio = 0;
+            }
+            ++m_righeSulFoglio;
+            break;
+        }
+    }
+    return !m_completo;
+}
+
+bool IndiceFogli::righe(qsizetype n, std::vector<RigaTesto> &righe)
+{
+    righe.clear();
+    if (n < 0 || n >= fogli())
+        return false;
+    // A reader of its own: the index may still be reading on.
+    TestoDaStampare lettura(m_testo.percorso());
+    QString errore;
+    if (!lettura.apri(errore) || !lettura.riprendi(foglio(n).posizione, foglio(n).passo))
+        return false;
+    RigaTesto riga;
+    while (int(righe.size()) < m_righeFoglio &&
+           lettura.prossima(riga) == TestoDaStampare::Voce::Riga)
+        righe.push_back(riga);
+    return true;
+}
+
+bool CopiaFile(const QString &percorso, int copie,
+               const std::function<bool(const QByteArray &)> &scrivi, QString &errore)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errore = file.errorString();
+        return false;
+    }
+    QByteArray blocco;
+    for (int c = 0; c < copie; ++c) {
+        if (!file.seek(0)) {
+            errore = file.errorString();
+            return false;
+        }
+        char ultimo = '\n';
+        for (;;) {
+            blocco.resize(BloccoLettura);
+            const qint64 letti = file.read(blocco.data(), BloccoLettura);
+            if (letti < 0) {
+                errore = file.errorString();
+                return false;
+            }
+            if (letti == 0)
+                break;
+            blocco.resize(letti);
+            ultimo = blocco.back();
+            if (!scrivi(blocco))
+                return false;
+        }
+        if (ultimo != '\n' && !scrivi(QByteArrayLiteral("\r\n")))
+            return false;
+    }
+    return true;
+}
+
+} // namespace Stampa
