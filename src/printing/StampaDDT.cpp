@@ -278,9 +278,8 @@ QStringList LayoutBollettaCarico(const DocumentoStampa &doc)
 
 bool StampaBollettaCarico(DocumentoStampa &doc, ImpostazioniStampa &imp)
 {
-    // The ticket prints as text whatever its print code says, and the way stays "TESTO".
+    // The ticket prints as text whatever its print code says; the program's state is left as it is.
     imp.TipoStampa = QStringLiteral("TESTO");
-    GLOBALI::stato().TipoStampa = imp.TipoStampa;
     return ChiusuraDocumento(LayoutBollettaCarico(doc), doc, false, imp);
 }
 
