@@ -159,7 +159,7 @@ TEST_F(FinestreExport, ParametriScrittiAllaChiusura)
         fotografa(&w, QStringLiteral("FrmParametriExport"));
         EXPECT_LE(w.sizeHint().height(), 768);
         EXPECT_LE(w.sizeHint().width(), 1366);
-        EXPECT_TRUE(w.windowTitle().isEmpty());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Parametri Export"));
         auto *causale = w.findChild<QLineEdit *>("TxtCausaleVendite");
         ASSERT_NE(causale, nullptr);
         causale->setText("V01");
