@@ -48,6 +48,9 @@ private:
 
 QTranslator *installa()
 {
+    // Dates, numbers and month names the toolkit writes by itself (the file dialogs' columns,
+    // the date fields) follow the program's language, whatever the machine's locale is.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     // The desktop's dialogs speak the desktop's language; Qt's own ones take the translations.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     auto *traduttore = new QTranslator(QCoreApplication::instance());

@@ -6,7 +6,8 @@ class QTranslator;
 // page set-up, colour and input dialogs and the standard buttons of message boxes.
 namespace LinguaItaliana {
 
-// Installs on the running application Qt's Italian translations ("qtbase_it" from Qt's
+// Makes Italian (Italy) the application's default locale and installs on the running
+// application Qt's Italian translations ("qtbase_it" from Qt's
 // translations folder, the distribution's package qt6-translations-l10n) and, in front of them,
 // the few texts they lack (the file dialog's "Computer", its "Folder" and file types). Makes
 // the program use Qt's own dialogs rather than the desktop's, which follow the desktop's

@@ -5,6 +5,7 @@
 #include "printing/Numeri.h"
 #include "printing/RiepilogoIVA.h"
 #include "printing/StampaFattura.h"
+#include "printing/TestiDocumento.h"
 
 #include <QVariant>
 #include <algorithm>
@@ -134,7 +135,10 @@ std::vector<VoceIva> Fattura::aliquoteMancanti() const
 
 QString descrizioneTipo(const QString &tipoOlive)
 {
-    return QStringLiteral("PER MOLITURA OLIVE ") + tipoOlive.trimmed().left(5) +
+    // The kind's name after "OLIVE" without repeating it ("OLIVE NORMALI" gives "NORMA"), so that
+    // the two kinds' rows differ.
+    const QString inizio = QStringLiteral("PER MOLITURA OLIVE ");
+    return inizio + Stampa::SeguitoSenzaRipetere(inizio, tipoOlive).left(5) +
            QStringLiteral(" VS/CONTO ");
 }
 
@@ -237,10 +241,13 @@ Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti,
         f.righe[3] = riga(sansa, imp.descrizioneSansa, imp.prezzoSansa, voce, imp);
     }
 
-    if (scelta.tipoMoliture == 1)
-        f.descrizione5 = QStringLiteral("OLIO OTTENUTO CON MOLITURA A FREDDO");
-    else if (scelta.tipoMoliture == 2)
-        f.descrizione5 = QStringLiteral("OLIO OTTENUTO CON SPREMITURA A FREDDO");
+    // The lots' own cold-process indication, when they all share it (a run gathers the lots of
+    // one kind of milling).
+    const bool tuttiFreddo = std::all_of(lotti.begin(), lotti.end(),
+                                         [](const Lotto &l) { return l.molituraFreddo && !l.psf; });
+    const bool tuttiPrimaSpremitura = std::all_of(
+        lotti.begin(), lotti.end(), [](const Lotto &l) { return l.psf && !l.molituraFreddo; });
+    f.descrizione5 = Stampa::IndicazioneFreddo(tuttiFreddo, tuttiPrimaSpremitura);
     f.descrizione6 = rigaCampagna(imp.campagna);
 
     if (scelta.dettaglio) {
@@ -316,8 +323,9 @@ DocumentoStampa documento(const Fattura &f, const Frantoio &m, const Produttore 
         d.PrezzoU[i + 1] = testo(r.prezzoU);
         d.Aliquota[i + 1] = testo(r.aliquota);
     }
-    d.DESCRIZIONE[5] = f.descrizione5;
-    d.DESCRIZIONE[6] = f.descrizione6;
+    // A cold-process line longer than a row goes on over the next one, the season line after it.
+    const int dopo = Stampa::DescrizioneSuRighe(d, 5, f.descrizione5);
+    d.DESCRIZIONE[std::max(6, dopo)] = f.descrizione6;
     d.DESCRIZIONE[9] = f.descrizione9;
     d.DESCRIZIONE[10] = f.descrizione10;
     d.DESCRIZIONE[11] = f.descrizione11;

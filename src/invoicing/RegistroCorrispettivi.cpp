@@ -197,10 +197,11 @@ bool Stampa(db::Database &db, const QString &dal, const QString &al, bool antepr
     }
     const QStringList righe = Layout(Leggi(db, Formato::leggiData(dal), Formato::leggiData(al)),
                                      ivaSansaNormale, ivaNormale);
-    GLOBALI::stato().DimensioneFont = QStringLiteral("7,20");
-    GLOBALI::stato().OrientamentoStampa = QStringLiteral("V");
+    ::Stampa::ImpostazioniStampa proprie = ::Stampa::ImpostazioniCorrenti();
+    proprie.DimensioneFont = QStringLiteral("7,20");
+    proprie.OrientamentoStampa = QStringLiteral("V");
     ::Stampa::ImpostazioniStampa imp =
-        ::Stampa::ImpostaStampa(QStringLiteral("CAT1:TABULATO_FATTURATO"));
+        ::Stampa::ImpostaStampa(QStringLiteral("CAT1:TABULATO_FATTURATO"), proprie);
     imp.ModoAnteprima = anteprima;
     // The register is a text layout: a graphical way prints it as text.
     if (imp.TipoStampa == QLatin1String("GRAFICA"))

@@ -395,7 +395,11 @@ QString ContestoLotto::rigaProduttore() const
     const QString separatore = riga.isEmpty() ? QString() : QStringLiteral("  -  ");
     if (const QString cf = m_intestazione.codiceFiscale.trimmed(); !cf.isEmpty())
         riga += separatore + QStringLiteral("P.IVA/CF ") + cf;
+    // The mill's own row holds "X" there, as it holds it for payment: it is not self-invoiced,
+    // and the line says nothing of it.
     const QString autofattura = p("Autofattura");
+    if (autofattura.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0)
+        return riga;
     riga += (riga.isEmpty() ? QString() : QStringLiteral(" - ")) + QStringLiteral("AUTOFATTURA ") +
             (autofattura.isEmpty() ? QStringLiteral("0") : autofattura);
     return riga;

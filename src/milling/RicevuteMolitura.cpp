@@ -97,4 +97,12 @@ Stampa::RicevutaCDeposito Ricevuta(const ContestoLotto &c, const Molitura::Dati 
     return r;
 }
 
+Stampa::ImpostazioniStampa ImpostazioniRicevute()
+{
+    Stampa::ImpostazioniStampa proprie = Stampa::ImpostazioniCorrenti();
+    proprie.DimensioneFont = QStringLiteral("6,50");
+    proprie.OrientamentoStampa = QStringLiteral("O");
+    return Stampa::ImpostaStampa(Stampa::CodiceRicevutaCDeposito, proprie);
+}
+
 } // namespace RicevuteMolitura

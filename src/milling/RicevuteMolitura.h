@@ -3,6 +3,7 @@
 #include "milling/CaricoOlive.h"
 #include "milling/Molitura.h"
 #include "printing/DocumentoStampa.h"
+#include "printing/ImpostazioniStampa.h"
 #include "printing/layouts/ProspettoLavorazione.h"
 #include "printing/layouts/RicevutaCDeposito.h"
 
@@ -32,5 +33,9 @@ Stampa::ProspettoLavorazione Prospetto(const ContestoLotto &contesto, const Moli
 // the fee row when the mill keeps oil, the acidity when `stampaAcidita`.
 Stampa::RicevutaCDeposito Ricevuta(const ContestoLotto &contesto, const Molitura::Dati &d,
                                    int numero, bool stampaAcidita);
+
+// The settings of the voucher and the custody receipt of the milling window, under the custody
+// receipt's print code: "6,50" points and landscape where its sections say nothing.
+Stampa::ImpostazioniStampa ImpostazioniRicevute();
 
 } // namespace RicevuteMolitura

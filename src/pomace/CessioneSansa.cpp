@@ -8,6 +8,7 @@
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
+#include "printing/TestiDocumento.h"
 
 namespace CessioneSansa {
 
@@ -87,9 +88,9 @@ QString rigaFreddo(Molitura molitura)
 {
     switch (molitura) {
     case Molitura::PrimaSpremituraFreddo:
-        return QStringLiteral("OLIO OTTENUTO CON SPREMITURA A FREDDO");
+        return Stampa::IndicazioneFreddo(false, true);
     case Molitura::EstrattoFreddo:
-        return QStringLiteral("OLIO OTTENUTO CON MOLITURA A FREDDO");
+        return Stampa::IndicazioneFreddo(true, false);
     case Molitura::Standard:
         break;
     }
@@ -208,6 +209,9 @@ DocumentoStampa documentoStampa(const Documento &d, const FatturaMolitura::Frant
     }
     for (int i = 4; i <= 10; ++i)
         s.DESCRIZIONE[i] = d.descrizioni[size_t(i)];
+    // The cold-process line goes on over row 5 where it is longer than a row and row 5 is free.
+    if (d.descrizioni[5].isEmpty() && d.descrizioni[4].size() <= 2 * Stampa::LarghezzaDescrizione)
+        Stampa::DescrizioneSuRighe(s, 4, d.descrizioni[4]);
     return s;
 }
 

@@ -147,18 +147,12 @@ ImpostazioniStampa ImpostaStampa(const QString &codice, ImpostazioniStampa imp,
 
 ImpostazioniStampa ImpostaStampa(const QString &codice)
 {
-    auto &stato = GLOBALI::stato();
-    const ImpostazioniStampa imp =
-        ImpostaStampa(codice, ImpostazioniCorrenti(stato), StampanteAttuale());
-    stato.StampanteCorrente = imp.StampanteCorrente;
-    stato.TipoStampa = imp.TipoStampa;
-    stato.FontStampa = imp.FontStampa;
-    stato.DimensioneFont = imp.DimensioneFont;
-    stato.OrientamentoStampa = imp.OrientamentoStampa;
-    stato.CopieStampa = imp.CopieStampa;
-    stato.IntestazioneStampa = imp.IntestazioneStampa;
-    stato.FileStampaGrafica = imp.FileStampaGrafica;
-    return imp;
+    return ImpostaStampa(codice, ImpostazioniCorrenti());
+}
+
+ImpostazioniStampa ImpostaStampa(const QString &codice, ImpostazioniStampa proprie)
+{
+    return ImpostaStampa(codice, std::move(proprie), StampanteAttuale());
 }
 
 int CopieStampaDiretta(db::Database &archivio)

@@ -37,8 +37,8 @@ struct ImpostazioniStampa
     QString Documento;    // the print code the settings were read for; names the print job
 };
 
-// The program's print state (its start values, and what earlier prints left there) as the
-// settings of a job.
+// The program's print state (its start values, the current printer, preview and print file) as
+// the settings of a job. No print writes its own settings there.
 ImpostazioniStampa ImpostazioniCorrenti(const GLOBALI::StatoLavoro &stato = GLOBALI::stato());
 
 // The copies of a print job ("NCOPIE"), where they are typed and where they are read.
@@ -61,14 +61,15 @@ QString MessaggioDimensioneFont();
 
 // The settings of the print code `codice` ("CAT0:FATTURA_MOLITURA", or a bare category "CAT3"):
 // printer, print way, font, size, orientation, copies, heading, layout file, read over the
-// program's print state. A key left empty by the document section takes the category's value;
-// one left empty by both keeps the state's value. The printer falls back to the program's
-// current printer, the print way to "TESTO". The values read are left in the print state too,
-// so that a later print whose sections say nothing of a key keeps this one's value; the job
-// itself goes on with the value returned, which its window may still change. A stored "NCOPIE"
-// or "FONTSIZE" outside its range is reported (Messaggi) and read as one copy, or as
-// DimensioneFontPredefinita.
+// program's start values. A key left empty by the document section takes the category's value;
+// one left empty by both keeps the start value. The printer falls back to the program's current
+// printer, the print way to "TESTO". Nothing is left in the print state: each print takes its
+// settings from its own code, whatever was printed before it. A stored "NCOPIE" or "FONTSIZE"
+// outside its range is reported (Messaggi) and read as one copy, or as DimensioneFontPredefinita.
 ImpostazioniStampa ImpostaStampa(const QString &codice);
+// The same over the print's own values (`proprie`: the start values with, say, the size and
+// orientation the print takes when its sections say nothing), with the program's current printer.
+ImpostazioniStampa ImpostaStampa(const QString &codice, ImpostazioniStampa proprie);
 // The same over explicit settings, with the program's current printer given; no state changes.
 ImpostazioniStampa ImpostaStampa(const QString &codice, ImpostazioniStampa base,
                                  const QString &stampanteProgramma);

@@ -33,11 +33,12 @@ void Destinatario(FoglioTesto &f, const DocumentoStampa &doc, const QString &cor
                   const QString &titolo, int colonnaTitolo, int colonnaRighe, bool senzaPartitaIva)
 {
     f.vai(1).testo(cornice).vai(colonnaTitolo).testo(titolo).vai(78).testo(cornice).fine();
+    // Each line as long as the room up to the frame allows.
     for (int i = 1; i <= 3; ++i) {
         f.vai(1)
             .testo(cornice)
             .vai(colonnaRighe)
-            .testo(L(doc.destinatario(i), 30))
+            .testo(L(doc.destinatario(i), 78 - colonnaRighe))
             .vai(78)
             .testo(cornice)
             .fine();

@@ -133,7 +133,7 @@ QStringList LayoutRicevutaProduttore(const DocumentoStampa &doc, bool intestazio
     f.vai(1).testo(B).vai(43).testo(QStringLiteral("DESTINATARIO")).vai(78).testo(B).fine();
     f.vai(1).testo(B).vai(43).testo(L(doc.Destinatario_Riga1, 32)).vai(78).testo(B).fine();
     for (int i = 2; i <= 3; ++i)
-        f.vai(1).testo(B).vai(43).testo(L(doc.destinatario(i), 30)).vai(78).testo(B).fine();
+        f.vai(1).testo(B).vai(43).testo(L(doc.destinatario(i), 78 - 43)).vai(78).testo(B).fine();
     f.vai(1)
         .testo(B)
         .vai(43)

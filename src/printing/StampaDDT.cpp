@@ -47,7 +47,7 @@ QStringList LayoutDDT(const DocumentoStampa &doc, bool intestazione)
     vuotaIncorniciata(f, F);
     f.vai(1).testo(F).vai(40).testo(QStringLiteral("Spett.le")).vai(78).testo(F).fine();
     for (int i = 1; i <= 3; ++i)
-        f.vai(1).testo(F).vai(46).testo(L(doc.destinatario(i), 30)).vai(78).testo(F).fine();
+        f.vai(1).testo(F).vai(46).testo(L(doc.destinatario(i), 78 - 46)).vai(78).testo(F).fine();
     f.vai(1)
         .testo(F)
         .vai(46)
@@ -278,9 +278,8 @@ QStringList LayoutBollettaCarico(const DocumentoStampa &doc)
 
 bool StampaBollettaCarico(DocumentoStampa &doc, ImpostazioniStampa &imp)
 {
-    // The ticket prints as text whatever its print code says, and the way stays "TESTO".
+    // The ticket prints as text whatever its print code says; the program's state is left as it is.
     imp.TipoStampa = QStringLiteral("TESTO");
-    GLOBALI::stato().TipoStampa = imp.TipoStampa;
     return ChiusuraDocumento(LayoutBollettaCarico(doc), doc, false, imp);
 }
 

@@ -156,7 +156,11 @@ std::vector<Riga> righe(db::Database &db, const QDate &giorno, bool escludiFrant
         r.prog = prog++;
         r.clienteID = st.value(0).toLongLong();
         if (!st.value(1).isNull()) {
-            r.cliente = txt(st.value(2)) + QLatin1Char(' ') + txt(st.value(3));
+            // Surname and name, the blank between them only when both are there (an imported
+            // producer may have no name).
+            QStringList nome{txt(st.value(2)).trimmed(), txt(st.value(3)).trimmed()};
+            nome.removeAll(QString());
+            r.cliente = nome.join(QLatin1Char(' '));
             r.cfPiva = txt(st.value(4)).isEmpty() ? txt(st.value(5)) : txt(st.value(4));
             r.via = txt(st.value(6));
             r.citta = txt(st.value(7));

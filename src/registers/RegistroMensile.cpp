@@ -6,6 +6,7 @@
 #include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
 #include "printing/ComposizioneTesto.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Uscita.h"
@@ -67,11 +68,42 @@ QStringList mesiCampagna(const QString &campagna)
     const QString primo = c.left(4);
     const QString secondo = c.right(4);
     QStringList mesi;
-    for (int m = 1; m <= 8; ++m)
-        mesi << FUNZIONI::NomeMese(m) + QStringLiteral(" - ") + secondo;
     for (int m = 9; m <= 12; ++m)
         mesi << FUNZIONI::NomeMese(m) + QStringLiteral(" - ") + primo;
+    for (int m = 1; m <= 8; ++m)
+        mesi << FUNZIONI::NomeMese(m) + QStringLiteral(" - ") + secondo;
     return mesi;
+}
+
+int meseProposto(db::Database &db, const QStringList &mesi, const QDate &dataLavoro)
+{
+    if (mesi.isEmpty())
+        return -1;
+    const auto molito = [&db](const Mese &m) {
+        return m.dal.isValid() && m.al.isValid() &&
+               !db.scalar(QStringLiteral("SELECT 1 FROM Movimenti WHERE Stato IN ('MOLITO', "
+                                         "'SCARICATO') AND \"Data Molitura\" >= ? AND "
+                                         "\"Data Molitura\" < ? LIMIT 1"),
+                          {FUNZIONI::DataSQL(m.dal), FUNZIONI::DataSQL(m.al.addDays(1))})
+                    .isNull();
+    };
+    int corrente = -1;
+    for (int i = 0; i < mesi.size(); ++i) {
+        const Mese m = mese(mesi.at(i));
+        if (m.dal.isValid() && dataLavoro >= m.dal && dataLavoro <= m.al)
+            corrente = i;
+    }
+    // The months up to the working date's (all of them when it falls outside the season),
+    // latest first.
+    const int ultimo = corrente >= 0 ? corrente : int(mesi.size()) - 1;
+    for (int i = ultimo; i >= 0; --i) {
+        const Mese m = mese(mesi.at(i));
+        if (corrente < 0 && m.dal.isValid() && m.dal > dataLavoro)
+            continue;
+        if (molito(m))
+            return i;
+    }
+    return corrente >= 0 ? corrente : 0;
 }
 
 Mese mese(const QString &voce)

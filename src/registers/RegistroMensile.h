@@ -21,9 +21,16 @@ namespace RegistroMensile {
 // Finale non Valida!", "Data Iniziale Maggiore di quella Finale!"; empty when the span is good.
 QString controllo(const QString &dal, const QString &al, const ContestoParametri &parametri);
 
-// The twelve months of the season "2024/2025": "GENNAIO - 2025" to "AGOSTO - 2025", then
-// "SETTEMBRE - 2024" to "DICEMBRE - 2024". Empty when the season text has no years.
+// The twelve months of the season "2024/2025" in the season's order: "SETTEMBRE - 2024" to
+// "DICEMBRE - 2024", then "GENNAIO - 2025" to "AGOSTO - 2025". Empty when the season text has
+// no years.
 QStringList mesiCampagna(const QString &campagna);
+
+// Which of `mesi` (as mesiCampagna lists them) the window proposes: the month of `dataLavoro`
+// when lots were milled in it; else the last month before it in which lots were milled; else
+// the month of `dataLavoro` itself, or the first month when that is not in the list. -1 for an
+// empty list.
+int meseProposto(db::Database &db, const QStringList &mesi, const QDate &dataLavoro);
 
 // The first and the last day of a month of the list ("NOVEMBRE - 2024"); invalid dates for a
 // text that names no month.

@@ -1,6 +1,7 @@
 #include "registries/DichiarazioneDatiPersonali.h"
 
 #include "foundation/Formato.h"
+#include "printing/Uscita.h"
 
 namespace DichiarazioneDatiPersonali {
 
@@ -53,6 +54,22 @@ QStringList Righe(const Dati &d, const QDate &oggi)
                   QString(34, QLatin1Char('-')));
     r << QString(QChar(12));
     return r;
+}
+
+::Stampa::ImpostazioniStampa Impostazioni()
+{
+    ::Stampa::ImpostazioniStampa proprie = ::Stampa::ImpostazioniCorrenti();
+    proprie.DimensioneFont = QStringLiteral("7,20");
+    proprie.OrientamentoStampa = QStringLiteral("V");
+    return ::Stampa::ImpostaStampa(CodiceStampa, proprie);
+}
+
+bool StampaDichiarazione(const Dati &dati, const QDate &oggi)
+{
+    const ::Stampa::ImpostazioniStampa imp = Impostazioni();
+    return ::Stampa::ScriviFileStampa(Righe(dati, oggi), imp, false,
+                                      ::Stampa::UltimaRiga::SenzaFineRiga) &&
+           ::Stampa::InviaStampa(imp);
 }
 
 } // namespace DichiarazioneDatiPersonali

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/ImpostazioniStampa.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -23,5 +25,12 @@ QStringList Righe(const Dati &dati, const QDate &oggi);
 
 // The print code of the declaration.
 inline const QString CodiceStampa = QStringLiteral("CAT4:DICHIARAZIONE_ESONERO_FATTURAZIONE");
+
+// The declaration's print settings: "7,20" points, portrait, where its print code says nothing.
+::Stampa::ImpostazioniStampa Impostazioni();
+
+// Prints the declaration of `dati` with those settings. False when it did not go out (the user
+// has been told).
+bool StampaDichiarazione(const Dati &dati, const QDate &oggi);
 
 } // namespace DichiarazioneDatiPersonali

@@ -153,12 +153,12 @@ QString Titolo(const QString &produttore)
 
 Stampa::ImpostazioniStampa Impostazioni(bool anteprima)
 {
-    GLOBALI::StatoLavoro &stato = GLOBALI::stato();
-    stato.DimensioneFont = QStringLiteral("8,60");
-    stato.OrientamentoStampa = QStringLiteral("V");
-    stato.RighePerPagina = QStringLiteral("50");
+    Stampa::ImpostazioniStampa proprie = Stampa::ImpostazioniCorrenti();
+    proprie.DimensioneFont = QStringLiteral("8,60");
+    proprie.OrientamentoStampa = QStringLiteral("V");
+    proprie.RighePerPagina = QStringLiteral("50");
     Stampa::ImpostazioniStampa imp =
-        Stampa::ImpostaStampa(QStringLiteral("CAT1:MOVIMENTI_PRODUTTORE"));
+        Stampa::ImpostaStampa(QStringLiteral("CAT1:MOVIMENTI_PRODUTTORE"), proprie);
     imp.ModoAnteprima = anteprima;
     return imp;
 }

@@ -30,7 +30,7 @@ bool ResetTrasmissioneAnagrafiche(db::Database &db, Messaggi &messaggi)
     db.execute(QStringLiteral("UPDATE Fornitori SET TrasmessoSian = 0"));
     db.execute(QStringLiteral("UPDATE Sansifici SET TrasmessoSian = 0"));
     tx.commit();
-    messaggi.mostra({QStringLiteral("Il flag TrasmessoSian è stato reimpostato")});
+    messaggi.mostra({MessaggioAnagraficheReimpostate});
     return true;
 }
 

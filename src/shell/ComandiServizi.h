@@ -12,8 +12,14 @@ class Messaggi;
 // of the SQL console, and the calculator.
 namespace ComandiServizi {
 
+// What the clerk is told once the subjects are marked as not sent.
+inline const QString MessaggioAnagraficheReimpostate =
+    QStringLiteral("Trasmissione anagrafiche reimpostata: produttori, clienti, fornitori e "
+                   "sansifici saranno inviati di nuovo al SIAN.");
+
 // "Reset Trasmissione Anagrafiche": asks, then marks every producer, customer, supplier and
-// pomace plant as not yet sent to SIAN, in one transaction. False when the user said No.
+// pomace plant as not yet sent to SIAN, in one transaction, and says so. False when the user
+// said No.
 bool ResetTrasmissioneAnagrafiche(db::Database &db, Messaggi &messaggi);
 // "Reset Trasmissione Posture": the same for the tanks.
 bool ResetTrasmissionePosture(db::Database &db, Messaggi &messaggi);

@@ -10,6 +10,7 @@
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
+#include "printing/TestiDocumento.h"
 #include "tanks/ElencoPosture.h"
 #include "trade/ControlliAcquisto.h"
 #include "trade/TipiOlio.h"
@@ -466,8 +467,9 @@ DocumentoStampa documentoStampa(const Documento &d, const Frantoio &frantoio,
     for (std::size_t i = 0; i < d.righe.size() && i < std::size_t(RigheDocumentoStampa); ++i) {
         const Riga &r = d.righe[i];
         doc.Quantita[i + 1] = testoCifra(r.qta);
-        doc.DESCRIZIONE[i + 1] = QStringLiteral("OLIO ") + r.descTipoOlio +
-                                 QStringLiteral(" DA OLIVE ") + r.descTipoOlive;
+        doc.DESCRIZIONE[i + 1] =
+            QStringLiteral("OLIO ") + r.descTipoOlio + QStringLiteral(" DA OLIVE ") +
+            Stampa::SeguitoSenzaRipetere(QStringLiteral("DA OLIVE"), r.descTipoOlive);
         doc.PrezzoU[i + 1] = testoCifra(r.prezzoU);
         doc.Aliquota[i + 1] = d.aliquota;
     }

@@ -9,6 +9,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
+#include "printing/TestiDocumento.h"
 #include "tanks/ContenutoPostura.h"
 #include "tanks/ElencoPosture.h"
 #include "trade/CausaliOlio.h"
@@ -309,7 +310,9 @@ void compila(DocumentoStampa &doc, const StampaDDTScarico::Frantoio &frantoio,
     doc.Quantita[1] = d.quantita;
     doc.DESCRIZIONE[1] = QStringLiteral("OLIO ") + d.tipoOlio.left(18);
     if (!d.tipoOlive.isEmpty())
-        doc.DESCRIZIONE[1] += QStringLiteral(" DA OLIVE ") + d.tipoOlive.left(16);
+        doc.DESCRIZIONE[1] +=
+            QStringLiteral(" DA OLIVE ") +
+            Stampa::SeguitoSenzaRipetere(QStringLiteral("DA OLIVE"), d.tipoOlive).left(16);
     doc.UM[1] = QStringLiteral("K.G.");
     doc.CAUSALE = d.causale;
     doc.Trasporto = d.trasporto;

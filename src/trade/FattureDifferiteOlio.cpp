@@ -9,6 +9,7 @@
 #include "invoicing/FatturazioneMoliture.h"
 #include "movements/StampaDDTScarico.h"
 #include "printing/RiepilogoIVA.h"
+#include "printing/StampaFattura.h"
 #include "trade/DocumentoVenditaOlio.h"
 #include "trade/NumerazioneVenditaOlio.h"
 #include "trade/TipiOlio.h"
@@ -382,6 +383,26 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint32 id, const QString &n
         doc.Aliquota[i] = Formato::testoNumero(aliquota);
     }
     return true;
+}
+
+bool differita(db::Database &db, qint64 id)
+{
+    auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN UPPER(COALESCE(Immediata, "
+                                      "'')) = 'NO' THEN 1 ELSE 0 END) FROM "
+                                      "FattureVenditaOlio_Tab WHERE IDFattura = ?"),
+                       {id});
+    if (!st.next())
+        return false;
+    const qint64 righe = st.value(0).toLongLong();
+    return righe > 0 && st.value(1).toLongLong() == righe;
+}
+
+bool stampa(db::Database &db, qint32 id, const QString &notaTesta, const QString &notaRiga,
+            const Stampa::ImpostazioniStampa &impostazioni)
+{
+    DocumentoStampa doc;
+    return compila(doc, db, id, notaTesta, notaRiga) &&
+           Stampa::StampaFattura(doc, false, true, false, impostazioni);
 }
 
 void annulla(db::Database &db, const std::vector<qint32> &ids)

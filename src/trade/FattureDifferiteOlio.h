@@ -3,6 +3,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "printing/DocumentoStampa.h"
+#include "printing/ImpostazioniStampa.h"
 
 #include <QDate>
 #include <QString>
@@ -103,6 +104,17 @@ Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto);
 // description.
 bool compila(DocumentoStampa &doc, db::Database &db, qint32 id, const QString &notaTesta,
              const QString &notaRiga);
+
+// Whether the stored sale invoice `id` is one of these: it has rows, and every row was stored
+// as drawn from transport documents ("Immediata" = "NO"), with no tank of its own.
+bool differita(db::Database &db, qint64 id);
+
+// Prints stored invoice `id` on the run's paper: its print record (compila) on the invoice
+// layout, amounts recomputed, prices net of VAT, with `impostazioni`. The archive's reprint
+// comes out as the run printed it, less the run's notes, which are not stored. False when the
+// invoice is missing or the print did not go out.
+bool stampa(db::Database &db, qint32 id, const QString &notaTesta, const QString &notaRiga,
+            const Stampa::ImpostazioniStampa &impostazioni);
 
 // Undoes a run in one transaction: its invoices and their rows removed, their numbers
 // released, their transport documents not invoiced again.

@@ -167,10 +167,10 @@ Esito stampa(db::Database &db, qint64 id, bool conDocumento, bool conRiepilogo, 
                   {id})
             .toLongLong() == 0)
         return Esito::SenzaRicevute;
-    GLOBALI::StatoLavoro &stato = GLOBALI::stato();
-    stato.DimensioneFont = QStringLiteral("10");
-    stato.OrientamentoStampa = QStringLiteral("O");
-    auto imp = Stampa::ImpostaStampa(CodiceStampaRiepilogo);
+    Stampa::ImpostazioniStampa proprie = Stampa::ImpostazioniCorrenti();
+    proprie.DimensioneFont = QStringLiteral("10");
+    proprie.OrientamentoStampa = QStringLiteral("O");
+    auto imp = Stampa::ImpostaStampa(CodiceStampaRiepilogo, proprie);
     imp.ModoAnteprima = anteprima;
     LayoutTabulato layout = layoutRiepilogo();
     return Tabulato::CreaTabulato(db.path(), sqlRiepilogo(), layout,

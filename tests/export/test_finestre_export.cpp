@@ -159,7 +159,7 @@ TEST_F(FinestreExport, ParametriScrittiAllaChiusura)
         fotografa(&w, QStringLiteral("FrmParametriExport"));
         EXPECT_LE(w.sizeHint().height(), 768);
         EXPECT_LE(w.sizeHint().width(), 1366);
-        EXPECT_TRUE(w.windowTitle().isEmpty());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Parametri Export"));
         // The subjects' general accounts are prefixes, completed by each subject's own code:
         // their column says so, the accounts' columns do not.
         QList<QLabel *> prefissi;

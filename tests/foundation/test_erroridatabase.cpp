@@ -8,8 +8,10 @@
 #include "support/MessaggiScriptati.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLocale>
 #include <QTest>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -88,7 +90,12 @@ TEST(ErroriDatabase, LaGuardiaMostraLItalianoERegistraLInglese)
 
 TEST(TraduzioniQt, DialoghiDiQtInItaliano)
 {
+    const QLocale prima;
     QTranslator *t = TraduzioniQt::installa();
+    // The toolkit's own dates and numbers are Italian too, on a machine of any locale.
+    EXPECT_EQ(QLocale().language(), QLocale::Italian);
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 17), QLocale::ShortFormat), "17/12/26");
+    EXPECT_EQ(QLocale().monthName(12), "dicembre");
     ASSERT_NE(t, nullptr) << "install the distribution's Qt translations (qt6-translations-l10n)";
     EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
     const std::tuple<const char *, const char *, const char *> casi[] = {
@@ -125,6 +132,7 @@ TEST(TraduzioniQt, DialoghiDiQtInItaliano)
     delete t;
     EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Computer"), "Computer");
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    QLocale::setDefault(prima);
 }
 
 // A message made of what failed, a colon and why reads as one sentence: the reason's first

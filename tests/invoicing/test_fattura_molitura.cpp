@@ -3,6 +3,8 @@
 
 #include "foundation/Formato.h"
 #include "printing/RiepilogoIVA.h"
+#include "printing/StampaFattura.h"
+#include "printing/TestiDocumento.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,13 @@ TEST(FatturaMolitura, DescrizioneDelTipo)
     EXPECT_EQ(descrizioneTipo(QStringLiteral(" Biologico ")),
               QStringLiteral("PER MOLITURA OLIVE Biolo VS/CONTO "));
     EXPECT_EQ(descrizioneTipo({}), QStringLiteral("PER MOLITURA OLIVE  VS/CONTO "));
+    // Kinds named with their "OLIVE": the word once, and the two kinds' rows differ.
+    EXPECT_EQ(descrizioneTipo(QStringLiteral("OLIVE NORMALI")),
+              QStringLiteral("PER MOLITURA OLIVE NORMA VS/CONTO "));
+    EXPECT_EQ(descrizioneTipo(QStringLiteral("Olive Biologiche")),
+              QStringLiteral("PER MOLITURA OLIVE Biolo VS/CONTO "));
+    EXPECT_EQ(descrizioneTipo(QStringLiteral("OLIVE")),
+              QStringLiteral("PER MOLITURA OLIVE  VS/CONTO "));
 }
 
 // 10 % off 0,12 is 0,108 on the print and in the row; 1 000 kg store the 108,00 the print shows.
@@ -195,25 +204,87 @@ TEST(FatturaMolitura, Riga3PerTipoEMef)
     EXPECT_DOUBLE_EQ(fb.righe[2].aliquota, 4);
 }
 
-TEST(FatturaMolitura, LineeFreddoCampagnaEDettaglio)
+TEST(FatturaMolitura, LineeCampagnaEDettaglio)
 {
     Lotto l = lotto(1, "DENARO", 10000);
     l.kgOlio = 1850;
     l.sansa = 4000;
     SceltaLotti s;
-    s.tipoMoliture = 1;
     s.dettaglio = true;
     Fattura f = batch({l}, impostazioni(), produttore(), s);
-    EXPECT_EQ(f.descrizione5, QStringLiteral("OLIO OTTENUTO CON MOLITURA A FREDDO"));
+    EXPECT_TRUE(f.descrizione5.isEmpty());
     EXPECT_EQ(f.descrizione6, QStringLiteral("Rif. Campagna olearia 2015/2016"));
     EXPECT_EQ(f.descrizione9, QStringLiteral("OLIVE MOLITE: 10000 KG "));
     EXPECT_EQ(f.descrizione10, QStringLiteral("OLIO OTTENUTO: 1850 KG (18,5%)"));
     EXPECT_EQ(f.descrizione11, QStringLiteral("SANSA OTTENUTA: 4000 KG "));
-    s.tipoMoliture = 2;
     l.kgOlive = 0;
     f = batch({l}, impostazioni(), produttore(), s);
-    EXPECT_EQ(f.descrizione5, QStringLiteral("OLIO OTTENUTO CON SPREMITURA A FREDDO"));
     EXPECT_TRUE(f.descrizione9.isEmpty() && f.descrizione10.isEmpty() && f.descrizione11.isEmpty());
+}
+
+// The cold-process line is the lots' own indication, whatever the run's choice says, and the
+// printed invoice carries it whole: over two rows where one is too narrow, the season line
+// after it, the detail lines where they were.
+TEST(FatturaMolitura, LineaFreddoDaiLottiStampataIntera)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool freddo, psf;
+        int sceltaDellaCorsa;
+        QStringList righe; // description rows 5 to 8 as printed
+    };
+    const QString campagna = QStringLiteral("RIF. CAMPAGNA OLEARIA 2015/2016");
+    const Caso casi[] = {
+        {"standard", false, false, 0, {{}, campagna, {}, {}}},
+        {"molitura_a_freddo",
+         true,
+         false,
+         2,
+         {QStringLiteral("OLIO OTTENUTO CON"), QStringLiteral("MOLITURA A FREDDO"), campagna, {}}},
+        {"prima_spremitura_a_freddo",
+         false,
+         true,
+         1,
+         {QStringLiteral("OLIO OTTENUTO CON PRIMA"),
+          QStringLiteral("SPREMITURA A FREDDO"),
+          campagna,
+          {}}},
+        // The choice of the run does not decide the text: the lots do.
+        {"molitura_a_freddo_scelta_altra",
+         true,
+         false,
+         1,
+         {QStringLiteral("OLIO OTTENUTO CON"), QStringLiteral("MOLITURA A FREDDO"), campagna, {}}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Lotto l = lotto(1, "DENARO", 10000);
+        l.kgOlio = 1850;
+        l.molituraFreddo = c.freddo;
+        l.psf = c.psf;
+        SceltaLotti s;
+        s.tipoMoliture = c.sceltaDellaCorsa;
+        s.dettaglio = true;
+        const Fattura f = batch({l, l}, impostazioni(), produttore(), s);
+        EXPECT_EQ(f.descrizione5, Stampa::IndicazioneFreddo(c.freddo, c.psf));
+        DocumentoStampa d = documento(f, {}, produttore(), {});
+        Stampa::CalcolaRiepilogoIVA(d, false, true);
+        QStringList righe;
+        for (int i = 5; i <= 8; ++i)
+            righe << d.DESCRIZIONE[i];
+        EXPECT_EQ(righe, c.righe);
+        EXPECT_EQ(d.DESCRIZIONE[9], QStringLiteral("OLIVE MOLITE: 20000 KG "));
+        const QString stampata =
+            Stampa::LayoutFattura(d, false, Stampa::Origine::Omessa).join(QLatin1Char('\n'));
+        for (const QString &r : c.righe)
+            EXPECT_TRUE(stampata.contains(r)) << r.toStdString();
+    }
+    // Lots of different kinds together print no indication.
+    Lotto freddo = lotto(1, "DENARO", 100), psf = lotto(2, "DENARO", 100);
+    freddo.molituraFreddo = true;
+    psf.psf = true;
+    EXPECT_TRUE(batch({freddo, psf}).descrizione5.isEmpty());
 }
 
 // References of either kind: a lot without a document (no number, or 0) gives none, a

@@ -199,6 +199,11 @@ TEST_F(ContestoLottoTest, ProducerLineLeavesOutEmptyPartsWithTheirDashes)
          {"BIANCHI", "  ", QVariant(), "", QVariant(), "BARI", QVariant(), "01234567890",
           QVariant()},
          "BIANCHI - BARI  -  P.IVA/CF 01234567890 - AUTOFATTURA 0"},
+        // The mill as its own producer: "X" is no self-invoicing, and is not shown.
+        {"Mill",
+         {"OLEIFICIO PROVA", QVariant(), QVariant(), "VIA ROMA 1", "70100", "BARI", "BA",
+          "01234567890", "X"},
+         "OLEIFICIO PROVA - VIA ROMA 1 - 70100 - BARI - BA  -  P.IVA/CF 01234567890"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);

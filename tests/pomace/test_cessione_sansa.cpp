@@ -66,7 +66,7 @@ TEST(CessioneSansaRegole, RigheDescrittive)
     EXPECT_EQ(CessioneSansa::resa(1, 3), 33.33);
     EXPECT_EQ(CessioneSansa::rigaFreddo(Molitura::Standard), QString());
     EXPECT_EQ(CessioneSansa::rigaFreddo(Molitura::PrimaSpremituraFreddo),
-              QStringLiteral("OLIO OTTENUTO CON SPREMITURA A FREDDO"));
+              QStringLiteral("OLIO OTTENUTO CON PRIMA SPREMITURA A FREDDO"));
     EXPECT_EQ(CessioneSansa::rigaFreddo(Molitura::EstrattoFreddo),
               QStringLiteral("OLIO OTTENUTO CON MOLITURA A FREDDO"));
     EXPECT_EQ(CessioneSansa::rigaCampagna(QStringLiteral("2024/2025")),
@@ -116,6 +116,37 @@ TEST(CessioneSansaRegole, TotaliMemorizzatiComeInStampa)
         EXPECT_EQ(Formato::leggiNumero(s.TOT_Fattura), d.totDoc);
         EXPECT_EQ(Formato::leggiNumero(s.Tot_Imponibile), d.totImponibile);
         EXPECT_EQ(Formato::leggiNumero(s.Tot_IVA), d.totIva);
+    }
+}
+
+// The cold-process line of each kind of milling is printed whole: over rows 4 and 5 where row 5
+// is free, cut nowhere; the olives' line stays in row 6.
+TEST(CessioneSansaRegole, LineaFreddoStampataIntera)
+{
+    const struct
+    {
+        const char *nome;
+        CessioneSansa::Molitura molitura;
+        const char *riga4, *riga5;
+    } casi[] = {
+        {"standard", CessioneSansa::Molitura::Standard, "", ""},
+        {"prima_spremitura", CessioneSansa::Molitura::PrimaSpremituraFreddo,
+         "OLIO OTTENUTO CON PRIMA", "SPREMITURA A FREDDO"},
+        {"estratto_a_freddo", CessioneSansa::Molitura::EstrattoFreddo, "OLIO OTTENUTO CON",
+         "MOLITURA A FREDDO"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        CessioneSansa::Documento d;
+        d.tipo = Tipo::Autofattura;
+        d.righe[0] = {true, 1000, CessioneSansa::DescrizioneSansa, 0.038, 4.0};
+        d.descrizioni[4] = CessioneSansa::rigaFreddo(c.molitura);
+        d.descrizioni[6] = CessioneSansa::rigaOlive(1250);
+        DocumentoStampa s = CessioneSansa::documentoStampa(d, {}, {});
+        Stampa::CalcolaRiepilogoIVA(s, false, true);
+        EXPECT_EQ(s.DESCRIZIONE[4], QString::fromLatin1(c.riga4));
+        EXPECT_EQ(s.DESCRIZIONE[5], QString::fromLatin1(c.riga5));
+        EXPECT_EQ(s.DESCRIZIONE[6], QStringLiteral("OLIVE MOLITE: 1250 KG "));
     }
 }
 

@@ -323,9 +323,9 @@ class BollettaCarico : public DocumentiTesto
 {
 };
 
-// Set to "DIRETTA", the ticket prints through the printer, and "TESTO" stays for the job and
-// for the program's next print that does not load its settings.
-TEST_F(BollettaCarico, StampaComeTestoELasciaTesto)
+// Set to "DIRETTA", the ticket prints through the printer as "TESTO"; the program's own print
+// way is left as it was.
+TEST_F(BollettaCarico, StampaComeTestoSenzaToccareLoStato)
 {
     imp.TipoStampa = QStringLiteral("DIRETTA");
     GLOBALI::stato().TipoStampa = QStringLiteral("DIRETTA");
@@ -336,8 +336,7 @@ TEST_F(BollettaCarico, StampaComeTestoELasciaTesto)
     ASSERT_EQ(stampanti.lavori.size(), 1);
     EXPECT_EQ(stampanti.lavori[0].size(), 2 * (29 + 6));
     EXPECT_EQ(imp.TipoStampa, QStringLiteral("TESTO"));
-    EXPECT_EQ(GLOBALI::stato().TipoStampa, QStringLiteral("TESTO"));
-    EXPECT_EQ(Stampa::ImpostazioniCorrenti().TipoStampa, QStringLiteral("TESTO"));
+    EXPECT_EQ(GLOBALI::stato().TipoStampa, QStringLiteral("DIRETTA"));
     EXPECT_EQ(d.TipoDoc, QStringLiteral("FATTURA"));
 }
 

@@ -1,4 +1,4 @@
-// Print settings of the print codes, from Stampanti.ini into the print state.
+// Print settings of the print codes, from Stampanti.ini into the settings of each job.
 #include "SupportoStampa.h"
 
 #include "foundation/INI_File.h"
@@ -103,14 +103,30 @@ TEST_F(Impostazioni, UnModoDiStampaScrittoMaleValeTesto)
     EXPECT_EQ(s.TipoStampa, QStringLiteral("DIRETTA"));
 }
 
-TEST_F(Impostazioni, IValoriNonDettiRestanoQuelliDellaStampaPrecedente)
+// A print loads its code over the start values: what an earlier print read, or was given as
+// its own, is not carried into the next one.
+TEST_F(Impostazioni, IValoriNonDettiSonoQuelliInizialiNonDellaStampaPrecedente)
 {
-    ini("[CAT2:REGISTRO_IVA]\r\nORIENTAMENTO=O\r\nFONTNAME=Lucida Console\r\n");
-    imposta("CAT2:REGISTRO_IVA");
-    EXPECT_EQ(s.OrientamentoStampa, QStringLiteral("O"));
-    imposta("CAT1:MOVIMENTI");
-    EXPECT_EQ(s.OrientamentoStampa, QStringLiteral("O"));
-    EXPECT_EQ(s.FontStampa, QStringLiteral("Lucida Console"));
+    ini("[CAT2:REGISTRO_IVA]\r\nORIENTAMENTO=O\r\nFONTNAME=Lucida Console\r\nNCOPIE=3\r\n");
+    const Stampa::ImpostazioniStampa iva =
+        Stampa::ImpostaStampa(QStringLiteral("CAT2:REGISTRO_IVA"));
+    EXPECT_EQ(iva.OrientamentoStampa, QStringLiteral("O"));
+    Stampa::ImpostazioniStampa proprie = Stampa::ImpostazioniCorrenti();
+    proprie.DimensioneFont = QStringLiteral("10");
+    proprie.OrientamentoStampa = QStringLiteral("O");
+    const Stampa::ImpostazioniStampa riepilogo =
+        Stampa::ImpostaStampa(QStringLiteral("CAT1:RIEPILOGO"), proprie);
+    EXPECT_EQ(riepilogo.DimensioneFont, QStringLiteral("10"));
+    EXPECT_EQ(riepilogo.OrientamentoStampa, QStringLiteral("O"));
+
+    const Stampa::ImpostazioniStampa movimenti =
+        Stampa::ImpostaStampa(QStringLiteral("CAT1:MOVIMENTI"));
+    EXPECT_EQ(movimenti.OrientamentoStampa, QStringLiteral("V"));
+    EXPECT_EQ(movimenti.DimensioneFont, QStringLiteral("11,50"));
+    EXPECT_EQ(movimenti.FontStampa, QStringLiteral("Courier New"));
+    EXPECT_EQ(movimenti.CopieStampa, QStringLiteral("1"));
+    EXPECT_EQ(GLOBALI::stato().OrientamentoStampa, QStringLiteral("V"));
+    EXPECT_EQ(GLOBALI::stato().DimensioneFont, QStringLiteral("11,50"));
 }
 
 TEST_F(Impostazioni, LaSolaCategoriaSiLeggeUnaVolta)
@@ -121,7 +137,7 @@ TEST_F(Impostazioni, LaSolaCategoriaSiLeggeUnaVolta)
     EXPECT_EQ(s.FileStampaGrafica, QStringLiteral("MODELLOF.FRF"));
 }
 
-TEST_F(Impostazioni, IlLavoroTieneLeSueImpostazioniELoStatoRicordaLeUltime)
+TEST_F(Impostazioni, IlLavoroTieneLeSueImpostazioniELoStatoNonCambia)
 {
     ini("[CAT0]\r\nSTAMPANTE=Laser\r\nTIPOSTAMPA=GRAFICA\r\nORIENTAMENTO=O\r\n"
         "FILE_STAMPA_GRAFICA=fattura.frf\r\n[CAT1]\r\nSTAMPANTE=Aghi\r\n");
@@ -142,10 +158,10 @@ TEST_F(Impostazioni, IlLavoroTieneLeSueImpostazioniELoStatoRicordaLeUltime)
     EXPECT_EQ(lista.StampanteCorrente, QStringLiteral("Aghi"));
     EXPECT_EQ(lista.TipoStampa, QStringLiteral("TESTO"));
     EXPECT_FALSE(lista.ModoAnteprima);
-    // A key the second code's sections leave empty keeps the first print's value.
-    EXPECT_EQ(lista.OrientamentoStampa, QStringLiteral("O"));
-    EXPECT_EQ(GLOBALI::stato().StampanteCorrente, QStringLiteral("Aghi"));
-    EXPECT_EQ(GLOBALI::stato().OrientamentoStampa, QStringLiteral("O"));
+    // A key the second code's sections leave empty takes the start value, not the first print's.
+    EXPECT_EQ(lista.OrientamentoStampa, QStringLiteral("V"));
+    EXPECT_EQ(GLOBALI::stato().OrientamentoStampa, QStringLiteral("V"));
+    EXPECT_EQ(GLOBALI::stato().TipoStampa, QStringLiteral("TESTO"));
 }
 
 TEST_F(Impostazioni, StampantiDelleCategorieNonInstallateDiventanoLaPredefinita)

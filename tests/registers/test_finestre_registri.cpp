@@ -2,8 +2,10 @@
 // through the fake print services.
 #include "ArchivioRegistri.h"
 
+#include "foundation/Globali.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "printing/ImpostazioniStampa.h"
 #include "registers/FigureMolitura.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
 #include "registers/ui/FrmRegistroMolitura.h"
@@ -62,6 +64,8 @@ TEST_F(FinestreRegistri, RegistroMolituraAnteprimaERitorno)
         f->TxtDataTo()->setText(QStringLiteral("30/11/2024"));
         QTest::keyClick(f, Qt::Key_F11);
         EXPECT_EQ(a.anteprima.mostrati.size(), 1);
+        // The next print of the program does not go to the preview for it.
+        EXPECT_FALSE(Stampa::ImpostazioniCorrenti().ModoAnteprima);
         riattiva(f);
         EXPECT_EQ(f->Txtdata()->date(), QDate(2024, 11, 20));
         EXPECT_EQ(giorno->text(), QStringLiteral("900"));
@@ -75,6 +79,38 @@ TEST_F(FinestreRegistri, RegistroMolituraAnteprimaERitorno)
     EXPECT_TRUE(controllato);
     EXPECT_TRUE(a.fileStampa().contains("REGISTRO GIORNALIERO"));
     EXPECT_TRUE(a.stampanti.lavori.isEmpty());
+}
+
+// The monthly register proposes the working date's month when the mill milled in it, else the
+// last month before it with millings (never a month of zeros ahead of the season's work), else
+// the working date's own month.
+TEST_F(FinestreRegistri, MeseMensileProposto)
+{
+    struct Caso
+    {
+        const char *nome;
+        QDate dataLavoro;
+        const char *proposto;
+    };
+    const Caso casi[] = {
+        {"mese_con_moliture", QDate(2024, 11, 20), "NOVEMBRE - 2024"},
+        {"mese_dopo_senza_moliture", QDate(2025, 1, 10), "NOVEMBRE - 2024"},
+        {"prima_delle_moliture", QDate(2024, 10, 2), "OTTOBRE - 2024"},
+        {"fuori_campagna", QDate(2026, 3, 1), "NOVEMBRE - 2024"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        GLOBALI::stato().DataLavoro = c.dataLavoro;
+        FrmRegistroMolitura f;
+        f.resize(1366, 768);
+        f.show();
+        QTest::qWait(30);
+        f.CmbTipoStampa()->setCurrentText(QStringLiteral("MENSILE"));
+        EXPECT_EQ(f.CmbMese()->currentText(), QString::fromLatin1(c.proposto));
+        if (c.dataLavoro == QDate(2025, 1, 10))
+            fotografa(&f, QStringLiteral("FrmRegistroMolitura_mensile"));
+        f.close();
+    }
 }
 
 // The capacity warning comes at each activation and only then, not at each closed message box;
@@ -92,7 +128,8 @@ TEST_F(FinestreRegistri, AttivazioniRipetute)
     EXPECT_EQ(testi.count(FigureMolitura::MessaggioPotenzialita), 3);
     a.messaggi.pulisci();
     EXPECT_EQ(f.CmbMese()->count(), 12);
-    EXPECT_EQ(f.CmbMese()->itemText(0), QStringLiteral("GENNAIO - 2025"));
+    EXPECT_EQ(f.CmbMese()->itemText(0), QStringLiteral("SETTEMBRE - 2024"));
+    EXPECT_EQ(f.CmbMese()->itemText(4), QStringLiteral("GENNAIO - 2025"));
     EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("TxtTotLetturaContatoreA"))->text(),
               QString());
     EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("TxtNoreA"))->text(), QStringLiteral("0"));

@@ -257,6 +257,21 @@ TEST_F(CTerzi, InvioSecondoLeScelte)
     EXPECT_EQ(a.stampanti.stampanti.size(), 2);
 }
 
+// A producer without a first name (as an import may leave him) is his surname alone, in the
+// rows and in the definitive archive: no trailing blank.
+TEST_F(CTerzi, SenzaNomeNessunoSpazioInCoda)
+{
+    a.db().execute(QStringLiteral("UPDATE Produttori SET Nome = '' WHERE Cognome = 'BIANCHI'"));
+    const Invio invio = InviaReport(a.db(), scelte(false, true, 1), impostazioni(false));
+    ASSERT_TRUE(invio.inviato);
+    ASSERT_TRUE(memorizza(a.db(), Giorno, invio.righe).memorizzata);
+    EXPECT_EQ(a.db()
+                  .scalar(QStringLiteral("SELECT Cliente FROM ArchivioRegistroCTerzi WHERE "
+                                         "Cliente LIKE 'BIANCHI%'"))
+                  .toString(),
+              QStringLiteral("BIANCHI"));
+}
+
 TEST_F(CTerzi, ArchivioDefinitivo)
 {
     EXPECT_EQ(proponi(a.db()), 1);

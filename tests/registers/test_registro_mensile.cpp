@@ -46,10 +46,11 @@ TEST(MesiCampagna, DodiciMesiUnaVolta)
 {
     const QStringList mesi = mesiCampagna(QStringLiteral("2005/2006"));
     ASSERT_EQ(mesi.size(), 12);
-    EXPECT_EQ(mesi.first(), QStringLiteral("GENNAIO - 2006"));
-    EXPECT_EQ(mesi[7], QStringLiteral("AGOSTO - 2006"));
-    EXPECT_EQ(mesi[8], QStringLiteral("SETTEMBRE - 2005"));
-    EXPECT_EQ(mesi.last(), QStringLiteral("DICEMBRE - 2005"));
+    // In the season's order: autumn of the first year, then the second year.
+    EXPECT_EQ(mesi.first(), QStringLiteral("SETTEMBRE - 2005"));
+    EXPECT_EQ(mesi[3], QStringLiteral("DICEMBRE - 2005"));
+    EXPECT_EQ(mesi[4], QStringLiteral("GENNAIO - 2006"));
+    EXPECT_EQ(mesi.last(), QStringLiteral("AGOSTO - 2006"));
     EXPECT_TRUE(mesiCampagna(QString()).isEmpty());
 
     struct Caso

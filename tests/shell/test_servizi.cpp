@@ -59,9 +59,9 @@ TEST_F(Reset, AnagraficheSi)
     EXPECT_EQ(trasmessi(), 0);
     EXPECT_EQ(db->scalar("SELECT TrasmessaSian FROM Posture").toInt(), 1);
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Confermi reset invio anagrafiche?")));
-    EXPECT_EQ(messaggi.testi_mostrati().last(),
-              QStringLiteral("Il flag TrasmessoSian è stato reimpostato"));
-    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Il flag TrasmessoSian è stato reimpostato")));
+    // The clerk is told what the reset does in his words, not the name of a field.
+    EXPECT_EQ(messaggi.testi_mostrati().last(), ComandiServizi::MessaggioAnagraficheReimpostate);
+    EXPECT_FALSE(messaggi.contiene(QStringLiteral("TrasmessoSian")));
 }
 
 TEST_F(Reset, Posture)

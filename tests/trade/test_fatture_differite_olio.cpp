@@ -5,6 +5,7 @@
 #include "tanks/ArchivioPosture.h"
 
 #include "trade/FattureDifferiteOlio.h"
+#include "trade/ui/FrmArchivioFattureVenditaOlio.h"
 #include "trade/ui/FrmCumulaFattureOlio.h"
 
 #include "foundation/Ambiente.h"
@@ -346,6 +347,43 @@ TEST_F(Differite, RecordDiStampaNoteESerie)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio_Tab WHERE"
                                    " Desc_TipoOlio = 'EXTRAVERGINE'")),
               1);
+}
+
+// The sale archive reprints a deferred invoice as its run printed it: no tank is sought (its rows
+// have none) and the same invoice layout comes out, with no sender box or goods destination of
+// the accompanying invoice. An invoice of the entry window is not taken for one.
+TEST_F(Differite, RistampaDallArchivioComeLaCorsa)
+{
+    StampantiFinte stampanti;
+    Stampa::servizi().stampanti = &stampanti;
+    ddt(QStringLiteral("7"), 0, 2, 200);
+    const auto e = FattureDifferiteOlio::memorizza(a.db(), richiesta(), 1);
+    ASSERT_TRUE(e.salvato);
+    const qint32 id = e.ids.front();
+    EXPECT_TRUE(FattureDifferiteOlio::differita(a.db(), id));
+    EXPECT_FALSE(FattureDifferiteOlio::differita(a.db(), id + 100));
+
+    const Stampa::ImpostazioniStampa imp =
+        Stampa::ImpostaStampa(QString::fromLatin1(FattureDifferiteOlio::CodiceStampa));
+    ASSERT_TRUE(FattureDifferiteOlio::stampa(a.db(), id, {}, {}, imp));
+    ASSERT_EQ(stampanti.lavori.size(), 1);
+    const QStringList corsa = stampanti.lavori.front();
+
+    FrmArchivioFattureVenditaOlio f;
+    f.show();
+    QTest::qWait(10);
+    ASSERT_EQ(f.idCorrente(), id);
+    EXPECT_TRUE(f.stampaDocumento(false));
+    EXPECT_FALSE(a.messaggi.contiene(QStringLiteral("Postura non trovata")));
+    ASSERT_EQ(stampanti.lavori.size(), 2);
+    EXPECT_EQ(stampanti.lavori.back(), corsa);
+    EXPECT_FALSE(corsa.join(QLatin1Char('\n')).contains(QStringLiteral("DESTINAZIONE MERCI")));
+
+    // A row with a tank makes it an invoice of the entry window.
+    a.db().execute(QStringLiteral("UPDATE FattureVenditaOlio_Tab SET Immediata = 'SI'"));
+    EXPECT_FALSE(FattureDifferiteOlio::differita(a.db(), id));
+    f.close();
+    Stampa::servizi().stampanti = nullptr;
 }
 
 // Every invoice cites the number and date of each transport document it covers, in its notes:

@@ -40,7 +40,8 @@ FrmParametriExport::FrmParametriExport(QWidget *parent)
           ArchivioSchede(QStringLiteral("Parametri_Passepartout"), QStringLiteral("rowid")), parent)
 {
     setObjectName(QStringLiteral("FrmParametriExport"));
-    setWindowTitle(QString());
+    // Named as the menu item and the settings button that open it.
+    setWindowTitle(QStringLiteral("Parametri Export"));
     // No Save button: the row is written when the window closes.
     setPoliticaChiusura(Politica::ControllaEScrivi);
 

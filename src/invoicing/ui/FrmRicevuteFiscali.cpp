@@ -12,6 +12,7 @@
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/CorsaStampa.h"
+#include "printing/TestiDocumento.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -45,7 +46,9 @@ QString testoImpostazione(const QString &campo)
 QString descrizioneOlive(const QString &campo)
 {
     const QString tipo = ContestoParametri::corrente().valore(campo).toString().trimmed();
-    return QStringLiteral("PER MOLITURA OLIVE ") + tipo.left(1) + QStringLiteral(". VS/CONTO ");
+    const QString inizio = QStringLiteral("PER MOLITURA OLIVE ");
+    return inizio + Stampa::SeguitoSenzaRipetere(inizio, tipo).left(1) +
+           QStringLiteral(". VS/CONTO ");
 }
 } // namespace
 

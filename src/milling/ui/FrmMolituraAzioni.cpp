@@ -466,9 +466,7 @@ void FrmMolitura::CmdBolla_Click()
         Messaggi::corrente().informazione(msg);
         return;
     }
-    GLOBALI::stato().DimensioneFont = QStringLiteral("6,50");
-    GLOBALI::stato().OrientamentoStampa = QStringLiteral("O");
-    const Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(Stampa::CodiceRicevutaCDeposito);
+    const Stampa::ImpostazioniStampa imp = RicevuteMolitura::ImpostazioniRicevute();
     if (Stampa::ScriviFileStampa(
             Stampa::LayoutProspettoLavorazione(RicevuteMolitura::Prospetto(m_contesto, d)), imp))
         Stampa::InviaStampa(imp);
@@ -492,9 +490,7 @@ void FrmMolitura::CmdBollettaCDEPOSITO_Click()
     const int numero = m_stato.bollettaStampata
                            ? m_stato.numeroBolletta
                            : NumeriCDeposito::Successivo(m_contesto.database());
-    GLOBALI::stato().DimensioneFont = QStringLiteral("6,50");
-    GLOBALI::stato().OrientamentoStampa = QStringLiteral("O");
-    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(Stampa::CodiceRicevutaCDeposito);
+    Stampa::ImpostazioniStampa imp = RicevuteMolitura::ImpostazioniRicevute();
     imp.TipoStampa = QStringLiteral("TESTO");
     const bool acidita =
         vero(m_contesto.parametri().valore(QStringLiteral("Altri_StampaAciditaResa")));

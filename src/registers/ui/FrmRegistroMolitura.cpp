@@ -202,8 +202,12 @@ void FrmRegistroMolitura::Attivazione()
     AggiornaPannello();
     if (FigureMolitura::leggiImpostazioni(db).kgOliveOra[0] == 0)
         Messaggi::corrente().avviso(FigureMolitura::MessaggioPotenzialita);
-    if (m_mese->count() == 0)
-        m_mese->addItems(RegistroMensile::mesiCampagna(DatiRegistri::campagna(db)));
+    if (m_mese->count() == 0) {
+        const QStringList mesi = RegistroMensile::mesiCampagna(DatiRegistri::campagna(db));
+        m_mese->addItems(mesi);
+        m_mese->setCurrentIndex(
+            RegistroMensile::meseProposto(db, mesi, GLOBALI::stato().DataLavoro));
+    }
 }
 
 void FrmRegistroMolitura::AggiornaPannello()
@@ -233,7 +237,8 @@ void FrmRegistroMolitura::stampa(bool anteprima)
 {
     if (m_inCorso)
         return;
-    GLOBALI::stato().ModoAnteprima = anteprima;
+    // The preview is this job's choice, carried by its settings: nothing is left for the next
+    // print.
     if (anteprima)
         ServiziStampaUi::ImpostaFormChiamante(this);
     db::Database &db = ArchivioAperto::corrente().database();

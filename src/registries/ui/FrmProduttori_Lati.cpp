@@ -122,15 +122,8 @@ void FrmProduttori::CmdStampaDatiPersonali_Click()
 {
     if (!CmdStampaDatiPersonali->isEnabled())
         return;
-    const QStringList righe =
-        DichiarazioneDatiPersonali::Righe({txtCognome->text(), txtNome->text(), cboComune->testo(),
-                                           txtProv->text(), txtIndirizzo->text()},
-                                          Ambiente::oggi());
-    GLOBALI::stato().DimensioneFont = QStringLiteral("7,20");
-    GLOBALI::stato().OrientamentoStampa = QStringLiteral("V");
-    const Stampa::ImpostazioniStampa imp =
-        Stampa::ImpostaStampa(DichiarazioneDatiPersonali::CodiceStampa);
-    if (!Stampa::ScriviFileStampa(righe, imp, false, Stampa::UltimaRiga::SenzaFineRiga))
-        return;
-    Stampa::InviaStampa(imp);
+    DichiarazioneDatiPersonali::StampaDichiarazione({txtCognome->text(), txtNome->text(),
+                                                     cboComune->testo(), txtProv->text(),
+                                                     txtIndirizzo->text()},
+                                                    Ambiente::oggi());
 }

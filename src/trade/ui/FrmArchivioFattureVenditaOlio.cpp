@@ -17,6 +17,7 @@
 #include "tanks/ElencoPosture.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "trade/ArchivioVenditaOlio.h"
+#include "trade/FattureDifferiteOlio.h"
 #include "trade/TipiOlio.h"
 #include "trade/ui/ElenchiOlio.h"
 #include "trade/ui/FinestraVenditaOlio.h"
@@ -506,6 +507,13 @@ bool FrmArchivioFattureVenditaOlio::stampaDocumento(bool anteprima)
     const auto d = DocumentoVenditaOlio::leggi(db, idCorrente());
     if (!d)
         return false;
+    // An invoice of transport documents has no tank: it is printed again as its run printed it.
+    if (FattureDifferiteOlio::differita(db, idCorrente())) {
+        Stampa::ImpostazioniStampa imp =
+            Stampa::ImpostaStampa(QString::fromLatin1(FattureDifferiteOlio::CodiceStampa));
+        imp.ModoAnteprima = anteprima;
+        return FattureDifferiteOlio::stampa(db, qint32(idCorrente()), {}, {}, imp);
+    }
     const QString errore =
         DocumentoVenditaOlio::controllo(db, ArchivioVenditaOlio::bozzaDa(*d), false);
     if (!errore.isEmpty()) {

@@ -155,14 +155,15 @@ bool FrmCumulaFattureOlio::corsa()
     int k = 0;
     for (const qint32 id : esito.ids) {
         avanza(++k, int(esito.ids.size()));
-        DocumentoStampa doc;
         bool ok = false;
         Guardia::esegui(ModuloCumula, QStringLiteral("StampaFattura"), [&] {
-            ok = FattureDifferiteOlio::compila(doc, db, id, notaTesta, notaRiga) &&
-                 Stampa::StampaFattura(doc, false, true, false, imp);
+            ok = FattureDifferiteOlio::stampa(db, id, notaTesta, notaRiga, imp);
         });
-        if (!ok)
-            nonStampate << (doc.NDOC.isEmpty() ? QString::number(id) : doc.NDOC);
+        if (!ok) {
+            const QVariant numero = db.scalar(
+                QStringLiteral("SELECT NFattura FROM FattureVenditaOlio WHERE ID = ?"), {id});
+            nonStampate << (numero.isNull() ? QString::number(id) : numero.toString());
+        }
     }
     if (!nonStampate.isEmpty())
         m.mostra({QStringLiteral("Non sono state stampate le fatture n. %1.")
