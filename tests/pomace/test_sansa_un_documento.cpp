@@ -70,6 +70,12 @@ protected:
         r.prezzi = FatturazioneMoliture::impostazioni(a.parametri());
         return FatturazioneMoliture::prepara(db, r);
     }
+    // The run's invoices stored as the run takes them before printing.
+    FatturazioneMoliture::Esito riservaFatture(db::Database &db)
+    {
+        FatturazioneMoliture::Preparazione p = preparaFatture(db);
+        return FatturazioneMoliture::riserva(db, p);
+    }
     void ricevuta()
     {
         RicevuteFiscali::ValoriRun v;
@@ -107,7 +113,7 @@ protected:
             ricevuteFiscali(true);
             break;
         case 'I':
-            FatturazioneMoliture::memorizza(a.db(), preparaFatture(a.db()));
+            riservaFatture(a.db());
             break;
         case 'L':
             FatturaLotto::emetti(a.db(), 10, a.parametri(), m,
@@ -206,26 +212,27 @@ TEST_F(SansaUnDocumento, TheOilKeptAsFeeIsStillPaidWithoutThePomace)
                      12.5);
 }
 
-// Between the self-invoices' print and their confirmation another workstation stores the
-// milling invoice that charges the pomace: the self-invoice is not stored and is named.
-TEST_F(SansaUnDocumento, AnInvoiceStoredElsewhereBeforeTheSelfInvoiceIsConfirmed)
+// While the self-invoices print another workstation invoices the lot: the self-invoice, stored
+// before its print, keeps the pomace; the invoice charges the olives without it.
+TEST_F(SansaUnDocumento, AnInvoiceRunDuringTheSelfInvoicesPrint)
 {
     const auto r = autofatture([this] {
         auto altra = db::Database::open(a.db().path());
-        const auto e = FatturazioneMoliture::memorizza(*altra, preparaFatture(*altra));
+        const auto e = riservaFatture(*altra);
         ASSERT_EQ(e.memorizzate.size(), 1u);
     });
-    EXPECT_EQ(r.nonMemorizzati.size(), 1);
-    EXPECT_TRUE(m.contiene(QStringLiteral("Autofattura n. 1 di 1 ROSSI MARIO")));
-    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")), 0);
-    EXPECT_DOUBLE_EQ(sansaFatture(), 1000);
+    EXPECT_TRUE(r.nonMemorizzati.isEmpty());
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")), 1);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")), 1);
+    EXPECT_DOUBLE_EQ(sansaFatture(), 0);
+    EXPECT_DOUBLE_EQ(sansaCessioni(), 1000);
 }
 
 // Between the invoices' preparation and their store another workstation issues the lot's
 // self-invoice: the invoice that charged the pomace is not stored, the lot stays to invoice.
 TEST_F(SansaUnDocumento, ASelfInvoiceStoredElsewhereBeforeTheInvoiceIsStored)
 {
-    const auto prep = preparaFatture(a.db());
+    auto prep = preparaFatture(a.db());
     ASSERT_EQ(prep.fatture.size(), 1u);
     {
         auto altra = db::Database::open(a.db().path());
@@ -234,12 +241,12 @@ TEST_F(SansaUnDocumento, ASelfInvoiceStoredElsewhereBeforeTheInvoiceIsStored)
             [](DocumentoStampa &, CessioneSansa::Tipo, bool) { return true; });
         ASSERT_EQ(e.risultato, AutofatturaLotto::Risultato::Emessa);
     }
-    const auto e = FatturazioneMoliture::memorizza(a.db(), prep);
+    const auto e = FatturazioneMoliture::riserva(a.db(), prep);
     EXPECT_TRUE(e.memorizzate.empty());
-    EXPECT_TRUE(e.nonMemorizzate.contains(QStringLiteral("la sansa di un suo lotto")));
+    EXPECT_TRUE(e.nonEmesse.contains(QStringLiteral("la sansa di un suo lotto")));
     EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")), 0);
     // Invoiced again, the lot's olives are charged without the pomace.
-    FatturazioneMoliture::memorizza(a.db(), preparaFatture(a.db()));
+    riservaFatture(a.db());
     EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")), 1);
     EXPECT_DOUBLE_EQ(sansaFatture(), 0);
     EXPECT_DOUBLE_EQ(sansaCessioni(), 1000);

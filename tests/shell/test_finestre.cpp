@@ -79,9 +79,11 @@ TEST(Finestre, InvioSuAvviaEntra)
     QPointer<MDI> principale = entra(p, true);
     ASSERT_NE(principale, nullptr);
     EXPECT_EQ(righeTerminali(p), 1);
+    EXPECT_TRUE(p.messaggi.contiene("Scadenza invio SIAN: 16/01/2015"));
     p.messaggi.rispondiSi();
     principale->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(p.messaggi.contiene("Chiudere TORCHIVAR ? "));
 }
 
 TEST(Finestre, LoginMenuUscita)

@@ -61,6 +61,7 @@ TEST_F(Reset, AnagraficheSi)
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Confermi reset invio anagrafiche?")));
     // The clerk is told what the reset does in his words, not the name of a field.
     EXPECT_EQ(messaggi.testi_mostrati().last(), ComandiServizi::MessaggioAnagraficheReimpostate);
+    EXPECT_TRUE(messaggi.contiene(ComandiServizi::MessaggioAnagraficheReimpostate));
     EXPECT_FALSE(messaggi.contiene(QStringLiteral("TrasmessoSian")));
 }
 

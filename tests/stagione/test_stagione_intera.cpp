@@ -2177,8 +2177,12 @@ TEST_F(Stagione, SansaSuUnDocumentoERicevuteFiscaliSenzaBuchi)
         }
     });
 
-    const auto autofatture = [this](const QDate &dal, const QDate &al) {
+    // The self-invoice run of the period, for every producer or for one.
+    const auto autofatture = [this](const QDate &dal, const QDate &al,
+                                    std::optional<qint64> solo = std::nullopt) {
         AutofattureSansa::Ingressi a;
+        a.unSoloProduttore = solo.has_value();
+        a.produttore = solo;
         a.dal = data(dal);
         a.al = data(al);
         a.dataAutofattura = data(oggi);
@@ -2195,7 +2199,7 @@ TEST_F(Stagione, SansaSuUnDocumentoERicevuteFiscaliSenzaBuchi)
     };
 
     passo(QStringLiteral("autofattura della sansa di Neri prima della fattura di molitura"), [&] {
-        autofatture(g1, g1);
+        autofatture(g1, g1, neri);
         if (valore(QStringLiteral("SELECT TOTAL(Quantita) FROM DocCessioneSansa WHERE "
                                   "ProduttoreID = ?"),
                    {neri})
@@ -2242,18 +2246,21 @@ TEST_F(Stagione, SansaSuUnDocumentoERicevuteFiscaliSenzaBuchi)
         o.stampa = [](DocumentoStampa &) {
             return true;
         };
-        impiegato.risposte.push_back(Messaggi::Risposta::Si);
-        CorsaFatture::esegui(db(), in, parametri(), impiegato, o);
+        const auto r = CorsaFatture::esegui(db(), in, parametri(), impiegato, o);
+        if (r.fine != CorsaFatture::Fine::Memorizzata)
+            guasto(QStringLiteral("fatture non memorizzate: ") + impiegato.visti.join(" / "));
         impiegato.avvisi.clear();
         // Rossi's and Verdi's pomace on their invoices; Neri's was paid by his self-invoice.
         for (qint64 chi : {rossi, verdi})
-            if (valore(QStringLiteral("SELECT TOTAL(Quantita4) FROM FattureMolitura WHERE "
-                                      "ProduttoreID = ?"),
-                       {chi})
-                    .toDouble() != 450)
+            if (const double kg = valore(QStringLiteral("SELECT TOTAL(Quantita4) FROM "
+                                                        "FattureMolitura WHERE ProduttoreID = ?"),
+                                         {chi})
+                                      .toDouble();
+                kg != 450)
                 guasto(QStringLiteral("la sansa del produttore %1 non è sulla sua fattura di "
-                                      "molitura")
-                           .arg(chi));
+                                      "molitura: %2 kg")
+                           .arg(chi)
+                           .arg(kg));
         documenti(QStringLiteral("fatture di molitura"));
     });
 

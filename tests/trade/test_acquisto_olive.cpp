@@ -113,7 +113,8 @@ TEST_F(AcquistoOliveTest, ProposalsFollowTheirSeriesUnifiedOrNot)
     a.db().execute(
         QStringLiteral("INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC) VALUES "
                        "('AUTOFATTURA', 4, '2024-10-01'), ('FATTURA', 77, '2024-10-01')"));
-    // Another family member when numbering is unified.
+    // A fiscal receipt: the mill's sale receipts are a sequence of their own, which purchase
+    // receipts never take numbers from, unified numbering or not.
     a.db().execute(QStringLiteral("INSERT INTO RicevuteFiscali (NRicevuta, Data) VALUES (20, "
                                   "'2024-11-02')"));
     struct Caso
@@ -124,7 +125,7 @@ TEST_F(AcquistoOliveTest, ProposalsFollowTheirSeriesUnifiedOrNot)
     };
     const Caso casi[] = {
         {false, "RICEVUTA", 10}, {false, "AUTOFATTURA", 5}, {false, "FATTURA", std::nullopt},
-        {true, "RICEVUTA", 21},  {true, "AUTOFATTURA", 5},
+        {true, "RICEVUTA", 10},  {true, "AUTOFATTURA", 5},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(std::string(c.tipo) + (c.unificata ? " unified" : " own series"));

@@ -66,8 +66,9 @@ TEST_F(TipiOlioNuovoArchivio, OgniRicercaTrovaLaStessaCategoria)
     EXPECT_EQ(colonne[4], QString()); // a position without a category
     EXPECT_EQ(TipiOlio::righeDaControllare(db, false), QString());
 
-    // The prices the office types for Extravergine are the ones every sale finds.
-    db.execute(QStringLiteral("UPDATE TipoOlio SET APrezzoV2 = 8.5, BPrezzoV2 = 9"));
+    // The prices the office types for Extravergine are the ones every sale and purchase finds.
+    db.execute(QStringLiteral(
+        "UPDATE TipoOlio SET APrezzoV2 = 8.5, BPrezzoV2 = 9, APrezzoA2 = 6, BPrezzoA2 = 6.5"));
 
     struct Caso
     {
@@ -90,11 +91,12 @@ TEST_F(TipiOlioNuovoArchivio, OgniRicercaTrovaLaStessaCategoria)
         {"acquisto olio: voce Extravergine", voci.value(AcquistoOlio::voceDi(voci, 2)).nome},
         {"prezzo di vendita olive A", *TipiOlio::prezzoVendita(db, 2, 0)},
         {"prezzo di vendita olive B", *TipiOlio::prezzoVendita(db, 2, 1)},
-        {"prezzo carico da terzi olive B", *AcquistoOlioTerzi::prezzoProposto(db, 2, 1)},
+        {"prezzo carico da terzi olive B",
+         AcquistoOlioTerzi::prezzoProposto(db, 2, 1).value_or(-1)},
     };
     const std::vector<QVariant> attese = {
         qint64(2), qint64(2), 2,  QStringLiteral("Extravergine"), QStringLiteral("Extravergine"),
-        8.5,       9.0,       9.0};
+        8.5,       9.0,       6.5};
     for (std::size_t i = 0; i < casi.size(); ++i) {
         SCOPED_TRACE(casi[i].chi);
         EXPECT_EQ(casi[i].categoria.toString(), attese[i].toString());
