@@ -263,7 +263,7 @@ TEST_F(MolituraFinestraTest, IKgDigitatiRestanoLasciandoLaPercentuale)
     w.TXTKGOLIO->setFocus();
     ASSERT_EQ(w.TXTKGOLIO->text(), QStringLiteral("229"));
 
-    // The keystrokes on the pomace pair.
+    // The clerk's keystrokes on the pomace pair: kilograms typed, then Tab through the percent.
     w.txtsansa->setFocus();
     w.txtsansa->selectAll();
     QTest::keyClicks(w.txtsansa, QStringLiteral("1000"));
