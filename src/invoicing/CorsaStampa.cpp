@@ -11,6 +11,25 @@
 
 namespace CorsaStampa {
 
+Ritiro ritiraDocumenti(db::Database &db, const Progressivi::Serie &serie,
+                       const std::vector<Progressivi::Documento> &documenti,
+                       const std::function<void(std::size_t)> &elimina)
+{
+    std::vector<bool> ritirato(documenti.size(), false);
+    const std::vector<std::size_t> tenuti =
+        Progressivi::ritira(db, serie, documenti, [&](std::size_t j) {
+            elimina(j);
+            ritirato[j] = true;
+        });
+    Ritiro r;
+    for (std::size_t j = 0; j < documenti.size(); ++j)
+        if (ritirato[j])
+            r.ritirate.push_back(documenti[j].numero);
+    for (std::size_t j : tenuti)
+        r.tenute.push_back(documenti[j].numero);
+    return r;
+}
+
 QString controllaPrimoNumero(const QString &testo, const QString &errato)
 {
     const auto primo = Formato::leggiNumero(testo);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "foundation/numbering/Progressivi.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -51,6 +54,12 @@ struct Ritiro
     std::vector<qint32> ritirate;
     std::vector<qint32> tenute;
 };
+
+// Progressivi::ritira over a run's `documenti`, each deleted by `elimina(indice)`: the numbers
+// taken back and those kept, as the run's closing message names them.
+Ritiro ritiraDocumenti(db::Database &db, const Progressivi::Serie &serie,
+                       const std::vector<Progressivi::Documento> &documenti,
+                       const std::function<void(std::size_t indice)> &elimina);
 
 // How the print pass of a run whose `totale` documents are already stored ended.
 struct FineRiservata

@@ -567,7 +567,6 @@ Esito riserva(db::Database &db, Preparazione &p)
 CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Esito &riservate,
                            std::size_t da, std::size_t a)
 {
-    CorsaStampa::Ritiro r;
     std::vector<std::size_t> quali;
     for (std::size_t k = da; k < a; ++k)
         quali.push_back(k);
@@ -577,9 +576,8 @@ CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Esito 
         const Fattura &f = p.fatture.at(riservate.riservate.at(k)).fattura;
         documenti.push_back({f.data, f.numero, true, true});
     }
-    std::vector<bool> ritirata(quali.size(), false);
-    const std::vector<std::size_t> tenute =
-        Progressivi::ritira(db, serie(db), documenti, [&](std::size_t j) {
+    const CorsaStampa::Ritiro r =
+        CorsaStampa::ritiraDocumenti(db, serie(db), documenti, [&](std::size_t j) {
             const std::size_t k = quali[j];
             const qint64 id = riservate.id.at(k);
             // Only the lots this invoice marked go back to invoice.
@@ -589,14 +587,8 @@ CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Esito 
                                           "AND \"IDFatturaMolitura\" = ?"),
                            {lotto, id});
             db.execute(QStringLiteral("DELETE FROM \"FattureMolitura\" WHERE \"ID\" = ?"), {id});
-            ritirata[j] = true;
         });
     tx.commit();
-    for (std::size_t j = 0; j < quali.size(); ++j)
-        if (ritirata[j])
-            r.ritirate.push_back(documenti[j].numero);
-    for (std::size_t j : tenute)
-        r.tenute.push_back(documenti[j].numero);
     return r;
 }
 

@@ -486,7 +486,6 @@ QString MessaggioEsito(const Esito &esito)
 CorsaStampa::Ritiro Ritira(db::Database &db, const Esito &esito, std::size_t da, std::size_t a,
                            const QDate &data)
 {
-    CorsaStampa::Ritiro r;
     std::vector<std::size_t> quali;
     for (std::size_t k = da; k < a; ++k)
         quali.push_back(k);
@@ -494,22 +493,15 @@ CorsaStampa::Ritiro Ritira(db::Database &db, const Esito &esito, std::size_t da,
     std::vector<Progressivi::Documento> documenti;
     for (std::size_t k : quali)
         documenti.push_back({data, esito.numeri.at(k), true, true});
-    std::vector<bool> ritirata(quali.size(), false);
-    const std::vector<std::size_t> tenute =
-        Progressivi::ritira(db, serie(db), documenti, [&](std::size_t j) {
+    const CorsaStampa::Ritiro r =
+        CorsaStampa::ritiraDocumenti(db, serie(db), documenti, [&](std::size_t j) {
             const qint64 id = esito.id.at(quali[j]);
             db.execute(QStringLiteral("UPDATE Movimenti SET IDRicevutaFiscale = 0"
                                       " WHERE IDRicevutaFiscale = ?"),
                        {id});
             db.execute(QStringLiteral("DELETE FROM RicevuteFiscali WHERE ID = ?"), {id});
-            ritirata[j] = true;
         });
     tx.commit();
-    for (std::size_t j = 0; j < quali.size(); ++j)
-        if (ritirata[j])
-            r.ritirate.push_back(documenti[j].numero);
-    for (std::size_t j : tenute)
-        r.tenute.push_back(documenti[j].numero);
     return r;
 }
 

@@ -369,7 +369,6 @@ Riserva riserva(db::Database &db, Preparazione &p)
 CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Riserva &riserva,
                            std::size_t da, std::size_t a)
 {
-    CorsaStampa::Ritiro r;
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
     auto elimina = [&](std::size_t k) {
         db.execute(QStringLiteral("DELETE FROM DocCessioneSansa WHERE rowid = ?"),
@@ -391,18 +390,11 @@ CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Riserv
         numerati.push_back(k);
         documenti.push_back({d.data, d.numero, true, true});
     }
-    std::vector<bool> ritirato(documenti.size(), false);
-    const std::vector<std::size_t> tenuti =
-        Progressivi::ritira(db, CessioneSansa::serie(db), documenti, [&](std::size_t j) {
+    const CorsaStampa::Ritiro r =
+        CorsaStampa::ritiraDocumenti(db, CessioneSansa::serie(db), documenti, [&](std::size_t j) {
             elimina(numerati[j]);
-            ritirato[j] = true;
         });
     tx.commit();
-    for (std::size_t j = 0; j < documenti.size(); ++j)
-        if (ritirato[j])
-            r.ritirate.push_back(documenti[j].numero);
-    for (std::size_t j : tenuti)
-        r.tenute.push_back(documenti[j].numero);
     return r;
 }
 

@@ -408,16 +408,14 @@ Esito riserva(db::Database &db, Preparazione &p)
 CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Esito &esito,
                            std::size_t da, std::size_t a)
 {
-    CorsaStampa::Ritiro r;
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
     std::vector<Progressivi::Documento> documenti;
     for (std::size_t k = da; k < a; ++k) {
         const Fattura &f = p.fatture.at(esito.riservate.at(k));
         documenti.push_back({f.data, f.numero, true, true});
     }
-    std::vector<bool> ritirata(documenti.size(), false);
-    const std::vector<std::size_t> tenute =
-        Progressivi::ritira(db, serie(db), documenti, [&](std::size_t j) {
+    const CorsaStampa::Ritiro r =
+        CorsaStampa::ritiraDocumenti(db, serie(db), documenti, [&](std::size_t j) {
             const std::size_t k = da + j;
             db.execute(QStringLiteral("DELETE FROM FatturaScaricoSansa WHERE rowid = ?"),
                        {esito.id.at(k)});
@@ -425,14 +423,8 @@ CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Esito 
                 db.execute(
                     QStringLiteral("UPDATE DDTScaricoSansa SET Fatturato = 0 WHERE rowid = ?"),
                     {d.rowid});
-            ritirata[j] = true;
         });
     tx.commit();
-    for (std::size_t j = 0; j < documenti.size(); ++j)
-        if (ritirata[j])
-            r.ritirate.push_back(documenti[j].numero);
-    for (std::size_t j : tenute)
-        r.tenute.push_back(documenti[j].numero);
     return r;
 }
 
