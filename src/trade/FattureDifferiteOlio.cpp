@@ -293,10 +293,11 @@ Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto)
             db.execute(QStringLiteral("INSERT INTO FattureVenditaOlio (ID, NFattura, TipoDoc,"
                                       " IDClienteEsterno, Data, Ora, CausaleScarico, Aliq,"
                                       " TotImponibile, TotIVA, TotDoc, TotOlio, IvaInclusa,"
-                                      " Annotazioni)"
-                                      " VALUES (?, ?, 'Fattura', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                                      " Annotazioni, NotaTesta, NotaRiga)"
+                                      " VALUES (?, ?, 'Fattura', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?,"
+                                      " ?, ?)"),
                        {id, numero, f.codiceCliente, data, ora, f.causale, p.aliquota, t.imponibile,
-                        t.iva, t.documento, t.olio, f.riferimenti});
+                        t.iva, t.documento, t.olio, f.riferimenti, r.notaTesta, r.notaRiga});
             for (const Riga &x : f.righe)
                 db.execute(
                     QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, NFattura,"
@@ -329,15 +330,16 @@ Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto)
     return e;
 }
 
-bool compila(DocumentoStampa &doc, db::Database &db, qint32 id, const QString &notaTesta,
-             const QString &notaRiga)
+bool compila(DocumentoStampa &doc, db::Database &db, qint32 id)
 {
     doc = DocumentoStampa{};
     QString codice;
     double aliquota = 0;
+    QString notaTesta, notaRiga;
     {
         auto st = db.query(QStringLiteral("SELECT NFattura, Data, IDClienteEsterno, Aliq,"
-                                          " Annotazioni FROM FattureVenditaOlio WHERE ID = ?"),
+                                          " Annotazioni, NotaTesta, NotaRiga"
+                                          " FROM FattureVenditaOlio WHERE ID = ?"),
                            {id});
         if (!st.next())
             return false;
@@ -346,6 +348,8 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint32 id, const QString &n
         codice = FUNZIONI::TestoNonNullo(st.value(2));
         aliquota = st.value(3).toDouble();
         doc.Annotazioni = FUNZIONI::TestoNonNullo(st.value(4));
+        notaTesta = FUNZIONI::TestoNonNullo(st.value(5));
+        notaRiga = FUNZIONI::TestoNonNullo(st.value(6));
     }
     const StampaDDTScarico::Frantoio f = InfoFrantoio::leggi(db);
     doc.impostaMittente(Stampa::RigheFrantoio(f));
@@ -397,11 +401,10 @@ bool differita(db::Database &db, qint64 id)
     return righe > 0 && st.value(1).toLongLong() == righe;
 }
 
-bool stampa(db::Database &db, qint32 id, const QString &notaTesta, const QString &notaRiga,
-            const Stampa::ImpostazioniStampa &impostazioni)
+bool stampa(db::Database &db, qint32 id, const Stampa::ImpostazioniStampa &impostazioni)
 {
     DocumentoStampa doc;
-    return compila(doc, db, id, notaTesta, notaRiga) &&
+    return compila(doc, db, id) &&
            Stampa::StampaFattura(doc, false, true, false, impostazioni);
 }
 

@@ -21,10 +21,13 @@ inline constexpr char CodiceStampa[] = "CAT0:FATTURA_VENDITA_OLIO";
 // An invoice prints twelve rows.
 inline constexpr int RigheMassime = 12;
 
-// What the window's boxes hold.
+// What the window's boxes hold. The notes are stored with every invoice of the run and
+// printed with it, the first print and every reprint alike.
 struct Richiesta
 {
     QString dal, al, primoNumero, dataFattura;
+    QString notaTesta; // printed under the invoice date
+    QString notaRiga;  // when not empty, the description of every row
 };
 
 // The series of the oil sale invoices.
@@ -93,17 +96,16 @@ struct Esito
 
 // Stores the run in one transaction: the selection read again (documents invoiced meanwhile
 // left out), checked again, the heads with their totals, oil kilograms and the references to
-// their transport documents (`Annotazioni`), the rows, and each transport document covered
-// marked invoiced with its invoice. A proposed first number taken
+// their transport documents (`Annotazioni`) and the run's notes, the rows, and each transport
+// document covered marked invoiced with its invoice. A proposed first number taken
 // meanwhile moves the run on to the next free numbers; a typed one taken stops it. Nothing is
 // stored when anything fails.
 Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto);
 
-// The print record of stored invoice `id`, with the head note, the invoice's notes (the
-// transport documents it cites) and, when not empty, the row note in place of every row's
-// description.
-bool compila(DocumentoStampa &doc, db::Database &db, qint32 id, const QString &notaTesta,
-             const QString &notaRiga);
+// The print record of stored invoice `id`, with the run's head note, the invoice's notes (the
+// transport documents it cites) and, when not empty, the run's row note in place of every
+// row's description.
+bool compila(DocumentoStampa &doc, db::Database &db, qint32 id);
 
 // Whether the stored sale invoice `id` is one of these: it has rows, and every row was stored
 // as drawn from transport documents ("Immediata" = "NO"), with no tank of its own.
@@ -111,10 +113,9 @@ bool differita(db::Database &db, qint64 id);
 
 // Prints stored invoice `id` on the run's paper: its print record (compila) on the invoice
 // layout, amounts recomputed, prices net of VAT, with `impostazioni`. The archive's reprint
-// comes out as the run printed it, less the run's notes, which are not stored. False when the
-// invoice is missing or the print did not go out.
-bool stampa(db::Database &db, qint32 id, const QString &notaTesta, const QString &notaRiga,
-            const Stampa::ImpostazioniStampa &impostazioni);
+// comes out as the run printed it, notes included. False when the invoice is missing or the
+// print did not go out.
+bool stampa(db::Database &db, qint32 id, const Stampa::ImpostazioniStampa &impostazioni);
 
 // Undoes a run in one transaction: its invoices and their rows removed, their numbers
 // released, their transport documents not invoiced again.

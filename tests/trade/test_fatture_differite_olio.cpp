@@ -309,7 +309,9 @@ TEST_F(Differite, RecordDiStampaNoteESerie)
 {
     ddt(QStringLiteral("7"), 0, 2, 200);
     ddt(QStringLiteral("7"), 0, 0, 100);
-    const auto e = FattureDifferiteOlio::memorizza(a.db(), richiesta(), 1);
+    Richiesta r = richiesta();
+    r.notaTesta = QStringLiteral("CONSEGNE DI NOVEMBRE");
+    const auto e = FattureDifferiteOlio::memorizza(a.db(), r, 1);
     ASSERT_TRUE(e.salvato);
     struct Caso
     {
@@ -322,12 +324,11 @@ TEST_F(Differite, RecordDiStampaNoteESerie)
         a.db().execute(QStringLiteral("UPDATE Parametri SET Serie_FATTUREVENDITAOLIO = ?"),
                        {c.serie});
         DocumentoStampa doc;
-        ASSERT_TRUE(FattureDifferiteOlio::compila(doc, a.db(), e.ids.front(), {}, {}));
+        ASSERT_TRUE(FattureDifferiteOlio::compila(doc, a.db(), e.ids.front()));
         EXPECT_EQ(doc.SERIEDOC, c.attesa);
     }
     DocumentoStampa doc;
-    ASSERT_TRUE(FattureDifferiteOlio::compila(doc, a.db(), e.ids.front(),
-                                              QStringLiteral("CONSEGNE DI NOVEMBRE"), {}));
+    ASSERT_TRUE(FattureDifferiteOlio::compila(doc, a.db(), e.ids.front()));
     EXPECT_EQ(doc.NDOC, QStringLiteral("1"));
     EXPECT_EQ(doc.DataDoc, QStringLiteral("30/11/2024"));
     EXPECT_EQ(doc.Destinatario_Riga1, QStringLiteral("7 CLIENTE 7"));
@@ -339,8 +340,15 @@ TEST_F(Differite, RecordDiStampaNoteESerie)
     EXPECT_EQ(doc.PrezzoU[2], QStringLiteral("8,5"));
     EXPECT_EQ(doc.Aliquota[2], QStringLiteral("4"));
     EXPECT_EQ(doc.Quantita[3], QString());
-    ASSERT_TRUE(FattureDifferiteOlio::compila(doc, a.db(), e.ids.front(), {},
-                                              QStringLiteral("OLIO DI OLIVA")));
+
+    // A run with a row note prints it in place of every row's description.
+    FattureDifferiteOlio::annulla(a.db(), e.ids);
+    r.notaTesta.clear();
+    r.notaRiga = QStringLiteral("OLIO DI OLIVA");
+    const auto conNota = FattureDifferiteOlio::memorizza(a.db(), r, 1);
+    ASSERT_TRUE(conNota.salvato);
+    ASSERT_TRUE(FattureDifferiteOlio::compila(doc, a.db(), conNota.ids.front()));
+    EXPECT_EQ(doc.Riga_Descrittiva, QString());
     EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO DI OLIVA"));
     EXPECT_EQ(doc.DESCRIZIONE[2], QStringLiteral("OLIO DI OLIVA"));
     // The stored rows keep their oil type names.
@@ -350,14 +358,18 @@ TEST_F(Differite, RecordDiStampaNoteESerie)
 }
 
 // The sale archive reprints a deferred invoice as its run printed it: no tank is sought (its rows
-// have none) and the same invoice layout comes out, with no sender box or goods destination of
-// the accompanying invoice. An invoice of the entry window is not taken for one.
+// have none) and the same invoice layout comes out, the run's head and row notes included, with
+// no sender box or goods destination of the accompanying invoice. An invoice of the entry window
+// is not taken for one.
 TEST_F(Differite, RistampaDallArchivioComeLaCorsa)
 {
     StampantiFinte stampanti;
     Stampa::servizi().stampanti = &stampanti;
     ddt(QStringLiteral("7"), 0, 2, 200);
-    const auto e = FattureDifferiteOlio::memorizza(a.db(), richiesta(), 1);
+    Richiesta r = richiesta();
+    r.notaTesta = QStringLiteral("CONSEGNE DI NOVEMBRE");
+    r.notaRiga = QStringLiteral("OLIO DI OLIVA");
+    const auto e = FattureDifferiteOlio::memorizza(a.db(), r, 1);
     ASSERT_TRUE(e.salvato);
     const qint32 id = e.ids.front();
     EXPECT_TRUE(FattureDifferiteOlio::differita(a.db(), id));
@@ -365,9 +377,11 @@ TEST_F(Differite, RistampaDallArchivioComeLaCorsa)
 
     const Stampa::ImpostazioniStampa imp =
         Stampa::ImpostaStampa(QString::fromLatin1(FattureDifferiteOlio::CodiceStampa));
-    ASSERT_TRUE(FattureDifferiteOlio::stampa(a.db(), id, {}, {}, imp));
+    ASSERT_TRUE(FattureDifferiteOlio::stampa(a.db(), id, imp));
     ASSERT_EQ(stampanti.lavori.size(), 1);
     const QStringList corsa = stampanti.lavori.front();
+    EXPECT_TRUE(corsa.join(QLatin1Char('\n')).contains(QStringLiteral("CONSEGNE DI NOVEMBRE")));
+    EXPECT_TRUE(corsa.join(QLatin1Char('\n')).contains(QStringLiteral("OLIO DI OLIVA")));
 
     FrmArchivioFattureVenditaOlio f;
     f.show();
@@ -400,15 +414,16 @@ TEST_F(Differite, RiferimentiAiDDTNelleNote)
     EXPECT_EQ(p.fatture[0].riferimenti, QStringLiteral("Rif. DDT N.2 del 11/11/2024"));
     EXPECT_EQ(p.fatture[1].riferimenti,
               QStringLiteral("Rif. DDT N.1 del 12/11/2024,3 del 10/11/2024"));
-    const auto e = FattureDifferiteOlio::memorizza(a.db(), richiesta(), 1);
+    Richiesta conNota = richiesta();
+    conNota.notaTesta = QStringLiteral("CONSEGNE DI NOVEMBRE");
+    const auto e = FattureDifferiteOlio::memorizza(a.db(), conNota, 1);
     ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
     EXPECT_EQ(a.db().scalar(QStringLiteral("SELECT Annotazioni FROM FattureVenditaOlio WHERE"
                                            " IDClienteEsterno = '7'")),
               QVariant(QStringLiteral("Rif. DDT N.1 del 12/11/2024,3 del 10/11/2024")));
 
     DocumentoStampa doc;
-    ASSERT_TRUE(FattureDifferiteOlio::compila(doc, a.db(), e.ids.back(),
-                                              QStringLiteral("CONSEGNE DI NOVEMBRE"), {}));
+    ASSERT_TRUE(FattureDifferiteOlio::compila(doc, a.db(), e.ids.back()));
     EXPECT_EQ(doc.Annotazioni, QStringLiteral("Rif. DDT N.1 del 12/11/2024,3 del 10/11/2024"));
     StampantiFinte stampanti;
     Stampa::servizi().stampanti = &stampanti;

@@ -478,7 +478,11 @@ const Campo v44321[] = {{"ID", T::Long, 0, false},
                         {"FLAG_EXPORT", T::YesNo, 0, false},
                         {"RifDDT", T::Text, 250, false},
                         {"IvaInclusa", T::YesNo, 0, false},
-                        {"TipoDoc", T::Text, 50, false}};
+                        {"TipoDoc", T::Text, 50, false},
+                        // The head and row notes typed at a deferred invoice run, kept so that
+                        // a reprint is the paper the run printed.
+                        {"NotaTesta", T::Memo, 0, false},
+                        {"NotaRiga", T::Text, 20, false}};
 const Campo v44322[] = {{"ID", T::Long, 0, false},
                         {"IDFattura", T::Long, 0, false},
                         {"NFattura", T::Long, 0, false},

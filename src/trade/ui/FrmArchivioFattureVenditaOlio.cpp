@@ -512,7 +512,7 @@ bool FrmArchivioFattureVenditaOlio::stampaDocumento(bool anteprima)
         Stampa::ImpostazioniStampa imp =
             Stampa::ImpostaStampa(QString::fromLatin1(FattureDifferiteOlio::CodiceStampa));
         imp.ModoAnteprima = anteprima;
-        return FattureDifferiteOlio::stampa(db, qint32(idCorrente()), {}, {}, imp);
+        return FattureDifferiteOlio::stampa(db, qint32(idCorrente()), imp);
     }
     const QString errore =
         DocumentoVenditaOlio::controllo(db, ArchivioVenditaOlio::bozzaDa(*d), false);

@@ -110,6 +110,8 @@ FattureDifferiteOlio::Richiesta FrmCumulaFattureOlio::richiesta() const
     r.al = TxtDataAl->text();
     r.primoNumero = TxtNProssimaFattura->text().trimmed();
     r.dataFattura = TxtDataFattura->text();
+    r.notaTesta = TxtNotaTesta->toPlainText();
+    r.notaRiga = TxtNotaRiga->text();
     return r;
 }
 
@@ -150,14 +152,12 @@ bool FrmCumulaFattureOlio::corsa()
 
     // Each stored invoice printed in number order.
     QStringList nonStampate;
-    const QString notaTesta = TxtNotaTesta->toPlainText();
-    const QString notaRiga = TxtNotaRiga->text();
     int k = 0;
     for (const qint32 id : esito.ids) {
         avanza(++k, int(esito.ids.size()));
         bool ok = false;
         Guardia::esegui(ModuloCumula, QStringLiteral("StampaFattura"), [&] {
-            ok = FattureDifferiteOlio::stampa(db, id, notaTesta, notaRiga, imp);
+            ok = FattureDifferiteOlio::stampa(db, id, imp);
         });
         if (!ok) {
             const QVariant numero = db.scalar(
