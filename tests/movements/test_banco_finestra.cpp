@@ -3,6 +3,7 @@
 // current, and the list of all lots with its filters.
 #include "support/ArchivioProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
@@ -159,6 +160,13 @@ TEST_F(BancoFinestra, CercaSceglieRifiutaEApreIlDettaglio)
     EXPECT_EQ(w.LblTotali[0][2]->text(), QStringLiteral("3000")); // the producer's season
     EXPECT_EQ(w.piede(2), QStringLiteral("3000"));
     EXPECT_EQ(w.piede(5), QStringLiteral("18%"));
+    fotografa(&w, QStringLiteral("banco_produttore"));
+    // Each total under its own column: the footer's cells where the list's columns are.
+    for (int k = 0; k < w.DBGrid1->model()->columnCount(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(w.Piedi->columnViewportPosition(k), w.DBGrid1->columnViewportPosition(k));
+        EXPECT_EQ(w.Piedi->columnWidth(k), w.DBGrid1->columnWidth(k));
+    }
     // "&Tutti prod.": the panel counts every producer, the footers still the listed lots.
     QTest::mouseClick(w.CmdStatisticheCampagna, Qt::LeftButton);
     attendi(w);

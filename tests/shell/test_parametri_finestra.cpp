@@ -8,6 +8,7 @@
 #include "export/ui/FrmParametriExport.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/Misure.h"
 #include "printing/ui/FrmStampanti.h"
 #include "shell/ui/FrmParametri.h"
 #include "shell/ui/FrmParametri_Altri.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -449,3 +451,24 @@ TEST_F(FinestraParametri, PulsantiVersoFinestreNonAncoraCostruiteDisattivati)
 }
 
 } // namespace
+
+// A new mill's oil categories show their names whole ("NON CLASSIFICATO" was cut to its last
+// letters), and the row of tabs shows every caption without scrolling.
+TEST(ParametriArchivioNuovo, NomiDelleCategorieEScheda)
+{
+    ArchivioAnagrafiche archivio;
+    FrmParametri finestra;
+    finestra.show();
+    finestra.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    for (int n = 0; n < 4; ++n) {
+        QLineEdit *casella = finestra.TxtDescrizione[n];
+        SCOPED_TRACE(casella->text().toStdString());
+        EXPECT_FALSE(casella->text().isEmpty());
+        EXPECT_GE(casella->width(), Misure::larghezzaCasella(casella, casella->text()));
+    }
+    const QTabBar *schede = finestra.SSTab1->tabBar();
+    for (int i = 0; i < schede->count(); ++i)
+        EXPECT_TRUE(finestra.SSTab1->rect().contains(schede->tabRect(i))) << i;
+    QTest::mouseClick(finestra.CmdChiudi, Qt::LeftButton);
+}

@@ -167,8 +167,23 @@ void FrmMovimenti::costruisci()
     Piedi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Piedi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Piedi->setFixedHeight(Piedi->verticalHeader()->defaultSectionSize() + 4);
+    // Each footer cell as wide as its list column, from the start (the list's columns were
+    // fitted before the footer existed) and after every fitting or drag of a column.
+    const auto allineaPiedi = [this] {
+        const QHeaderView *h = DBGrid1->horizontalHeader();
+        for (int c = 0; c < m_piedi->columnCount(); ++c) {
+            Piedi->setColumnHidden(c, c >= h->count() || h->isSectionHidden(c));
+            if (c < h->count())
+                Piedi->setColumnWidth(c, h->sectionSize(c));
+        }
+    };
+    allineaPiedi();
+    connect(m_modello, &QAbstractItemModel::modelReset, Piedi, allineaPiedi);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, Piedi,
-            [this](int c, int, int larghezza) { Piedi->setColumnWidth(c, larghezza); });
+            [this](int c, int, int larghezza) {
+                if (c < m_piedi->columnCount())
+                    Piedi->setColumnWidth(c, larghezza);
+            });
     connect(DBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, Piedi->horizontalScrollBar(),
             &QScrollBar::setValue);
     elencoLayout->addWidget(Piedi);

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -56,6 +57,8 @@ FrmParametri::FrmParametri(QWidget *parent)
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    // Every tab's caption shows whole: the window is made as wide as the row of tabs.
+    SSTab1->tabBar()->setUsesScrollButtons(false);
     // Each tab scrolls when the screen is lower than its fields need.
     const auto aggiungi = [this](QWidget *pagina, const QString &titolo) {
         SSTab1->addTab(Misure::scorrevole(pagina), titolo);

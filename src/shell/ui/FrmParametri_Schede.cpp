@@ -2,6 +2,7 @@
 #include "shell/ui/FrmParametri.h"
 
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 
 #include <QCheckBox>
@@ -233,6 +234,14 @@ QWidget *FrmParametri::creaOlio()
         g->addWidget(TxtBPrezzoOlioA[n], r, 7);
         g->addWidget(TxtBPrezzoOlioV[n], r, 8);
         g->addWidget(ChkPredefinito[n], r, 9);
+        // A category's name shows whole ("NON CLASSIFICATO" and longer); the acidity and price
+        // boxes take the room of their figures only, so that the row fits the page.
+        Misure::compattaInGriglia(g, TxtDescrizione[n], QStringLiteral("OLIO DI SANSA DI OLIVA"));
+        for (QLineEdit *cifre : {TxtResaFrom[n], TxtResaTo[n]})
+            Misure::compattaInGriglia(g, cifre, QStringLiteral("99,99"));
+        for (QLineEdit *prezzo : {TxtAPrezzoOlioA[n], TxtAPrezzoOlioV[n], TxtBPrezzoOlioA[n],
+                                  TxtBPrezzoOlioV[n]})
+            Misure::compattaInGriglia(g, prezzo, QStringLiteral("9.999,9999"));
         const QString riga = QStringLiteral("TIPO %1 - ").arg(n + 1);
         TxtDescrizione[n]->setAccessibleName(riga + QStringLiteral("Descrizione"));
         TxtResaFrom[n]->setAccessibleName(riga + QStringLiteral("Intervallo Acidità da"));
@@ -245,6 +254,8 @@ QWidget *FrmParametri::creaOlio()
             casella->setAccessibleName(riga + QString::fromUtf8(colonna));
         ChkPredefinito[n]->setAccessibleName(riga + QStringLiteral("Predefinito"));
     }
+    // Room to spare goes past the last column, the default's tick keeping its own width.
+    g->setColumnStretch(10, 1);
     v->addLayout(g);
     auto *descrizione = new QGridLayout;
     Text7 = casella(this, pagina, QStringLiteral("Text7"),
