@@ -8,6 +8,8 @@
 #include "shell/ui/ComandiModuli.h"
 #include "tanks/ui/FrmPostura.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
+#include "foundation/ui/Misure.h"
+#include "support/Scatti.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +56,19 @@ TEST_F(Finestre, SceltaInScarico)
         // The refresh ran before showing: the footers count both tanks.
         EXPECT_EQ(f->LblTotGiacenza->text(), QStringLiteral("540"));
         EXPECT_EQ(f->LblTotCapacita->text(), QStringLiteral("3000"));
+        // The tanks' names and the quantities show whole, the code's column no wider than
+        // its figures and heading need.
+        fotografa(f, QStringLiteral("FrmSelezionaPostura_posture"));
+        const QAbstractItemModel *m = f->DBGrid1->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (f->DBGrid1->isColumnHidden(c))
+                continue;
+            SCOPED_TRACE(m->headerData(c, Qt::Horizontal).toString().toStdString());
+            for (int r = 0; r < m->rowCount(); ++r)
+                EXPECT_GE(f->DBGrid1->columnWidth(c),
+                          Misure::larghezzaColonna(f->DBGrid1, c, m->index(r, c).data().toString()));
+        }
+        EXPECT_LT(f->DBGrid1->columnWidth(0), f->DBGrid1->columnWidth(1));
         // No tank is current after the refresh, not even once the grid has the focus.
         f->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));

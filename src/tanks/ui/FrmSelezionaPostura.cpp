@@ -9,6 +9,7 @@
 #include "foundation/ui/CollegamentoGriglia.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ConnessioneFinestra.h"
+#include "foundation/ui/Misure.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
 #include "tanks/ElencoPosture.h"
@@ -96,11 +97,21 @@ FrmSelezionaPostura::FrmSelezionaPostura(QWidget *parent)
         modello->setFormatter(c, siNo);
     for (int c : {ColCapacita, ColCarico, ColScarico, ColGiacenza})
         modello->setFormatter(c, kg);
-    DBGrid1->setColumnHidden(ColCapacitaResidua, true);
-    DBGrid1->setColumnWidth(ColID, 50);
-    DBGrid1->setColumnWidth(ColDescrizione, 200);
-    for (int c : {ColConf, ColPSF, ColEF, ColBio, ColSIAN})
-        DBGrid1->setColumnWidth(c, 45);
+    // Each column as wide as its heading and the longest text it holds (a tank's name, an oil
+    // category's, a season's kilograms), set again whenever the list is read anew, since a new
+    // read gives the columns back their default width.
+    const auto adattaColonne = [this] {
+        DBGrid1->setColumnHidden(ColCapacitaResidua, true);
+        Misure::adattaColonna(DBGrid1, ColID, QStringLiteral("9999"));
+        Misure::adattaColonna(DBGrid1, ColDescrizione, QStringLiteral("SILOS 10 EXTRAVERGINE BIO"));
+        Misure::adattaColonna(DBGrid1, ColTipoOlio, QStringLiteral("NON CLASSIFICATO"));
+        for (int c : {ColConf, ColPSF, ColEF, ColBio, ColSIAN})
+            Misure::adattaColonna(DBGrid1, c, QStringLiteral("No"));
+        for (int c : {ColCapacita, ColCarico, ColScarico, ColGiacenza})
+            Misure::adattaColonna(DBGrid1, c, QStringLiteral("9.999.999"));
+    };
+    adattaColonne();
+    connect(modello, &QAbstractItemModel::modelReset, this, adattaColonne);
 
     // The footers of the four quantity columns.
     LblTotCapacita = etichettaTotale(this, "LblTotCapacita");
