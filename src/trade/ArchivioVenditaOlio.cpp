@@ -2,6 +2,7 @@
 
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
+#include "foundation/FUNZIONI.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "trade/LottiOlio.h"
 #include "trade/NumerazioneVenditaOlio.h"
@@ -51,6 +52,13 @@ std::optional<qint64> perNumero(db::Database &db, qint64 numero)
     if (id.isNull())
         return std::nullopt;
     return id.toLongLong();
+}
+
+QString tipoDocumento(db::Database &db, qint64 id)
+{
+    const auto tipo = NumerazioneVenditaOlio::tipoDa(FUNZIONI::TestoNonNullo(db.scalar(
+        QStringLiteral("SELECT TipoDoc FROM FattureVenditaOlio WHERE ID = ?"), {id})));
+    return NumerazioneVenditaOlio::testo(tipo.value_or(NumerazioneVenditaOlio::Tipo::Fattura));
 }
 
 int allineaTotOlio(db::Database &db)

@@ -25,6 +25,9 @@ namespace ArchivioVenditaOlio {
 std::vector<qint64> elenco(db::Database &db);
 // The first document, in that order, with number `numero` (whatever its kind).
 std::optional<qint64> perNumero(db::Database &db, qint64 numero);
+// The kind of stored document `id` as the counter names it ("Fattura", "Ricevuta",
+// "Corrispettivo"); "Fattura" for a document stored without one or not found.
+QString tipoDocumento(db::Database &db, qint64 id);
 
 // Sets `TotOlio` to the sum of the rows' `Qta` by `IDFattura` where it differs, in one
 // statement; the documents changed.

@@ -487,3 +487,43 @@ TEST_F(FinestreVenditaOlio, StampaFallitaLasciaIlDocumento)
     EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Stampante non pronta")));
     EXPECT_TRUE(a.messaggi.contiene(DocumentoVenditaOlio::MessaggioNonStampato));
 }
+
+// The archive's counter names the kind of the document shown (an invoice, a receipt, a takings
+// document), and the buyer's name shows with his code on every kind.
+TEST_F(FinestreVenditaOlio, ArchivioNominaIlTipoEIlCliente)
+{
+    struct Documento
+    {
+        const char *tipo;
+        int cliente;
+    };
+    const Documento documenti[] = {{"Fattura", 1}, {"Corrispettivo", 2}, {"Ricevuta", 1}};
+    for (int i = 0; i < 3; ++i) {
+        FrmFatturaVenditaOlio f;
+        f.impostaSelettore(&selettore);
+        f.Nuovo();
+        f.CmbTipoDOC->setCurrentIndex(f.CmbTipoDOC->findText(QLatin1String(documenti[i].tipo)));
+        f.CmbTipoDOC_Click();
+        f.Cliente->imposta(documenti[i].cliente);
+        f.Cliente->conferma();
+        riga(f, 1, QStringLiteral("10"));
+        ASSERT_TRUE(f.cmdSalva_Click()) << documenti[i].tipo;
+    }
+    FrmArchivioFattureVenditaOlio f;
+    f.impostaSelettore(&selettore);
+    f.show();
+    const QString nomi[] = {QStringLiteral("OLEIFICIO ROSSI SRL"), QStringLiteral("BOTTEGA VERDI")};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(documenti[i].tipo);
+        EXPECT_EQ(f.LblCurrentRecord->text(),
+                  QStringLiteral("%1 %2 di 3").arg(QLatin1String(documenti[i].tipo)).arg(i + 1));
+        EXPECT_EQ(f.Cliente->txtcodice()->text(), QString::number(documenti[i].cliente));
+        EXPECT_EQ(f.Cliente->TxtRagioneS()->text(), nomi[documenti[i].cliente - 1]);
+        if (i == 1) {
+            QTest::qWait(1);
+            fotografa(&f, QStringLiteral("FrmArchivioFattureVenditaOlio_corrispettivo"));
+        }
+        f.Avanti();
+    }
+    f.close();
+}

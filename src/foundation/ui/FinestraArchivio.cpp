@@ -88,7 +88,7 @@ void FinestraArchivio::aggiorna()
 {
     LblCurrentRecord->setText(ordine().vuoto() && !m_descrizione.contatoreVuoto.isEmpty()
                                   ? m_descrizione.contatoreVuoto
-                                  : contatore(m_descrizione.parola));
+                                  : contatore(parolaContatore()));
     abilitaPulsanti();
     // Another document shown ends the corrections when the window says so; the same one
     // shown again (after a save) keeps them.

@@ -221,6 +221,9 @@ protected:
     static db::Database &database();
 
     // --- the window's own calls ---
+    // The word before the counter's "n di N"; by default the description's `parola`. A window
+    // whose documents are of several kinds names the kind of the one shown.
+    virtual QString parolaContatore() { return m_descrizione.parola; }
     // The archive's keys in the window's order; by default the description's `elenco`.
     virtual std::vector<qint64> chiavi();
     // A further question of the window before a delete (asked after the frame's); false

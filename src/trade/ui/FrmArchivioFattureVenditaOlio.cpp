@@ -290,6 +290,14 @@ qint64 FrmArchivioFattureVenditaOlio::idCorrente() const
     return haScheda() ? chiaveCorrente().toLongLong() : -1;
 }
 
+QString FrmArchivioFattureVenditaOlio::parolaContatore()
+{
+    // "Fattura 2 di 6", "Corrispettivo 3 di 6": the kind of the document shown.
+    if (idCorrente() < 0)
+        return FinestraArchivio::parolaContatore();
+    return ArchivioVenditaOlio::tipoDocumento(database(), idCorrente()) + QLatin1Char(' ');
+}
+
 void FrmArchivioFattureVenditaOlio::mostraDocumento()
 {
     atterra();
@@ -308,19 +316,23 @@ void FrmArchivioFattureVenditaOlio::abilitaModifica(bool si)
 
 void FrmArchivioFattureVenditaOlio::atterraCliente()
 {
-    for (QLineEdit *t : {TxtPiva, TxtCap, TxtCitta, txtprov, TXTCF})
+    // The buyer's name and data beside the code the document holds (browsing sets the code
+    // alone, without the picker's confirmation that would fill the name).
+    const std::initializer_list<QLineEdit *> dati = {Cliente->TxtRagioneS(), TxtPiva, TxtCap,
+                                                     TxtCitta, txtprov, TXTCF};
+    for (QLineEdit *t : dati)
         t->clear();
     bool ok = false;
     const qint64 codice = Cliente->txtcodice()->text().trimmed().toLongLong(&ok);
     if (!ok)
         return;
-    auto st = database().query(QStringLiteral("SELECT PIVA, Cap, Citta, Prov, CF FROM "
+    auto st = database().query(QStringLiteral("SELECT RagioneS, PIVA, Cap, Citta, Prov, CF FROM "
                                               "\"Clienti Esterni\" WHERE Codice = ?"),
                                {codice});
     if (!st.next())
         return;
     int i = 0;
-    for (QLineEdit *t : {TxtPiva, TxtCap, TxtCitta, txtprov, TXTCF})
+    for (QLineEdit *t : dati)
         t->setText(FUNZIONI::TestoNonNullo(st.value(i++)));
 }
 

@@ -67,6 +67,7 @@ protected:
     void abilitaModifica(bool attiva) override;
     bool modificabile() override;
     void mostraDocumento() override;
+    QString parolaContatore() override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
