@@ -13,6 +13,7 @@
 // Usage: bench_acquisto_olive [lots] [folder]
 #include "Confronto.h"
 #include "RegistroNumeri.h"
+#include "SerieGrezza.h"
 #include "Stagione.h"
 
 #include "foundation/Messaggi.h"
@@ -25,14 +26,18 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QHash>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
 // The self-invoice series' key in the numbering's register, as the raw side registers it.
 const QString Serie = QStringLiteral("GREZZO");
+// The receipts' key, likewise.
+const QString SerieRicevute = QStringLiteral("GREZZO_RICEVUTE");
 
 // The self-invoice family's tables and the closed seasons' numbers of each, in one read: the
 // series' latest date, and the first table holding a number.
@@ -108,6 +113,39 @@ void completa(db::Database &db)
 
 volatile double pozzo = 0;
 
+// The batch run's preparation over November on the raw API: the suppliers of the unbilled
+// receipts in one read, then the receipts in the run's order, each value converted as the
+// database layer does; the suppliers met, in order, into `fornitori`. Returns the kilograms.
+double preparaGrezza(bench::StatementiGrezzi &istruzioni, std::vector<qint64> *fornitori = nullptr)
+{
+    const QVariantList periodo{QStringLiteral("2024-11-01"), QStringLiteral("2024-12-01")};
+    bench::QueryGrezza &f = istruzioni.prepara(
+        "SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, CF, PIVA, Autofattura, "
+        "ProvProduzione, ProvProduzione1, ProvProduzione2, ProvProduzione3, ProvProduzione4 FROM "
+        "Fornitori WHERE Codice IN (SELECT CodFornitore FROM RicevuteAcquistoOlive WHERE Data >= "
+        "? AND Data < ? AND (Fatturata IS NULL OR Fatturata = 0)) ORDER BY rowid",
+        periodo);
+    QHash<qint64, QVariantList> letti;
+    while (f.next()) {
+        QVariantList riga;
+        for (int c = 0; c < f.columnCount(); ++c)
+            riga << f.value(c);
+        letti.insert(f.intero(0), riga);
+    }
+    bench::QueryGrezza &q = istruzioni.prepara(
+        "SELECT rowid, CodFornitore, TipoOlive, Quantita, NRicevuta, Data FROM "
+        "RicevuteAcquistoOlive WHERE Data >= ? AND Data < ? AND (Fatturata IS NULL OR Fatturata "
+        "= 0) ORDER BY CodFornitore, TipoOlive, Data, NRicevuta",
+        periodo);
+    double kg = 0;
+    while (q.next()) {
+        if (fornitori && (fornitori->empty() || fornitori->back() != q.intero(1)))
+            fornitori->push_back(q.intero(1));
+        kg += q.value(3).toDouble() + double(letti.contains(q.intero(1)));
+    }
+    return kg;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -169,7 +207,20 @@ int main(int argc, char **argv)
                 daComprare.push_back(st.value(0).toLongLong());
         }
         std::size_t prossimo = 0;
-        qint32 grezzo = 900000;
+        // The receipts' series on the raw side, read as the numbering reads it: its one table
+        // (no counter numbers the family) and the closed seasons' numbers, from the numbering
+        // year's start; the settings and the closed numbers' table looked up before each use.
+        bench::StatementiGrezzi grezzo(h);
+        bench::SerieGrezza serieRicevute(grezzo,
+                                         {{"RicevuteAcquistoOlive", "NRicevuta", "Data", {}}},
+                                         QStringLiteral("2024-01-01"));
+        const auto numeriGrezzi = [&] {
+            grezzo.corri("SELECT * FROM \"Parametri\" LIMIT 1");
+            grezzo.corri("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = "
+                         "lower(?)",
+                         {QStringLiteral("NumeriDocumentoChiusi")});
+        };
+        qint64 numeroGrezzo = 900000;
         const bench::Confronto salva = bench::confronta(
             "Registrazione acquisto", Volte,
             [&] {
@@ -180,7 +231,7 @@ int main(int argc, char **argv)
                 a.tipo = AcquistoOlive::Ricevuta;
                 a.proposto = AcquistoOlive::numerazione.proponi(*db, a.tipo);
                 a.numero = QString::number(*a.proposto);
-                a.data = QDate(2024, 12, 31);
+                a.data = QDate(2025, 1, 31);
                 a.kg = 1000;
                 db->execute(QStringLiteral("UPDATE Movimenti SET OliveAcquistate = 0 WHERE "
                                            "NMovimento = ?"),
@@ -188,23 +239,44 @@ int main(int argc, char **argv)
                 pozzo = pozzo + AcquistoOlive::salva(*db, a, par, muti).numero;
             },
             [&] {
+                // The proposal, then the store: the lot read, and the numbering's work in the
+                // write transaction (its settings, its register made where missing, the series'
+                // last date, the number checked free, let go and taken in the register, the row,
+                // the number checked stored) around the same writes.
+                grezzo.corri("SELECT * FROM \"Parametri\" LIMIT 1");
+                numeriGrezzi();
+                serieRicevute.massimo(true);
                 bench::esegui(h, "BEGIN IMMEDIATE");
                 bench::QueryGrezza l(h, "SELECT Stato, OliveAcquistate FROM Movimenti WHERE "
                                         "NMovimento = 7");
                 l.next();
-                bench::QueryGrezza n(h, "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlive WHERE "
-                                        "Data >= '2024-01-01'");
-                n.next();
-                const QByteArray ins =
-                    QByteArrayLiteral("INSERT INTO RicevuteAcquistoOlive (NRicevuta, Data, "
-                                      "CodFornitore, Quantita) VALUES (") +
-                    QByteArray::number(++grezzo) + ", '2024-12-31', 1, 1000)";
-                bench::esegui(h, ins.constData());
+                grezzo.corri("SELECT * FROM \"Parametri\" LIMIT 1");
+                for (const char *crea :
+                     {bench::RegistroNumeri::Crea, bench::RegistroNumeri::CreaChiusi,
+                      bench::RegistroNumeri::IndiceChiusiNumero,
+                      bench::RegistroNumeri::IndiceChiusiData})
+                    bench::esegui(h, crea);
+                numeriGrezzi();
+                serieRicevute.ultimaData(true);
+                const qint64 numero = ++numeroGrezzo;
+                serieRicevute.occupato(true, numero);
+                grezzo.corri(bench::RegistroNumeri::Dimentica, {SerieRicevute, 2024, numero});
+                grezzo.corri(bench::RegistroNumeri::Registra, {SerieRicevute, 2024, numero});
+                grezzo.corri("INSERT INTO RicevuteAcquistoOlive (NRicevuta, Data, CodFornitore, "
+                             "Quantita) VALUES (?, '2025-01-31', 1, 1000)",
+                             {numero});
+                serieRicevute.occupato(true, numero);
                 bench::esegui(h, "UPDATE Movimenti SET OliveAcquistate = 0 WHERE NMovimento = 7");
                 bench::esegui(h, "UPDATE Movimenti_Carico SET OliveAcquistate = 0 WHERE rowid = "
                                  "(SELECT MIN(rowid) FROM Movimenti_Carico WHERE NMovimento = 7)");
                 bench::esegui(h, "COMMIT");
             });
+        // Each round of the step stored its receipt (a date before the series' last would be
+        // refused, and time a refusal).
+        if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM RicevuteAcquistoOlive WHERE Data = "
+                                      "'2025-01-31' AND NRicevuta < 900000"))
+                .toLongLong() < Volte)
+            throw std::runtime_error("Registrazione acquisto: ricevute non memorizzate");
         bench::entroObiettivo("Registrazione", salva);
 
         const bench::Confronto vendite = bench::confronta(
@@ -232,6 +304,8 @@ int main(int argc, char **argv)
             });
         bench::entroObiettivo("Vendite", vendite);
 
+        // The raw side's statements, each prepared once and kept, as the layer keeps them.
+        bench::StatementiGrezzi istruzioni(h);
         const bench::Confronto prepara = bench::confronta(
             "Fatturazione: preparazione (un mese, tutti)", Volte,
             [&] {
@@ -240,29 +314,11 @@ int main(int argc, char **argv)
                                                                   QDate(2024, 12, 31), 500000);
                 pozzo = pozzo + double(p.documenti.size());
             },
-            [&] {
-                bench::QueryGrezza q(h, "SELECT rowid, CodFornitore, TipoOlive, Quantita, "
-                                        "NRicevuta, Data FROM RicevuteAcquistoOlive WHERE Data >= "
-                                        "'2024-11-01' AND Data < '2024-12-01' AND (Fatturata IS "
-                                        "NULL OR Fatturata = 0) ORDER BY CodFornitore, TipoOlive, "
-                                        "Data, NRicevuta");
-                qint64 ultimo = -1;
-                while (q.next()) {
-                    if (q.intero(1) != ultimo) {
-                        ultimo = q.intero(1);
-                        const QByteArray f =
-                            "SELECT * FROM Fornitori WHERE Codice = " + QByteArray::number(ultimo);
-                        bench::QueryGrezza r(h, f.constData());
-                        r.next();
-                    }
-                    pozzo = pozzo + q.value(3).toDouble();
-                }
-            });
+            [&] { pozzo = pozzo + preparaGrezza(istruzioni); });
         bench::entroObiettivo("Preparazione", prepara);
 
         qint32 inizio = 600000;
         std::size_t documenti = 0;
-        bench::StatementiGrezzi istruzioni(h);
         bench::esegui(h, bench::RegistroNumeri::Crea);
         bench::esegui(h, bench::RegistroNumeri::CreaChiusi);
         const bench::Confronto memorizza = bench::confronta(
@@ -277,20 +333,13 @@ int main(int argc, char **argv)
                 AcquistoOliveFatturazione::annulla(*db, p, QStringLiteral("*B"));
             },
             [&] {
-                // The same reads and writes: the run's read, then per document the supplier,
-                // the series' last date and the number looked up in every table of the
+                // The same reads and writes: the run's reads, then per document the series'
+                // last date and the number looked up in every table of the
                 // self-invoice family (the archive's numbering is unified), its registration in
                 // the numbering's register, the row, and the number looked up again; then the
                 // deletion of the run. Each statement is prepared once, as the layer keeps them.
-                bench::QueryGrezza q(h, "SELECT rowid, CodFornitore, TipoOlive, Quantita, "
-                                        "NRicevuta, Data FROM RicevuteAcquistoOlive WHERE Data >= "
-                                        "'2024-11-01' AND Data < '2024-12-01' AND (Fatturata IS "
-                                        "NULL OR Fatturata = 0) ORDER BY CodFornitore, TipoOlive, "
-                                        "Data, NRicevuta");
                 std::vector<qint64> fornitori;
-                while (q.next())
-                    if (fornitori.empty() || fornitori.back() != q.intero(1))
-                        fornitori.push_back(q.intero(1));
+                preparaGrezza(istruzioni, &fornitori);
                 const QString tipo = QStringLiteral("AUTOFATTURA");
                 const QString dal = QStringLiteral("2024-01-01");
                 const QString data = QStringLiteral("2024-12-31");
@@ -303,7 +352,6 @@ int main(int argc, char **argv)
                 std::vector<qint64> righe;
                 for (std::size_t i = 0; i < fornitori.size(); ++i) {
                     const qint64 n = qint64(800000 + i);
-                    istruzioni.corri("SELECT * FROM Fornitori WHERE Codice = ?", {fornitori[i]});
                     istruzioni.corri(UltimaDataFamiglia, perData);
                     istruzioni.corri(OccupanteFamiglia, perNumero(n));
                     istruzioni.corri(bench::RegistroNumeri::Dimentica, {Serie, 2024, n});
