@@ -365,8 +365,7 @@ long piccoApparte(int lotti, const QString &cartella, const char *opzione, const
             std::printf("%s\n", riga.constData());
     }
     if (figlio.exitStatus() != QProcess::NormalExit || figlio.exitCode() != 0)
-        std::fprintf(stderr, "The run measuring memory apart ended with %d.\n",
-                     figlio.exitCode());
+        std::fprintf(stderr, "The run measuring memory apart ended with %d.\n", figlio.exitCode());
     return picco;
 }
 
@@ -429,16 +428,15 @@ int main(int argc, char **argv)
         // what ran before, an export finds memory the allocator already holds.
         if (soloMemoria) {
             smarca();
-            std::printf("%s %ld\n", PiccoGiornale, bench::piccoMemoriaKb([&] {
-                            GiornaleContabile::esporta(*db, r, p);
-                        }));
+            std::printf("%s %ld\n", PiccoGiornale,
+                        bench::piccoMemoriaKb([&] { GiornaleContabile::esporta(*db, r, p); }));
             std::fflush(stdout);
             return 0;
         }
         if (soloRubrica) {
             std::printf("%s %ld\n", PiccoRubrica, bench::piccoMemoriaKb([&] {
-                            RubricaContabile::esporta(*db, {true, true, true, true}, p,
-                                                      fileRubrica, rubrica);
+                            RubricaContabile::esporta(*db, {true, true, true, true}, p, fileRubrica,
+                                                      rubrica);
                         }));
             std::fflush(stdout);
             return 0;
@@ -447,7 +445,8 @@ int main(int argc, char **argv)
         std::printf("  picco di memoria: prima nota %ld kB, rubrica %ld kB\n", memoriaGiornale,
                     memoriaRubrica);
         // The documents the step marks, for the raw side's marks.
-        const GiornaleContabile::Documenti documenti = GiornaleContabile::componi(*db, r, p).documenti;
+        const GiornaleContabile::Documenti documenti =
+            GiornaleContabile::componi(*db, r, p).documenti;
         const QString testateGrezze = QDir(cartella).filePath(QStringLiteral("pnt_grezzo.csv"));
         const QString righeGrezze = QDir(cartella).filePath(QStringLiteral("pnr_grezzo.csv"));
         const bench::Confronto giornale = bench::confronta(

@@ -1334,8 +1334,7 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
         }
     }
     // The note also when nothing is marked: it names the dated pair the previous files go to.
-    if (const QString errore = file.scriviNota(
-            rq.contrassegna ? c.documenti : Documenti());
+    if (const QString errore = file.scriviNota(rq.contrassegna ? c.documenti : Documenti());
         !errore.isEmpty()) {
         e.stato = Esito::ErroreFile;
         e.errore = errore;

@@ -544,9 +544,8 @@ void Segnalazioni::perOgni(const std::function<void(const QString &)> &fai) cons
             if (letti == m_numero)
                 return;
             while (blocco.size() - posto < 4 ||
-                   blocco.size() - posto <
-                       4 + static_cast<qsizetype>(qFromLittleEndian<quint32>(
-                               blocco.constData() + posto))) {
+                   blocco.size() - posto < 4 + static_cast<qsizetype>(qFromLittleEndian<quint32>(
+                                                   blocco.constData() + posto))) {
                 blocco.remove(0, posto);
                 posto = 0;
                 if (!altri())
