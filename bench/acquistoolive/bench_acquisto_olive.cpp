@@ -39,29 +39,6 @@ const QString Serie = QStringLiteral("GREZZO");
 // The receipts' key, likewise.
 const QString SerieRicevute = QStringLiteral("GREZZO_RICEVUTE");
 
-// The self-invoice family's tables and the closed seasons' numbers of each, in one read: the
-// series' latest date, and the first table holding a number.
-const char *const UltimaDataFamiglia =
-    "SELECT MAX(\"DataDoc\") FROM \"DocAcquisto\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
-    "IN (?) AND \"DataDoc\" >= ? UNION ALL SELECT MAX(\"Data\") FROM \"DocAcquistoOlioTerzi\" "
-    "WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND \"Data\" >= ? UNION ALL SELECT "
-    "MAX(\"DataDoc\") FROM \"DocAcquistoOlive\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
-    "IN (?) AND \"DataDoc\" >= ? UNION ALL SELECT MAX(\"DataDoc\") FROM \"DocCessioneSansa\" "
-    "WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND \"DataDoc\" >= ? UNION ALL "
-    "SELECT MAX(\"DataDoc\") FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
-    "IN (?) AND \"DataDoc\" >= ?";
-const char *const OccupanteFamiglia =
-    "SELECT * FROM (SELECT 0, \"DataDoc\" FROM \"DocAcquisto\" WHERE COALESCE(\"TipoDoc\", '') "
-    "COLLATE NOCASE IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * "
-    "FROM (SELECT 1, \"Data\" FROM \"DocAcquistoOlioTerzi\" WHERE COALESCE(\"TipoDoc\", '') "
-    "COLLATE NOCASE IN (?) AND \"Data\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * FROM "
-    "(SELECT 2, \"DataDoc\" FROM \"DocAcquistoOlive\" WHERE COALESCE(\"TipoDoc\", '') COLLATE "
-    "NOCASE IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * FROM "
-    "(SELECT 3, \"DataDoc\" FROM \"DocCessioneSansa\" WHERE COALESCE(\"TipoDoc\", '') COLLATE "
-    "NOCASE IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * FROM "
-    "(SELECT 4, \"DataDoc\" FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
-    "IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) LIMIT 1";
-
 constexpr int Volte = 7;
 constexpr int Ricevute = 10000;
 constexpr int Documenti = 3000;
@@ -141,7 +118,7 @@ double preparaGrezza(bench::StatementiGrezzi &istruzioni, std::vector<qint64> *f
     while (q.next()) {
         if (fornitori && (fornitori->empty() || fornitori->back() != q.intero(1)))
             fornitori->push_back(q.intero(1));
-        kg += q.value(3).toDouble() + double(letti.contains(q.intero(1)));
+        kg += sqlite3_column_double(q.handle(), 3) + double(letti.contains(q.intero(1)));
     }
     return kg;
 }
@@ -319,6 +296,9 @@ int main(int argc, char **argv)
 
         qint32 inizio = 600000;
         std::size_t documenti = 0;
+        bench::SerieGrezza autofatture(
+            istruzioni, {{"DocAcquistoOlive", "NDoc", "DataDoc", {QStringLiteral("AUTOFATTURA")}}},
+            QStringLiteral("2024-01-01"));
         bench::esegui(h, bench::RegistroNumeri::Crea);
         bench::esegui(h, bench::RegistroNumeri::CreaChiusi);
         const bench::Confronto memorizza = bench::confronta(
@@ -326,47 +306,59 @@ int main(int argc, char **argv)
             [&] {
                 auto p = AcquistoOliveFatturazione::prepara(*db, par, QDate(2024, 11, 1),
                                                             QDate(2024, 11, 30), std::nullopt,
-                                                            QDate(2024, 12, 31), inizio);
+                                                            QDate(2025, 1, 31), inizio);
                 inizio += 1000;
                 documenti = p.documenti.size();
-                AcquistoOliveFatturazione::memorizza(*db, p, QStringLiteral("*B"));
+                // A run refused (a date before the series' last) would time no store.
+                if (!AcquistoOliveFatturazione::memorizza(*db, p, QStringLiteral("*B")).isEmpty())
+                    throw std::runtime_error("Registrazione documenti: documenti non memorizzati");
                 AcquistoOliveFatturazione::annulla(*db, p, QStringLiteral("*B"));
             },
             [&] {
-                // The same reads and writes: the run's reads, then per document the series'
-                // last date and the number looked up in every table of the
-                // self-invoice family (the archive's numbering is unified), its registration in
-                // the numbering's register, the row, and the number looked up again; then the
-                // deletion of the run. Each statement is prepared once, as the layer keeps them.
+                // The same reads and writes, as the numbering runs them for a batch of
+                // self-invoices (one table holds the series: no counter numbers the family):
+                // the run's reads; in the write transaction the settings and the register made
+                // where missing, then per document the series' last date, the number checked
+                // free, let go and taken in the register, the row, and the number checked
+                // stored; then the run deleted, each document with its note read and its
+                // number let go after the settings and the register. Each statement is
+                // prepared once, as the layer keeps them.
                 std::vector<qint64> fornitori;
                 preparaGrezza(istruzioni, &fornitori);
                 const QString tipo = QStringLiteral("AUTOFATTURA");
-                const QString dal = QStringLiteral("2024-01-01");
-                const QString data = QStringLiteral("2024-12-31");
-                const QVariantList perData{tipo, dal, tipo, dal, tipo, dal, tipo, dal, tipo, dal};
-                const auto perNumero = [&](qint64 n) {
-                    return QVariantList{tipo, dal,  n,   tipo, dal,  n,   tipo, dal,
-                                        n,    tipo, dal, n,    tipo, dal, n};
+                const QString data = QStringLiteral("2025-01-31");
+                const auto registro = [&] {
+                    istruzioni.corri("SELECT * FROM \"Parametri\" LIMIT 1");
+                    for (const char *crea :
+                         {bench::RegistroNumeri::Crea, bench::RegistroNumeri::CreaChiusi,
+                          bench::RegistroNumeri::IndiceChiusiNumero,
+                          bench::RegistroNumeri::IndiceChiusiData})
+                        bench::esegui(h, crea);
+                    istruzioni.corri("SELECT * FROM \"Parametri\" LIMIT 1");
                 };
                 bench::esegui(h, "BEGIN IMMEDIATE");
+                registro();
+                istruzioni.corri("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                 "lower(name) = lower(?)",
+                                 {QStringLiteral("NumeriDocumentoChiusi")});
                 std::vector<qint64> righe;
                 for (std::size_t i = 0; i < fornitori.size(); ++i) {
                     const qint64 n = qint64(800000 + i);
-                    istruzioni.corri(UltimaDataFamiglia, perData);
-                    istruzioni.corri(OccupanteFamiglia, perNumero(n));
+                    autofatture.ultimaData(true);
+                    autofatture.occupato(true, n);
                     istruzioni.corri(bench::RegistroNumeri::Dimentica, {Serie, 2024, n});
                     istruzioni.corri(bench::RegistroNumeri::Registra, {Serie, 2024, n});
                     istruzioni.corri(
                         "INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
                         "IDPRODUTTORE, DESCRIZIONE, QUANTITA, PREZZOU, IVA, "
                         "DESCRIZIONE2, QUANTITA2, PREZZOU2, IVA2, TotImponibile, TotIVA, "
-                        "TotDoc, Note, FLAG_EXPORT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, ?, ?, ?, ?, 0)",
+                        "TotDoc, Note, FLAG_EXPORT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                        "?, ?, ?, ?, ?, ?, 0)",
                         {tipo, n, data, fornitori[i], QStringLiteral("OLIVE"), 100.0, 0.5,
                          QStringLiteral("10"), QVariant(), QVariant(), QVariant(), QVariant(), 50.0,
                          5.0, 55.0, QStringLiteral("*R")});
                     righe.push_back(sqlite3_last_insert_rowid(h));
-                    istruzioni.corri(OccupanteFamiglia, perNumero(n));
+                    autofatture.occupato(true, n);
                 }
                 bench::esegui(h, "COMMIT");
                 bench::esegui(h, "BEGIN IMMEDIATE");
@@ -374,6 +366,7 @@ int main(int argc, char **argv)
                     istruzioni.corri("SELECT Note FROM DocAcquistoOlive WHERE rowid = ?",
                                      {righe[i]});
                     istruzioni.corri("DELETE FROM DocAcquistoOlive WHERE rowid = ?", {righe[i]});
+                    registro();
                     istruzioni.corri(bench::RegistroNumeri::Dimentica,
                                      {Serie, 2024, qint64(800000 + i)});
                 }

@@ -131,10 +131,18 @@ Preparazione prepara(db::Database &db, const ContestoParametri &par, const QDate
     auto st = db.query(sql, valori);
     while (st.next()) {
         ++p.ricevuteLette;
-        const qint64 id = st.value(0).toLongLong();
-        const qint64 cod = st.value(1).toLongLong();
-        const int tipoOlive = st.value(2).isNull() ? -1 : st.value(2).toInt();
-        const double q = FUNZIONI::ValoreNumerico(st.value(3));
+        // Integers read as stored; a value of another type as the variant converts it.
+        const auto intero = [&st](int colonna) {
+            const std::optional<qint64> n = st.intero(colonna);
+            return n ? *n : st.value(colonna).toLongLong();
+        };
+        const qint64 id = intero(0);
+        const qint64 cod = intero(1);
+        const std::optional<qint64> tipo = st.intero(2);
+        const int tipoOlive = tipo                   ? static_cast<int>(*tipo)
+                              : st.value(2).isNull() ? -1
+                                                     : st.value(2).toInt();
+        const double q = FUNZIONI::ValoreNumerico(st, 3);
         // Written only for a receipt left out.
         const auto ricevuta = [&st] {
             return QStringLiteral("Ricevuta n. %1 del %2")
