@@ -13,6 +13,7 @@
 // Usage: bench_acquisto_olive [lots] [folder]
 #include "Confronto.h"
 #include "RegistroNumeri.h"
+#include "SerieGrezza.h"
 #include "Stagione.h"
 
 #include "foundation/Messaggi.h"
@@ -25,37 +26,18 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QHash>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
 // The self-invoice series' key in the numbering's register, as the raw side registers it.
 const QString Serie = QStringLiteral("GREZZO");
-
-// The self-invoice family's tables and the closed seasons' numbers of each, in one read: the
-// series' latest date, and the first table holding a number.
-const char *const UltimaDataFamiglia =
-    "SELECT MAX(\"DataDoc\") FROM \"DocAcquisto\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
-    "IN (?) AND \"DataDoc\" >= ? UNION ALL SELECT MAX(\"Data\") FROM \"DocAcquistoOlioTerzi\" "
-    "WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND \"Data\" >= ? UNION ALL SELECT "
-    "MAX(\"DataDoc\") FROM \"DocAcquistoOlive\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
-    "IN (?) AND \"DataDoc\" >= ? UNION ALL SELECT MAX(\"DataDoc\") FROM \"DocCessioneSansa\" "
-    "WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND \"DataDoc\" >= ? UNION ALL "
-    "SELECT MAX(\"DataDoc\") FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
-    "IN (?) AND \"DataDoc\" >= ?";
-const char *const OccupanteFamiglia =
-    "SELECT * FROM (SELECT 0, \"DataDoc\" FROM \"DocAcquisto\" WHERE COALESCE(\"TipoDoc\", '') "
-    "COLLATE NOCASE IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * "
-    "FROM (SELECT 1, \"Data\" FROM \"DocAcquistoOlioTerzi\" WHERE COALESCE(\"TipoDoc\", '') "
-    "COLLATE NOCASE IN (?) AND \"Data\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * FROM "
-    "(SELECT 2, \"DataDoc\" FROM \"DocAcquistoOlive\" WHERE COALESCE(\"TipoDoc\", '') COLLATE "
-    "NOCASE IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * FROM "
-    "(SELECT 3, \"DataDoc\" FROM \"DocCessioneSansa\" WHERE COALESCE(\"TipoDoc\", '') COLLATE "
-    "NOCASE IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * FROM "
-    "(SELECT 4, \"DataDoc\" FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
-    "IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) LIMIT 1";
+// The receipts' key, likewise.
+const QString SerieRicevute = QStringLiteral("GREZZO_RICEVUTE");
 
 constexpr int Volte = 7;
 constexpr int Ricevute = 10000;
@@ -107,6 +89,39 @@ void completa(db::Database &db)
 }
 
 volatile double pozzo = 0;
+
+// The batch run's preparation over November on the raw API: the suppliers of the unbilled
+// receipts in one read, then the receipts in the run's order, each value converted as the
+// database layer does; the suppliers met, in order, into `fornitori`. Returns the kilograms.
+double preparaGrezza(bench::StatementiGrezzi &istruzioni, std::vector<qint64> *fornitori = nullptr)
+{
+    const QVariantList periodo{QStringLiteral("2024-11-01"), QStringLiteral("2024-12-01")};
+    bench::QueryGrezza &f = istruzioni.prepara(
+        "SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, CF, PIVA, Autofattura, "
+        "ProvProduzione, ProvProduzione1, ProvProduzione2, ProvProduzione3, ProvProduzione4 FROM "
+        "Fornitori WHERE Codice IN (SELECT CodFornitore FROM RicevuteAcquistoOlive WHERE Data >= "
+        "? AND Data < ? AND (Fatturata IS NULL OR Fatturata = 0)) ORDER BY rowid",
+        periodo);
+    QHash<qint64, QVariantList> letti;
+    while (f.next()) {
+        QVariantList riga;
+        for (int c = 0; c < f.columnCount(); ++c)
+            riga << f.value(c);
+        letti.insert(f.intero(0), riga);
+    }
+    bench::QueryGrezza &q = istruzioni.prepara(
+        "SELECT rowid, CodFornitore, TipoOlive, Quantita, NRicevuta, Data FROM "
+        "RicevuteAcquistoOlive WHERE Data >= ? AND Data < ? AND (Fatturata IS NULL OR Fatturata "
+        "= 0) ORDER BY CodFornitore, TipoOlive, Data, NRicevuta",
+        periodo);
+    double kg = 0;
+    while (q.next()) {
+        if (fornitori && (fornitori->empty() || fornitori->back() != q.intero(1)))
+            fornitori->push_back(q.intero(1));
+        kg += sqlite3_column_double(q.handle(), 3) + double(letti.contains(q.intero(1)));
+    }
+    return kg;
+}
 
 } // namespace
 
@@ -169,7 +184,20 @@ int main(int argc, char **argv)
                 daComprare.push_back(st.value(0).toLongLong());
         }
         std::size_t prossimo = 0;
-        qint32 grezzo = 900000;
+        // The receipts' series on the raw side, read as the numbering reads it: its one table
+        // (no counter numbers the family) and the closed seasons' numbers, from the numbering
+        // year's start; the settings and the closed numbers' table looked up before each use.
+        bench::StatementiGrezzi grezzo(h);
+        bench::SerieGrezza serieRicevute(grezzo,
+                                         {{"RicevuteAcquistoOlive", "NRicevuta", "Data", {}}},
+                                         QStringLiteral("2024-01-01"));
+        const auto numeriGrezzi = [&] {
+            grezzo.corri("SELECT * FROM \"Parametri\" LIMIT 1");
+            grezzo.corri("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = "
+                         "lower(?)",
+                         {QStringLiteral("NumeriDocumentoChiusi")});
+        };
+        qint64 numeroGrezzo = 900000;
         const bench::Confronto salva = bench::confronta(
             "Registrazione acquisto", Volte,
             [&] {
@@ -180,7 +208,7 @@ int main(int argc, char **argv)
                 a.tipo = AcquistoOlive::Ricevuta;
                 a.proposto = AcquistoOlive::numerazione.proponi(*db, a.tipo);
                 a.numero = QString::number(*a.proposto);
-                a.data = QDate(2024, 12, 31);
+                a.data = QDate(2025, 1, 31);
                 a.kg = 1000;
                 db->execute(QStringLiteral("UPDATE Movimenti SET OliveAcquistate = 0 WHERE "
                                            "NMovimento = ?"),
@@ -188,23 +216,44 @@ int main(int argc, char **argv)
                 pozzo = pozzo + AcquistoOlive::salva(*db, a, par, muti).numero;
             },
             [&] {
+                // The proposal, then the store: the lot read, and the numbering's work in the
+                // write transaction (its settings, its register made where missing, the series'
+                // last date, the number checked free, let go and taken in the register, the row,
+                // the number checked stored) around the same writes.
+                grezzo.corri("SELECT * FROM \"Parametri\" LIMIT 1");
+                numeriGrezzi();
+                serieRicevute.massimo(true);
                 bench::esegui(h, "BEGIN IMMEDIATE");
                 bench::QueryGrezza l(h, "SELECT Stato, OliveAcquistate FROM Movimenti WHERE "
                                         "NMovimento = 7");
                 l.next();
-                bench::QueryGrezza n(h, "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlive WHERE "
-                                        "Data >= '2024-01-01'");
-                n.next();
-                const QByteArray ins =
-                    QByteArrayLiteral("INSERT INTO RicevuteAcquistoOlive (NRicevuta, Data, "
-                                      "CodFornitore, Quantita) VALUES (") +
-                    QByteArray::number(++grezzo) + ", '2024-12-31', 1, 1000)";
-                bench::esegui(h, ins.constData());
+                grezzo.corri("SELECT * FROM \"Parametri\" LIMIT 1");
+                for (const char *crea :
+                     {bench::RegistroNumeri::Crea, bench::RegistroNumeri::CreaChiusi,
+                      bench::RegistroNumeri::IndiceChiusiNumero,
+                      bench::RegistroNumeri::IndiceChiusiData})
+                    bench::esegui(h, crea);
+                numeriGrezzi();
+                serieRicevute.ultimaData(true);
+                const qint64 numero = ++numeroGrezzo;
+                serieRicevute.occupato(true, numero);
+                grezzo.corri(bench::RegistroNumeri::Dimentica, {SerieRicevute, 2024, numero});
+                grezzo.corri(bench::RegistroNumeri::Registra, {SerieRicevute, 2024, numero});
+                grezzo.corri("INSERT INTO RicevuteAcquistoOlive (NRicevuta, Data, CodFornitore, "
+                             "Quantita) VALUES (?, '2025-01-31', 1, 1000)",
+                             {numero});
+                serieRicevute.occupato(true, numero);
                 bench::esegui(h, "UPDATE Movimenti SET OliveAcquistate = 0 WHERE NMovimento = 7");
                 bench::esegui(h, "UPDATE Movimenti_Carico SET OliveAcquistate = 0 WHERE rowid = "
                                  "(SELECT MIN(rowid) FROM Movimenti_Carico WHERE NMovimento = 7)");
                 bench::esegui(h, "COMMIT");
             });
+        // Each round of the step stored its receipt (a date before the series' last would be
+        // refused, and time a refusal).
+        if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM RicevuteAcquistoOlive WHERE Data = "
+                                      "'2025-01-31' AND NRicevuta < 900000"))
+                .toLongLong() < Volte)
+            throw std::runtime_error("Registrazione acquisto: ricevute non memorizzate");
         bench::entroObiettivo("Registrazione", salva);
 
         const bench::Confronto vendite = bench::confronta(
@@ -232,6 +281,8 @@ int main(int argc, char **argv)
             });
         bench::entroObiettivo("Vendite", vendite);
 
+        // The raw side's statements, each prepared once and kept, as the layer keeps them.
+        bench::StatementiGrezzi istruzioni(h);
         const bench::Confronto prepara = bench::confronta(
             "Fatturazione: preparazione (un mese, tutti)", Volte,
             [&] {
@@ -240,29 +291,14 @@ int main(int argc, char **argv)
                                                                   QDate(2024, 12, 31), 500000);
                 pozzo = pozzo + double(p.documenti.size());
             },
-            [&] {
-                bench::QueryGrezza q(h, "SELECT rowid, CodFornitore, TipoOlive, Quantita, "
-                                        "NRicevuta, Data FROM RicevuteAcquistoOlive WHERE Data >= "
-                                        "'2024-11-01' AND Data < '2024-12-01' AND (Fatturata IS "
-                                        "NULL OR Fatturata = 0) ORDER BY CodFornitore, TipoOlive, "
-                                        "Data, NRicevuta");
-                qint64 ultimo = -1;
-                while (q.next()) {
-                    if (q.intero(1) != ultimo) {
-                        ultimo = q.intero(1);
-                        const QByteArray f =
-                            "SELECT * FROM Fornitori WHERE Codice = " + QByteArray::number(ultimo);
-                        bench::QueryGrezza r(h, f.constData());
-                        r.next();
-                    }
-                    pozzo = pozzo + q.value(3).toDouble();
-                }
-            });
+            [&] { pozzo = pozzo + preparaGrezza(istruzioni); });
         bench::entroObiettivo("Preparazione", prepara);
 
         qint32 inizio = 600000;
         std::size_t documenti = 0;
-        bench::StatementiGrezzi istruzioni(h);
+        bench::SerieGrezza autofatture(
+            istruzioni, {{"DocAcquistoOlive", "NDoc", "DataDoc", {QStringLiteral("AUTOFATTURA")}}},
+            QStringLiteral("2024-01-01"));
         bench::esegui(h, bench::RegistroNumeri::Crea);
         bench::esegui(h, bench::RegistroNumeri::CreaChiusi);
         const bench::Confronto memorizza = bench::confronta(
@@ -270,55 +306,59 @@ int main(int argc, char **argv)
             [&] {
                 auto p = AcquistoOliveFatturazione::prepara(*db, par, QDate(2024, 11, 1),
                                                             QDate(2024, 11, 30), std::nullopt,
-                                                            QDate(2024, 12, 31), inizio);
+                                                            QDate(2025, 1, 31), inizio);
                 inizio += 1000;
                 documenti = p.documenti.size();
-                AcquistoOliveFatturazione::memorizza(*db, p, QStringLiteral("*B"));
+                // A run refused (a date before the series' last) would time no store.
+                if (!AcquistoOliveFatturazione::memorizza(*db, p, QStringLiteral("*B")).isEmpty())
+                    throw std::runtime_error("Registrazione documenti: documenti non memorizzati");
                 AcquistoOliveFatturazione::annulla(*db, p, QStringLiteral("*B"));
             },
             [&] {
-                // The same reads and writes: the run's read, then per document the supplier,
-                // the series' last date and the number looked up in every table of the
-                // self-invoice family (the archive's numbering is unified), its registration in
-                // the numbering's register, the row, and the number looked up again; then the
-                // deletion of the run. Each statement is prepared once, as the layer keeps them.
-                bench::QueryGrezza q(h, "SELECT rowid, CodFornitore, TipoOlive, Quantita, "
-                                        "NRicevuta, Data FROM RicevuteAcquistoOlive WHERE Data >= "
-                                        "'2024-11-01' AND Data < '2024-12-01' AND (Fatturata IS "
-                                        "NULL OR Fatturata = 0) ORDER BY CodFornitore, TipoOlive, "
-                                        "Data, NRicevuta");
+                // The same reads and writes, as the numbering runs them for a batch of
+                // self-invoices (one table holds the series: no counter numbers the family):
+                // the run's reads; in the write transaction the settings and the register made
+                // where missing, then per document the series' last date, the number checked
+                // free, let go and taken in the register, the row, and the number checked
+                // stored; then the run deleted, each document with its note read and its
+                // number let go after the settings and the register. Each statement is
+                // prepared once, as the layer keeps them.
                 std::vector<qint64> fornitori;
-                while (q.next())
-                    if (fornitori.empty() || fornitori.back() != q.intero(1))
-                        fornitori.push_back(q.intero(1));
+                preparaGrezza(istruzioni, &fornitori);
                 const QString tipo = QStringLiteral("AUTOFATTURA");
-                const QString dal = QStringLiteral("2024-01-01");
-                const QString data = QStringLiteral("2024-12-31");
-                const QVariantList perData{tipo, dal, tipo, dal, tipo, dal, tipo, dal, tipo, dal};
-                const auto perNumero = [&](qint64 n) {
-                    return QVariantList{tipo, dal,  n,   tipo, dal,  n,   tipo, dal,
-                                        n,    tipo, dal, n,    tipo, dal, n};
+                const QString data = QStringLiteral("2025-01-31");
+                const auto registro = [&] {
+                    istruzioni.corri("SELECT * FROM \"Parametri\" LIMIT 1");
+                    for (const char *crea :
+                         {bench::RegistroNumeri::Crea, bench::RegistroNumeri::CreaChiusi,
+                          bench::RegistroNumeri::IndiceChiusiNumero,
+                          bench::RegistroNumeri::IndiceChiusiData})
+                        bench::esegui(h, crea);
+                    istruzioni.corri("SELECT * FROM \"Parametri\" LIMIT 1");
                 };
                 bench::esegui(h, "BEGIN IMMEDIATE");
+                registro();
+                istruzioni.corri("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                 "lower(name) = lower(?)",
+                                 {QStringLiteral("NumeriDocumentoChiusi")});
                 std::vector<qint64> righe;
                 for (std::size_t i = 0; i < fornitori.size(); ++i) {
                     const qint64 n = qint64(800000 + i);
-                    istruzioni.corri("SELECT * FROM Fornitori WHERE Codice = ?", {fornitori[i]});
-                    istruzioni.corri(UltimaDataFamiglia, perData);
-                    istruzioni.corri(OccupanteFamiglia, perNumero(n));
+                    autofatture.ultimaData(true);
+                    autofatture.occupato(true, n);
                     istruzioni.corri(bench::RegistroNumeri::Dimentica, {Serie, 2024, n});
                     istruzioni.corri(bench::RegistroNumeri::Registra, {Serie, 2024, n});
                     istruzioni.corri(
                         "INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
                         "IDPRODUTTORE, DESCRIZIONE, QUANTITA, PREZZOU, IVA, "
                         "DESCRIZIONE2, QUANTITA2, PREZZOU2, IVA2, TotImponibile, TotIVA, "
-                        "TotDoc, Note, FLAG_EXPORT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, ?, ?, ?, ?, 0)",
+                        "TotDoc, Note, FLAG_EXPORT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                        "?, ?, ?, ?, ?, ?, 0)",
                         {tipo, n, data, fornitori[i], QStringLiteral("OLIVE"), 100.0, 0.5,
                          QStringLiteral("10"), QVariant(), QVariant(), QVariant(), QVariant(), 50.0,
                          5.0, 55.0, QStringLiteral("*R")});
                     righe.push_back(sqlite3_last_insert_rowid(h));
-                    istruzioni.corri(OccupanteFamiglia, perNumero(n));
+                    autofatture.occupato(true, n);
                 }
                 bench::esegui(h, "COMMIT");
                 bench::esegui(h, "BEGIN IMMEDIATE");
@@ -326,6 +366,7 @@ int main(int argc, char **argv)
                     istruzioni.corri("SELECT Note FROM DocAcquistoOlive WHERE rowid = ?",
                                      {righe[i]});
                     istruzioni.corri("DELETE FROM DocAcquistoOlive WHERE rowid = ?", {righe[i]});
+                    registro();
                     istruzioni.corri(bench::RegistroNumeri::Dimentica,
                                      {Serie, 2024, qint64(800000 + i)});
                 }

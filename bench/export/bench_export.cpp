@@ -11,7 +11,7 @@
 // Both exports' raw sides compose their lines from the rows as they read them and write them a
 // block at a time, as the program does.
 // Targets: within 3x raw each (ratio only: long runs over a whole season); the peak memory of
-// each export above the open archive under 300 MB.
+// each export above the open archive under 300 MB, each measured in a process of its own.
 //
 // Usage: bench_export [lots] [folder]
 #include "Confronto.h"
@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -342,6 +343,32 @@ private:
     std::vector<std::string> m_ripristino;
 };
 
+const char *const MemoriaGiornale = "--memoria-prima-nota";
+const char *const MemoriaRubrica = "--memoria-rubrica";
+const char *const PiccoGiornale = "PICCO_PRIMA_NOTA";
+const char *const PiccoRubrica = "PICCO_RUBRICA";
+
+// The peak an export adds to a fresh run of this program on the same season (with `opzione`),
+// in kB: its other lines shown, -1 when it gave no figure.
+long piccoApparte(int lotti, const QString &cartella, const char *opzione, const char *chiave)
+{
+    QProcess figlio;
+    figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {QString::number(lotti), cartella, QString::fromLatin1(opzione)});
+    figlio.waitForFinished(-1);
+    long picco = -1;
+    for (const QByteArray &riga : figlio.readAllStandardOutput().split('\n')) {
+        if (riga.startsWith(chiave))
+            picco = riga.mid(int(std::strlen(chiave))).trimmed().toLong();
+        else if (!riga.isEmpty())
+            std::printf("%s\n", riga.constData());
+    }
+    if (figlio.exitStatus() != QProcess::NormalExit || figlio.exitCode() != 0)
+        std::fprintf(stderr, "The run measuring memory apart ended with %d.\n", figlio.exitCode());
+    return picco;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -351,6 +378,8 @@ int main(int argc, char **argv)
     const QString cartella = argc > 2
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_export"));
+    const bool soloMemoria = argc > 3 && std::strcmp(argv[3], MemoriaGiornale) == 0;
+    const bool soloRubrica = argc > 3 && std::strcmp(argv[3], MemoriaRubrica) == 0;
     bench::MessaggiMuti muti;
     Messaggi::installa(&muti);
     try {
@@ -361,11 +390,16 @@ int main(int argc, char **argv)
         if (!esisteva)
             return QProcess::execute(QCoreApplication::applicationFilePath(),
                                      {QString::number(lotti), cartella});
+        // The processes measuring memory apart first, each on its own working copy.
+        const bool apparte = soloMemoria || soloRubrica;
+        const long memoriaGiornale =
+            apparte ? 0 : piccoApparte(lotti, cartella, MemoriaGiornale, PiccoGiornale);
+        const long memoriaRubrica =
+            apparte ? 0 : piccoApparte(lotti, cartella, MemoriaRubrica, PiccoRubrica);
         auto db = db::Database::open(bench::copiaDiLavoro(modello));
         sqlite3 *h = db->handle();
         const GiornaleContabile::Parametri p = GiornaleContabile::leggiParametri(*db);
         bool ok = true;
-        bench::intestazione("Esportazione contabile");
 
         GiornaleContabile::Richiesta r;
         r.dal = QDate(2000, 1, 1);
@@ -387,22 +421,31 @@ int main(int argc, char **argv)
             bench::esegui(h, "COMMIT");
         };
         int scritti = 0;
-        // The peak memory of each export above the open archive, first of all, so that no
-        // earlier run has left the process holding memory it could reuse.
         const QString fileRubrica = QDir(cartella).filePath(QStringLiteral("rubrica.csv"));
         RubricaContabile::Contenuto rubrica;
-        const long memoriaGiornale = bench::piccoMemoriaKb([&] {
+        // The peak memory of each export above the open archive, each in a process of its own
+        // that has only opened the archive (and unmarked the documents): in this one, grown by
+        // what ran before, an export finds memory the allocator already holds.
+        if (soloMemoria) {
             smarca();
-            GiornaleContabile::esporta(*db, r, p);
-        });
-        smarca();
-        const long memoriaRubrica = bench::piccoMemoriaKb([&] {
-            RubricaContabile::esporta(*db, {true, true, true, true}, p, fileRubrica, rubrica);
-        });
+            std::printf("%s %ld\n", PiccoGiornale,
+                        bench::piccoMemoriaKb([&] { GiornaleContabile::esporta(*db, r, p); }));
+            std::fflush(stdout);
+            return 0;
+        }
+        if (soloRubrica) {
+            std::printf("%s %ld\n", PiccoRubrica, bench::piccoMemoriaKb([&] {
+                            RubricaContabile::esporta(*db, {true, true, true, true}, p, fileRubrica,
+                                                      rubrica);
+                        }));
+            std::fflush(stdout);
+            return 0;
+        }
+        bench::intestazione("Esportazione contabile");
         std::printf("  picco di memoria: prima nota %ld kB, rubrica %ld kB\n", memoriaGiornale,
                     memoriaRubrica);
         // The documents the step marks, for the raw side's marks.
-        const std::vector<std::pair<QString, qint64>> documenti =
+        const GiornaleContabile::Documenti documenti =
             GiornaleContabile::componi(*db, r, p).documenti;
         const QString testateGrezze = QDir(cartella).filePath(QStringLiteral("pnt_grezzo.csv"));
         const QString righeGrezze = QDir(cartella).filePath(QStringLiteral("pnr_grezzo.csv"));
@@ -477,8 +520,15 @@ int main(int argc, char **argv)
                     leggiTutto(h, sql, &file, nullptr, 17);
             });
         ok = bench::entroRapporto("Rubrica", esporta) && ok;
-        ok = bench::entroMemoria("memoria della prima nota", memoriaGiornale, 300 * 1024) && ok;
-        ok = bench::entroMemoria("memoria della rubrica", memoriaRubrica, 300 * 1024) && ok;
+        // A figure the process apart did not give misses its target.
+        const auto misurato = [](long kb) {
+            return kb < 0 ? 300 * 1024 + 1 : kb;
+        };
+        ok = bench::entroMemoria("memoria della prima nota", misurato(memoriaGiornale),
+                                 300 * 1024) &&
+             ok;
+        ok = bench::entroMemoria("memoria della rubrica", misurato(memoriaRubrica), 300 * 1024) &&
+             ok;
 
         // The file imported: the address book just written, every subject of an odd code
         // with a new address (an update), every one of an even code with a new VAT number and

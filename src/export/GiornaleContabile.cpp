@@ -451,29 +451,46 @@ ContiSoggetti leggiConti(db::Database &db, const Parametri &p)
         {"Fornitori", true, {{"Fornitori", "CodPassepartout", "FORNITORE"}}},
         {"Sansifici", false, {{"Sansifici", "CodPassepartout", "SANSIFICIO"}}},
     };
-    ContiSoggetti conti;
-    for (const RegistroConti &r : registri) {
-        QStringList campi;
-        for (const Conto &c : r.conti)
-            campi << id(QString::fromLatin1(c.campoCodice));
-        db::Statement st = db.query(
-            QStringLiteral("SELECT \"Codice\", %1, %2 FROM %3 WHERE COALESCE(\"Codice\", 0) <> 0")
-                .arg(r.persona ? QStringLiteral("TRIM(COALESCE(\"Cognome\", '') || ' ' || "
-                                                "COALESCE(\"Nome\", ''))")
-                               : QStringLiteral("TRIM(COALESCE(\"RagioneS\", ''))"),
-                     campi.join(QStringLiteral(", ")), id(QString::fromLatin1(r.tabella))));
-        while (st.next()) {
-            const QString chi =
-                FUNZIONI::TestoNonNullo(st.value(0)) + QLatin1Char(' ') + st.value(1).toString();
-            for (size_t k = 0; k < r.conti.size(); ++k) {
-                const Conto &c = r.conti[k];
-                const QString conto =
-                    contoSoggetto(parametro(p.valori.value(QString::fromLatin1(c.prefisso))),
-                                  FUNZIONI::TestoNonNullo(st.value(int(k) + 2)));
-                conti[conto] << QString::fromLatin1(c.etichetta) + QLatin1Char(' ') + chi;
-            }
+    // Every account of every subject, given to `fai` with the subject's name and label.
+    const auto perConto = [&](const std::function<void(const QString &conto, const Conto &c,
+                                                       const db::Statement &st)> &fai) {
+        for (const RegistroConti &r : registri) {
+            QStringList campi;
+            for (const Conto &c : r.conti)
+                campi << id(QString::fromLatin1(c.campoCodice));
+            db::Statement st = db.query(
+                QStringLiteral(
+                    "SELECT \"Codice\", %1, %2 FROM %3 WHERE COALESCE(\"Codice\", 0) <> 0")
+                    .arg(r.persona ? QStringLiteral("TRIM(COALESCE(\"Cognome\", '') || ' ' || "
+                                                    "COALESCE(\"Nome\", ''))")
+                                   : QStringLiteral("TRIM(COALESCE(\"RagioneS\", ''))"),
+                         campi.join(QStringLiteral(", ")), id(QString::fromLatin1(r.tabella))));
+            while (st.next())
+                for (size_t k = 0; k < r.conti.size(); ++k) {
+                    const Conto &c = r.conti[k];
+                    fai(contoSoggetto(parametro(p.valori.value(QString::fromLatin1(c.prefisso))),
+                                      FUNZIONI::TestoNonNullo(st.value(int(k) + 2))),
+                        c, st);
+                }
         }
-    }
+    };
+    // Only the accounts held more than once matter, and they are few: a first read counts the
+    // accounts by their hash alone, a second keeps the holders of those whose hash came more
+    // than once (an account sharing its hash with another keeps its one holder, and passes), so
+    // that the address book of ten seasons is not held whole.
+    QHash<size_t, quint8> volte;
+    perConto([&volte](const QString &conto, const Conto &, const db::Statement &) {
+        quint8 &n = volte[qHash(conto)];
+        n = n < 2 ? quint8(n + 1) : n;
+    });
+    ContiSoggetti conti;
+    perConto([&](const QString &conto, const Conto &c, const db::Statement &st) {
+        if (volte.value(qHash(conto)) < 2)
+            return;
+        conti[conto] << QString::fromLatin1(c.etichetta) + QLatin1Char(' ') +
+                            FUNZIONI::TestoNonNullo(st.value(0)) + QLatin1Char(' ') +
+                            st.value(1).toString();
+    });
     return conti;
 }
 
@@ -721,7 +738,8 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
     QHash<QString, Registro> registri; // by table and code field, each read once
     // Read when the first document needs them; each subject checked once.
     std::optional<ContiSoggetti> conti;
-    QSet<QString> soggettiControllati;
+    // The codes already checked, by register.
+    QHash<QString, QSet<qint64>> soggettiControllati;
     qint32 progressivo = 0;
     p.mancanti.clear();
 
@@ -802,10 +820,9 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
                                        .arg(visibile(codiceSoggetto), nomeSoggetto(db, s, codice));
             // A subject without a code of his own would be booked on the prefix's "00000"
             // account, or on another subject's: the accountant could tell them apart nowhere.
-            const QString chiaveSoggetto =
-                chiaveRegistro + QLatin1Char('|') + QString::number(codice);
-            if (!soggettiControllati.contains(chiaveSoggetto)) {
-                soggettiControllati.insert(chiaveSoggetto);
+            QSet<qint64> &controllati = soggettiControllati[chiaveRegistro];
+            if (!controllati.contains(codice)) {
+                controllati.insert(codice);
                 if (codiceSoggetto.trimmed().isEmpty()) {
                     c.senzaConto << nomeSoggetto(db, s, codice) +
                                         QStringLiteral(": nessun codice contabile");
@@ -1126,7 +1143,7 @@ public:
 
     // The note of a run about to put its files in place and commit its marks, naming the
     // dated pair the previous files are about to be moved to.
-    QString scriviNota(const std::vector<std::pair<QString, qint64>> &documenti)
+    QString scriviNota(const Documenti &documenti)
     {
         QSaveFile f(m_nota);
         QByteArray testo = m_impronta[0] + '\n' + m_impronta[1] + '\n';
@@ -1140,9 +1157,19 @@ public:
             }
             testo += '\n';
         }
-        for (const auto &[tabella, rowid] : documenti)
+        // Written a block at a time: a season's documents are not held twice over.
+        bool scritto = f.open(QIODevice::WriteOnly);
+        const auto scrivi = [&f, &testo, &scritto] {
+            scritto = scritto && f.write(testo) == testo.size();
+            testo.resize(0);
+        };
+        for (const auto &[tabella, rowid] : documenti) {
             testo += tabella.toUtf8() + '\t' + QByteArray::number(rowid) + '\n';
-        if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size() || !f.commit())
+            if (testo.size() >= BloccoFile)
+                scrivi();
+        }
+        scrivi();
+        if (!scritto || !f.commit())
             return erroreFile(m_nota, f.errorString());
         m_notaScritta = true;
         return QString();
@@ -1307,8 +1334,7 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
         }
     }
     // The note also when nothing is marked: it names the dated pair the previous files go to.
-    if (const QString errore = file.scriviNota(
-            rq.contrassegna ? c.documenti : std::vector<std::pair<QString, qint64>>());
+    if (const QString errore = file.scriviNota(rq.contrassegna ? c.documenti : Documenti());
         !errore.isEmpty()) {
         e.stato = Esito::ErroreFile;
         e.errore = errore;

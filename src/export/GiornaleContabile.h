@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -151,6 +152,10 @@ struct Esito
 // The two files of a run being written beside their targets (see componi).
 struct FileComposti;
 
+// The documents of a run, as (table, rowid): kept in blocks, so that a season's worth grows
+// without being copied whole as it grows.
+using Documenti = std::deque<std::pair<QString, qint64>>;
+
 // What the export writes, before the files are put in place.
 struct Contenuto
 {
@@ -160,7 +165,7 @@ struct Contenuto
     // The two files, written as they are composed; put in place (or dropped) by registra.
     std::shared_ptr<FileComposti> file;
     // The documents written, as (table, rowid), for their marks.
-    std::vector<std::pair<QString, qint64>> documenti;
+    Documenti documenti;
     std::array<int, NumeroSezioni> perSezione{};
     std::vector<Scartato> scartati;
     // The parameters the documents need and that are empty.

@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -262,13 +263,42 @@ struct Opzioni
     RecordSian::Testata testata;
 };
 
+// The messages of a run, kept in a temporary file as they are told, so that a season whose
+// rows have much to say holds none of them in memory: a run over ten seasons may tell hundreds
+// of thousands. Copies share the same messages. Where no temporary file can be made they stay
+// in memory.
+class Segnalazioni
+{
+public:
+    void aggiungi(const QString &messaggio);
+    Segnalazioni &operator<<(const QString &messaggio)
+    {
+        aggiungi(messaggio);
+        return *this;
+    }
+    Segnalazioni &operator<<(const QStringList &messaggi);
+    // Appends the messages of `altre`, in their order.
+    Segnalazioni &operator<<(const Segnalazioni &altre);
+    qsizetype size() const { return m_numero; }
+    bool isEmpty() const { return m_numero == 0; }
+    // Each message in order, read back one at a time.
+    void perOgni(const std::function<void(const QString &)> &fai) const;
+    // Every message, for the window that shows them together.
+    QStringList elenco() const;
+
+private:
+    struct Deposito;
+    std::shared_ptr<Deposito> m_deposito;
+    qsizetype m_numero = 0;
+};
+
 struct Esito
 {
     QString rifiuto; // the refusal, before anything was read; empty otherwise
     bool annullato = false;
-    qint32 righe = 0;     // rows staged
-    qint32 escluse = 0;   // rows left out of the file, each told in `messaggi`
-    QStringList messaggi; // the writers' messages in day order, then the layout problems
+    qint32 righe = 0;      // rows staged
+    qint32 escluse = 0;    // rows left out of the file, each told in `messaggi`
+    Segnalazioni messaggi; // the writers' messages in day order, then the layout problems
 };
 
 // Asked once per day with (day from 0, days): false stops the run, staged rows untouched.

@@ -71,15 +71,17 @@ QString descrizioneTerreno(const QVariant &comune, const QVariant &localita)
            FUNZIONI::TestoNonNullo(localita);
 }
 
-std::optional<Fornitore> leggiFornitore(db::Database &db, qint64 codice)
+const QString &colonneFornitore()
 {
-    auto st = db.query(QStringLiteral("SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, "
-                                      "CF, PIVA, Autofattura, ProvProduzione, ProvProduzione1, "
-                                      "ProvProduzione2, ProvProduzione3, ProvProduzione4 "
-                                      "FROM Fornitori WHERE Codice = ?"),
-                       {codice});
-    if (!st.next())
-        return std::nullopt;
+    static const QString colonne =
+        QStringLiteral("Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, CF, PIVA, Autofattura, "
+                       "ProvProduzione, ProvProduzione1, ProvProduzione2, ProvProduzione3, "
+                       "ProvProduzione4");
+    return colonne;
+}
+
+Fornitore fornitoreLetto(const db::Statement &st)
+{
     Fornitore f;
     f.codice = st.value(0).toLongLong();
     f.cognome = testo(st.value(1));
@@ -94,6 +96,16 @@ std::optional<Fornitore> leggiFornitore(db::Database &db, qint64 codice)
     for (int i = 10; i < 15; ++i)
         f.provinceProduzione << testo(st.value(i));
     return f;
+}
+
+std::optional<Fornitore> leggiFornitore(db::Database &db, qint64 codice)
+{
+    auto st = db.query(
+        QStringLiteral("SELECT %1 FROM Fornitori WHERE Codice = ?").arg(colonneFornitore()),
+        {codice});
+    if (!st.next())
+        return std::nullopt;
+    return fornitoreLetto(st);
 }
 
 QString tipoPerScelta(const Fornitore &fornitore, bool doppioClic)

@@ -17,6 +17,7 @@ class ContestoParametri;
 
 namespace db {
 class Database;
+class Statement;
 }
 
 // The purchase of the olives of one intake lot from a supplier: who sold them, from which
@@ -61,6 +62,10 @@ struct Fornitore
     QString provinciaProposta() const;
 };
 std::optional<Fornitore> leggiFornitore(db::Database &db, qint64 codice);
+// The supplier's columns leggiFornitore reads, in its order, for a read of several suppliers;
+// and the supplier of the row such a read stands on.
+const QString &colonneFornitore();
+Fornitore fornitoreLetto(const db::Statement &st);
 
 using ControlliAcquisto::Frantoio;
 

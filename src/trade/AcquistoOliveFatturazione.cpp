@@ -89,17 +89,19 @@ Preparazione prepara(db::Database &db, const ContestoParametri &par, const QDate
                      qint32 primo)
 {
     Preparazione p;
-    QString sql = QStringLiteral("SELECT rowid, CodFornitore, TipoOlive, Quantita, NRicevuta, Data "
-                                 "FROM RicevuteAcquistoOlive WHERE Data >= ? AND Data < ? AND "
-                                 "(Fatturata IS NULL OR Fatturata = 0)");
+    QString dove =
+        QStringLiteral("Data >= ? AND Data < ? AND (Fatturata IS NULL OR Fatturata = 0)");
     // Dates are stored as ISO text, with or without a time: the day after the last one bounds
     // the range on the date index.
     QVariantList valori{dal.toString(Qt::ISODate), al.addDays(1).toString(Qt::ISODate)};
     if (fornitore) {
-        sql += QStringLiteral(" AND CodFornitore = ?");
+        dove += QStringLiteral(" AND CodFornitore = ?");
         valori << *fornitore;
     }
-    sql += QStringLiteral(" ORDER BY CodFornitore, TipoOlive, Data, NRicevuta");
+    const QString sql = QStringLiteral("SELECT rowid, CodFornitore, TipoOlive, Quantita, "
+                                       "NRicevuta, Data FROM RicevuteAcquistoOlive WHERE %1 "
+                                       "ORDER BY CodFornitore, TipoOlive, Data, NRicevuta")
+                            .arg(dove);
     const QString descrA = QStringLiteral("OLIVE ") +
                            FUNZIONI::TestoNonNullo(par.valore(QStringLiteral("TipoOliveA")));
     const QString descrB = QStringLiteral("OLIVE ") +
@@ -108,32 +110,65 @@ Preparazione prepara(db::Database &db, const ContestoParametri &par, const QDate
     const double prezzoB = FUNZIONI::ValoreNumerico(par.valore(QStringLiteral("PrezzoOliveB")));
     const double iva = FUNZIONI::ValoreNumerico(par.valore(QStringLiteral("Iva Olive")));
     qint32 prossimo = primo;
+    // The suppliers of the receipts, read together before them (the first row of a code, as
+    // leggiFornitore finds it); a code this read does not match is looked up alone.
+    QHash<qint64, AcquistoOlive::Fornitore> fornitori;
+    {
+        auto sf = db.query(QStringLiteral("SELECT %1 FROM Fornitori WHERE Codice IN (SELECT "
+                                          "CodFornitore FROM RicevuteAcquistoOlive WHERE %2) "
+                                          "ORDER BY rowid")
+                               .arg(AcquistoOlive::colonneFornitore(), dove),
+                           valori);
+        while (sf.next()) {
+            AcquistoOlive::Fornitore f = AcquistoOlive::fornitoreLetto(sf);
+            if (!fornitori.contains(f.codice))
+                fornitori.insert(f.codice, std::move(f));
+        }
+    }
     std::optional<qint64> corrente;
-    std::optional<AcquistoOlive::Fornitore> datiCorrente;
+    const AcquistoOlive::Fornitore *datiCorrente = nullptr;
+    std::optional<AcquistoOlive::Fornitore> lettoAParte;
     auto st = db.query(sql, valori);
     while (st.next()) {
         ++p.ricevuteLette;
-        const qint64 id = st.value(0).toLongLong();
-        const qint64 cod = st.value(1).toLongLong();
-        const int tipoOlive = st.value(2).isNull() ? -1 : st.value(2).toInt();
-        const double q = FUNZIONI::ValoreNumerico(st.value(3));
-        const QString ricevuta = QStringLiteral("Ricevuta n. %1 del %2")
-                                     .arg(st.value(4).toLongLong())
-                                     .arg(Formato::data(giornoDi(st.value(5))));
+        // Integers read as stored; a value of another type as the variant converts it.
+        const auto intero = [&st](int colonna) {
+            const std::optional<qint64> n = st.intero(colonna);
+            return n ? *n : st.value(colonna).toLongLong();
+        };
+        const qint64 id = intero(0);
+        const qint64 cod = intero(1);
+        const std::optional<qint64> tipo = st.intero(2);
+        const int tipoOlive = tipo                   ? static_cast<int>(*tipo)
+                              : st.value(2).isNull() ? -1
+                                                     : st.value(2).toInt();
+        const double q = FUNZIONI::ValoreNumerico(st, 3);
+        // Written only for a receipt left out.
+        const auto ricevuta = [&st] {
+            return QStringLiteral("Ricevuta n. %1 del %2")
+                .arg(st.value(4).toLongLong())
+                .arg(Formato::data(giornoDi(st.value(5))));
+        };
         if (!corrente || *corrente != cod) {
             corrente = cod;
             // A supplier's document is opened at his first receipt of kind A or B.
-            datiCorrente = AcquistoOlive::leggiFornitore(db, cod);
+            const auto trovato = fornitori.constFind(cod);
+            if (trovato != fornitori.constEnd()) {
+                datiCorrente = &trovato.value();
+            } else {
+                lettoAParte = AcquistoOlive::leggiFornitore(db, cod);
+                datiCorrente = lettoAParte ? &*lettoAParte : nullptr;
+            }
             if (!datiCorrente)
                 p.fornitoriAssenti.push_back(cod);
         }
         if (!datiCorrente) {
-            p.escluse << ricevuta +
+            p.escluse << ricevuta() +
                              QStringLiteral(": il fornitore %1 non è in anagrafica.").arg(cod);
             continue;
         }
         if (tipoOlive != 0 && tipoOlive != 1) {
-            p.escluse << ricevuta + QStringLiteral(": tipo di olive non valido.");
+            p.escluse << ricevuta() + QStringLiteral(": tipo di olive non valido.");
             continue;
         }
         if (p.documenti.empty() || p.documenti.back().fornitore.codice != cod) {

@@ -152,7 +152,7 @@ TEST_F(RegistroSian, OliveProprieEAcquistateGiornoPerGiorno)
         SCOPED_TRACE(c.primo);
         const Esito e = Genera(*db, opzioni("01/11/2016", "03/11/2016", c.primo));
         EXPECT_EQ(e.rifiuto, QString());
-        EXPECT_TRUE(e.messaggi.isEmpty()) << e.messaggi.join('\n').toStdString();
+        EXPECT_TRUE(e.messaggi.isEmpty()) << e.messaggi.elenco().join('\n').toStdString();
         EXPECT_EQ(staged(*db), c.attese);
     }
 }
@@ -203,7 +203,7 @@ TEST_F(RegistroSian, AcquistiConFornitoreEDocumento)
     const Esito e = Genera(*db, opzioni("02/11/2016", "02/11/2016"));
     // Each message names the day and operation of its row, which is in the file.
     QStringList testi;
-    for (const QString &m : e.messaggi) {
+    for (const QString &m : e.messaggi.elenco()) {
         EXPECT_TRUE(m.startsWith("giorno 02/11/2016, operazione A1, ")) << m.toStdString();
         EXPECT_TRUE(m.endsWith(" (riga nel file)")) << m.toStdString();
         testi << m.mid(m.indexOf(": ") + 2).chopped(int(qstrlen(" (riga nel file)")));
@@ -781,6 +781,45 @@ TEST(FileSianNome, NomeCartellaEScrittura)
     }
     EXPECT_EQ(FileSian::ProgressivoSuccessivo(""), "1");
     EXPECT_EQ(FileSian::ProgressivoSuccessivo("40"), "41");
+}
+
+// The run's messages are kept out of memory and read back whole and in order: across the
+// blocks written to the file, with texts beyond ASCII, line breaks and empty ones, in a copy
+// told more after it was taken, and appended to another run's.
+TEST(SegnalazioniRegistro, RilettiInteriEInOrdine)
+{
+    Segnalazioni vuote;
+    EXPECT_TRUE(vuote.isEmpty());
+    EXPECT_TRUE(vuote.elenco().isEmpty());
+
+    QStringList attese;
+    Segnalazioni s;
+    // Enough to fill several of the file's blocks.
+    for (int i = 0; i < 3000; ++i) {
+        QString m = QStringLiteral("giorno %1, operazione è%2: ").arg(i).arg(i % 7) +
+                    QString(i % 50, QChar(u'à'));
+        if (i % 500 == 3)
+            m = i % 1000 == 3 ? QString() : QStringLiteral("due\nrighe\r\n");
+        attese << m;
+        s << m;
+    }
+    EXPECT_EQ(s.size(), attese.size());
+    const Segnalazioni copia = s;
+    s << QStringLiteral("dopo la copia");
+    EXPECT_EQ(s.elenco(), attese + QStringList{QStringLiteral("dopo la copia")});
+    EXPECT_EQ(copia.elenco(), attese);
+    // Read twice: the first reading leaves them in place, and more may be told after it.
+    s << QStringList{QStringLiteral("ultima")};
+    EXPECT_EQ(s.elenco().last(), QStringLiteral("ultima"));
+    EXPECT_EQ(s.elenco().size(), attese.size() + 2);
+
+    Segnalazioni altre;
+    altre << QStringLiteral("prima");
+    altre << copia;
+    EXPECT_EQ(altre.elenco(), QStringList{QStringLiteral("prima")} + attese);
+    int letti = 0;
+    altre.perOgni([&](const QString &m) { EXPECT_EQ(m, letti++ ? attese[letti - 2] : "prima"); });
+    EXPECT_EQ(letti, attese.size() + 1);
 }
 
 } // namespace

@@ -144,7 +144,7 @@ void casoGolden(const QString &nome)
     ASSERT_EQ(e.rifiuto, QString());
     confrontaGolden(cartella + QStringLiteral("OPERREGI.txt"), fileOperazioni(*db, archivio));
     QByteArray messaggi;
-    for (const QString &m : e.messaggi)
+    for (const QString &m : e.messaggi.elenco())
         messaggi += m.toUtf8() + '\n';
     confrontaGolden(cartella + QStringLiteral("messaggi.txt"), messaggi);
 }
@@ -260,7 +260,7 @@ TEST_F(ScrittoriSian, MolituraOlivePropri)
 
     const Esito e = genera({"ChkB0", "ChkB1B2"});
     EXPECT_EQ(
-        righe(testi(e.messaggi)),
+        righe(testi(e.messaggi.elenco())),
         righe(QStringList({"Postura 77 non trovata",
                            "CAUSALE B1/B2: Non è stata trovata la postura collegata al movimento "
                            "N.5",
@@ -299,7 +299,7 @@ TEST_F(ScrittoriSian, OliveDiProduttori)
 
     const Esito e = genera({"ChkT1", "ChkT2"}, "01/11/2016", "02/11/2016");
     EXPECT_EQ(
-        righe(testi(e.messaggi)),
+        righe(testi(e.messaggi.elenco())),
         righe(QStringList({"Codice soggetto Obbligatorio", "Codice soggetto Obbligatorio",
                            "Produttore 55 non trovato",
                            "Causale T1: Non è stato trovato il produttore collegato al movimento "
@@ -325,7 +325,7 @@ TEST_F(ScrittoriSian, OlioInDeposito)
 
     const Esito e = genera({"ChkT4"});
     EXPECT_EQ(
-        righe(testi(e.messaggi)),
+        righe(testi(e.messaggi.elenco())),
         righe(QStringList({"Postura 88 non trovata",
                            "Causale T4: Non è stata trovata la postura collegata al movimento "
                            "N.3 del produttore con codice 42"})));
@@ -374,7 +374,7 @@ TEST_F(ScrittoriSian, RitiriDiOlio)
 
     const Esito e = genera({"ChkT3T6"});
     EXPECT_EQ(
-        righe(testi(e.messaggi)),
+        righe(testi(e.messaggi.elenco())),
         righe(QStringList({"Codice soggetto Obbligatorio", "Postura 66 non trovata",
                            "Causale T6: Non è stata trovata la postura collegata al movimento "
                            "N.6 del produttore con codice 42",
@@ -418,7 +418,7 @@ TEST_F(ScrittoriSian, MessaggiCheNominanoLaRiga)
     EXPECT_EQ(e.escluse, 2);
     EXPECT_EQ(e.righe, 1);
     QByteArray messaggi;
-    for (const QString &m : e.messaggi)
+    for (const QString &m : e.messaggi.elenco())
         messaggi += m.toUtf8() + '\n';
     messaggi += RiepilogoRighe(e.righe, e.escluse).toUtf8() + '\n';
     confrontaGolden(QStringLiteral("sian/golden/messaggi_righe/messaggi.txt"), messaggi);
@@ -444,7 +444,7 @@ TEST_F(ScrittoriSian, CarichiDiOlioNonTrovati)
         "(4, 0, 0, NULL, '2016-11-01', '13:00:00', 8, 4);"));
 
     const Esito e = genera({"ChkC0C3T5", "ChkC4", "ChkC5"});
-    EXPECT_EQ(righe(testi(e.messaggi)),
+    EXPECT_EQ(righe(testi(e.messaggi.elenco())),
               righe(QStringList(
                   {"Postura 55 non trovata",
                    "Causale C0/C3/T5: Non è stata trovata la postura collegata al documento di "
@@ -489,7 +489,7 @@ TEST_F(ScrittoriSian, VenditeSenzaClienteELottoTroppoLungo)
 
     const Esito e = genera({"ChkS0", "ChkS1", "ChkS9", "ChkT9"});
     EXPECT_EQ(
-        righe(testi(e.messaggi)),
+        righe(testi(e.messaggi.elenco())),
         righe(QStringList(
             {// T9 runs among the mill's writers, before the common ones
              "Cliente  non trovato",
@@ -513,8 +513,8 @@ TEST_F(ScrittoriSian, VenditeSenzaClienteELottoTroppoLungo)
                                  // takings from a tank not found: bulk, as every sale
                                  "S0||7001||50||"})));
     // The export checks the staged rows the same way and refuses the file.
-    EXPECT_EQ(ProblemiDaInviare(*db), QStringList{e.messaggi.last()});
-    EXPECT_EQ(Invio(*db).problemi(), QStringList{e.messaggi.last()});
+    EXPECT_EQ(ProblemiDaInviare(*db), QStringList{e.messaggi.elenco().last()});
+    EXPECT_EQ(Invio(*db).problemi(), QStringList{e.messaggi.elenco().last()});
 }
 
 // Tank operations with empty tanks are tanks not found; an empty or -1 category (no
@@ -532,7 +532,7 @@ TEST_F(ScrittoriSian, OperazioniSuPostureVuote)
 
     const Esito e = genera({"ChkM1", "ChkO0O1", "ChkSP"});
     EXPECT_EQ(
-        righe(testi(e.messaggi)),
+        righe(testi(e.messaggi.elenco())),
         righe(QStringList({"Postura  non trovata",
                            "Causale M1: Non è stata trovata la postura destinazione collegata al "
                            "movimento di trasferimento del 01/11/2016",
@@ -600,7 +600,7 @@ TEST_F(ScrittoriSian, PiccolaStagione)
     for (const Causale &c : Causali())
         tutte << QString::fromLatin1(c.casella);
     const Esito e = genera(tutte, "01/11/2016", "02/11/2016");
-    EXPECT_EQ(righe(e.messaggi), std::string()) << righe(e.messaggi);
+    EXPECT_EQ(righe(e.messaggi.elenco()), std::string()) << righe(e.messaggi.elenco());
     EXPECT_EQ(
         righe(campi(*db, "data_operazione, numero_operazione, id, codice_operazione")),
         righe(QStringList(
@@ -636,7 +636,7 @@ TEST_F(ScrittoriSian, OgniCasellaDaSolaComeTraLeAltre)
         SCOPED_TRACE(sansificio ? "sansificio" : "frantoio");
         const Esito insieme = Genera(*db, opzioni("01/11/2016", "02/11/2016", tutte, sansificio));
         QStringList attese = campi(*db, elenco);
-        QStringList messaggiAttesi = insieme.messaggi;
+        QStringList messaggiAttesi = insieme.messaggi.elenco();
         ASSERT_FALSE(attese.isEmpty());
         QStringList sole, messaggiSoli;
         for (const QString &casella : tutte) {
@@ -644,7 +644,7 @@ TEST_F(ScrittoriSian, OgniCasellaDaSolaComeTraLeAltre)
             const Esito e = Genera(*db, opzioni("01/11/2016", "02/11/2016", {casella}, sansificio));
             ASSERT_EQ(e.rifiuto, QString());
             sole << campi(*db, elenco);
-            messaggiSoli << e.messaggi;
+            messaggiSoli << e.messaggi.elenco();
         }
         attese.sort();
         sole.sort();

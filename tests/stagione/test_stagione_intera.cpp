@@ -1483,7 +1483,7 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
             guasto(QStringLiteral("registro rifiutato: ") + e.rifiuto);
             return;
         }
-        for (const QString &m : e.messaggi)
+        for (const QString &m : e.messaggi.elenco())
             guasto(QStringLiteral("messaggio del registro: ") + m);
         const auto scrivi = [this](TracciatiSian::Tracciato t,
                                    const std::vector<TracciatiSian::Riga> &righe,
@@ -1777,7 +1777,7 @@ protected:
             guasto(QStringLiteral("registro rifiutato: ") + e.rifiuto);
             return;
         }
-        for (const QString &m : e.messaggi)
+        for (const QString &m : e.messaggi.elenco())
             guasto(QStringLiteral("messaggio del registro: ") + m);
         const QString percorso =
             m_cartella.file(QStringLiteral("OPERREGI_%1.txt").arg(al.toString("yyyyMMdd")));

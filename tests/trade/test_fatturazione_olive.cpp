@@ -113,6 +113,30 @@ TEST_F(FatturazioneOliveTest, SupplierFieldCheck)
     }
 }
 
+// The suppliers are read together before the receipts: each document still carries its
+// supplier as the registry holds him, in a run for all and in a run for one.
+TEST_F(FatturazioneOliveTest, EachDocumentCarriesItsSupplierAsTheRegistryHoldsHim)
+{
+    for (const std::optional<qint64> chi : {std::optional<qint64>(), std::optional<qint64>(7)}) {
+        SCOPED_TRACE(chi ? "one supplier" : "all");
+        const F::Preparazione p = prepara(12, chi);
+        ASSERT_EQ(p.documenti.size(), chi ? 1u : 2u);
+        for (const F::Documento &d : p.documenti) {
+            const auto f = AcquistoOlive::leggiFornitore(a.db(), d.fornitore.codice);
+            ASSERT_TRUE(f);
+            EXPECT_EQ(d.fornitore.cognome, f->cognome);
+            EXPECT_EQ(d.fornitore.nome, f->nome);
+            EXPECT_EQ(d.fornitore.indirizzo, f->indirizzo);
+            EXPECT_EQ(d.fornitore.citta, f->citta);
+            EXPECT_EQ(d.fornitore.cf, f->cf);
+            EXPECT_EQ(d.fornitore.piva, f->piva);
+            EXPECT_EQ(d.fornitore.autofattura, f->autofattura);
+            EXPECT_EQ(d.fornitore.provinceProduzione, f->provinceProduzione);
+            EXPECT_FALSE(d.fornitore.cognome.isEmpty());
+        }
+    }
+}
+
 TEST_F(FatturazioneOliveTest, OneDocumentPerSupplierWithKindRowsAndStoredTotals)
 {
     F::Preparazione p = prepara(12);

@@ -308,7 +308,7 @@ void FrmSianRegistroOli::CmdStampa_Click()
     }
     if (esito.annullato)
         return;
-    MessaggiSian::mostra(esito.messaggi);
+    MessaggiSian::mostra(esito.messaggi.elenco());
 
     FrmSianRegistroOli_Anteprima anteprima(this);
     anteprima.impostaEscluse(esito.escluse);
