@@ -14,7 +14,8 @@ namespace bench {
 
 // The `quante` tanks holding the most oil, most first: the documents a benchmark stores draw
 // from them, so that every draw passes the stock check. The synthetic season sells without
-// regard to what a tank holds, so a chosen tank holding less than `minimo` kilograms gets the
+// regard to what a tank holds, and a draw takes only the mill's own oil (the content less the
+// producers' custody oil), so a chosen tank whose own oil is under `minimo` kilograms gets the
 // shortfall as opening stock (`EsistenzaI`) before anything is timed. Throws when the season has
 // fewer tanks.
 inline std::vector<qint32> postureConOlio(db::Database &db, std::size_t quante, qint32 minimo)
@@ -28,10 +29,11 @@ inline std::vector<qint32> postureConOlio(db::Database &db, std::size_t quante, 
     std::vector<qint32> posture;
     for (std::size_t i = 0; i < quante; ++i) {
         const auto [contenuto, id] = contenuti[i];
-        if (contenuto < minimo)
+        const qint32 proprio = contenuto - std::max<qint32>(ContenutoPostura::Custodia(db, id), 0);
+        if (proprio < minimo)
             db.execute(QStringLiteral("UPDATE Posture SET EsistenzaI = COALESCE(EsistenzaI, 0) + ? "
                                       "WHERE ID = ?"),
-                       {minimo - contenuto, id});
+                       {minimo - proprio, id});
         posture.push_back(id);
     }
     return posture;

@@ -4,6 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
+#include "foundation/upgrade/ClasseDurata.h"
 #include "registers/NumeroPesata.h"
 #include "registers/OlioRitirato.h"
 
@@ -65,18 +66,70 @@ Preparazione olioRitirato(db::Database &db, const QDate &giorno, const QString &
     return p;
 }
 
+// The lots whose span from the date field `inizio` to the date field `fine` was still open at
+// the start of the day after `giorno`: those begun before it and either still in the state
+// `aperto` or closed on that day or later; with the producer, whose code must name one. Each
+// row holds `colonne` (over m, p and the bound day ?1), in the order of `inizio` and lot.
+// The open lots come from the index of their state in that order; the closed ones from the
+// index of their span's class (classeDurata), each class sought from the earliest start it
+// allows, and only the few they give are sorted before the two are merged; the outer SELECT
+// reads the merged rows as they come, leaving out the two order fields.
+struct Giacenza
+{
+    QString sql;
+    QVariantList parametri;
+};
+
+Giacenza lottiAperti(const QDate &giorno, const char *aperto, const char *inizio,
+                     const char *fine, const QString &colonne, const QString &nomi)
+{
+    const QString i = QStringLiteral("m.\"%1\"").arg(QLatin1String(inizio));
+    const QString f = QStringLiteral("m.\"%1\"").arg(QLatin1String(fine));
+    const QString classe = SchemaArchivi::classeDurata(i, f);
+    const QString stato = QStringLiteral("'%1'").arg(QLatin1String(aperto));
+    const QString riga = QStringLiteral("SELECT ") + colonne +
+                         QStringLiteral(", %1 AS OrdineGiorno, m.NMovimento AS OrdineLotto FROM ")
+                             .arg(i);
+    const QString produttore = QStringLiteral(" INNER JOIN Produttori p ON m.ClienteID = p.Codice");
+    const QString chiusi = QStringLiteral(" AND %1 < ?1 AND %2 IS NOT NULL AND %2 >= ?1 AND"
+                                          " m.Stato IS NOT %3")
+                               .arg(i, f, stato);
+    QStringList classi;
+    Giacenza g;
+    const QDate dopo = giorno.addDays(1);
+    g.parametri << FUNZIONI::DataSQL(dopo);
+    // Class k holds spans under 2^k days: begun after the day 2^k days before, less a day for
+    // each date's time zone.
+    for (int k = 0; k < SchemaArchivi::ClassiDurata - 1; ++k) {
+        classi << QStringLiteral("(%1, ?%2)").arg(k).arg(k + 2);
+        g.parametri << FUNZIONI::DataSQL(dopo.addDays(-(1 << k) - 2));
+    }
+    g.sql = QStringLiteral("SELECT ") + nomi + QStringLiteral(" FROM (") + riga +
+            QStringLiteral("Movimenti m") + produttore +
+            QStringLiteral(" WHERE m.Stato = %1 AND %2 < ?1").arg(stato, i) +
+            QStringLiteral(" UNION ALL ") + riga + QStringLiteral("(VALUES ") +
+            classi.join(QStringLiteral(", ")) +
+            QStringLiteral(") c CROSS JOIN Movimenti m") + produttore +
+            QStringLiteral(" WHERE %1 = c.column1 AND %2 >= c.column2").arg(classe, i) + chiusi +
+            QStringLiteral(" UNION ALL ") + riga + QStringLiteral("Movimenti m") + produttore +
+            QStringLiteral(" WHERE %1 = %2").arg(classe).arg(SchemaArchivi::ClassiDurata - 1) +
+            chiusi + QStringLiteral(" ORDER BY OrdineGiorno, OrdineLotto)");
+    return g;
+}
+
 Preparazione giacenzaOlive(const QDate &giorno, const QString &testoData)
 {
     Preparazione p;
-    p.sql = QStringLiteral("SELECT ") + ProduttoreCompleto +
-            QStringLiteral(", %2 AS \"Data Entrata\", %1 AS \"Numero Pesata\", m.\"Kg Olive\""
-                           " FROM Movimenti m INNER JOIN Produttori p ON m.ClienteID = p.Codice"
-                           " WHERE m.\"Data Entrata\" < ?"
-                           " AND (m.Stato = 'CARICATO' OR m.\"Data Molitura\" >= ?)"
-                           " ORDER BY m.\"Data Entrata\", m.NMovimento")
-                .arg(NumeroPesata::testo(QStringLiteral("m")), soloGiorno("m.\"Data Entrata\""));
-    const QVariant dopo = FUNZIONI::DataSQL(giorno.addDays(1));
-    p.parametri = {dopo, dopo};
+    // Taken in by the end of the day and not yet milled then.
+    Giacenza g = lottiAperti(
+        giorno, "CARICATO", "Data Entrata", "Data Molitura",
+        ProduttoreCompleto +
+            QStringLiteral(", %2 AS \"Data Entrata\", %1 AS \"Numero Pesata\", m.\"Kg Olive\"")
+                .arg(NumeroPesata::testo(QStringLiteral("m")), soloGiorno("m.\"Data Entrata\"")),
+        QStringLiteral("PRODUTTORE, CF, PIVA, Citta, \"Data Entrata\", \"Numero Pesata\","
+                       " \"Kg Olive\""));
+    p.sql = std::move(g.sql);
+    p.parametri = std::move(g.parametri);
     p.layout = layoutDa({{"ID", 4},
                          {"PRODUTTORE", 30},
                          {"CODICE FISCALE", 17},
@@ -93,20 +146,20 @@ Preparazione giacenzaOlive(const QDate &giorno, const QString &testoData)
 Preparazione giacenzaOlio(const QDate &giorno, const QString &testoData)
 {
     Preparazione p;
-    // What each lot still held at the end of the day: its oil less the oil that left it (its
-    // withdrawals and sales of custody oil) up to that day; later withdrawals do not count.
-    p.sql = QStringLiteral("SELECT ") + ProduttoreCompleto +
+    // Milled by the end of the day, its oil not all withdrawn then: what each lot still held
+    // is its oil less the oil that left it (its withdrawals and sales of custody oil) up to
+    // that day; later withdrawals do not count.
+    Giacenza g = lottiAperti(
+        giorno, "MOLITO", "Data Molitura", "Data Scarico",
+        ProduttoreCompleto +
             QStringLiteral(", %1 AS \"Data Molitura\", ROUND(COALESCE(m.\"Kg Olio\", 0) -"
                            " COALESCE((SELECT SUM(s.Olio) FROM Movimenti_Scarico s"
-                           " WHERE s.NMovimento = m.NMovimento AND s.DataScarico < ?), 0), 2)"
-                           " AS \"Kg Olio\""
-                           " FROM Movimenti m INNER JOIN Produttori p ON m.ClienteID = p.Codice"
-                           " WHERE m.\"Data Molitura\" < ?"
-                           " AND (m.Stato = 'MOLITO' OR m.\"Data Scarico\" >= ?)"
-                           " ORDER BY m.\"Data Molitura\", m.NMovimento")
-                .arg(soloGiorno("m.\"Data Molitura\""));
-    const QVariant dopo = FUNZIONI::DataSQL(giorno.addDays(1));
-    p.parametri = {dopo, dopo, dopo};
+                           " WHERE s.NMovimento = m.NMovimento AND s.DataScarico < ?1), 0), 2)"
+                           " AS \"Kg Olio\"")
+                .arg(soloGiorno("m.\"Data Molitura\"")),
+        QStringLiteral("PRODUTTORE, CF, PIVA, Citta, \"Data Molitura\", \"Kg Olio\""));
+    p.sql = std::move(g.sql);
+    p.parametri = std::move(g.parametri);
     p.layout = layoutDa({{"ID", 4},
                          {"PRODUTTORE", 30},
                          {"CODICE FISCALE", 17},

@@ -1,13 +1,19 @@
 // The listings of a day or a span (withdrawn oil, olive and oil stock, cold millings, oil
-// load): which lots each lists and in what order, their layouts byte for byte, their refusals,
-// the withdrawn-oil rows and their work table; the olives still to mill on a line.
+// load): which lots each lists and in what order, the stock at every day against the plain
+// reading of each lot and the indexes it is read from, their layouts byte for byte, their
+// refusals, the withdrawn-oil rows and their work table; the olives still to mill on a line.
 #include "ArchivioRegistri.h"
 
+#include "foundation/FUNZIONI.h"
 #include "foundation/db/Database.h"
 #include "registers/DeterminazioneKgOlive.h"
 #include "registers/ElenchiRegistri.h"
+#include "registers/NumeroPesata.h"
 #include "registers/OlioRitirato.h"
 #include "support/Golden.h"
+
+#include <QSet>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +243,185 @@ TEST_F(ElenchiGiorno, StampeComeGolden)
     }
     ASSERT_EQ(a.stampanti.lavori.size(), 6);
     EXPECT_TRUE(a.messaggi.messaggi.empty());
+}
+
+// The stock at a date over lots of every shape, against the plain reading of what the listing
+// means, on every day a lot begins or ends its span and the days either side: a lot is in the olive stock at the end of a day when it
+// was taken in by then and was still loaded or milled later, in the oil stock when it was
+// milled by then and its oil was still at the mill or withdrawn later. The lots span every
+// length from none to two years (each side of every power of two days), end before they
+// begin, carry a time or a time zone, are written in another shape or not at all, in any case
+// or in no state, by a producer or by none.
+TEST_F(ElenchiGiorno, GiacenzeComeLaLetturaDiOgniLotto)
+{
+    a.db().execute(QStringLiteral("DELETE FROM Movimenti"));
+    a.db().execute(QStringLiteral("DELETE FROM Movimenti_Scarico"));
+    const QDate inizio(2024, 9, 1);
+    const auto giorno = [&](double giorni) {
+        const QDateTime t = QDateTime(inizio, QTime(0, 0)).addSecs(qint64(giorni * 86400));
+        return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("yyyy-MM-dd"))
+                                       : t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    };
+    const double durate[] = {0,  0.25, 1,  1.5, 2,  3,  4,   5,   7,   8,   9,   15,  16,
+                             17, 31,   32, 33,  63, 64, 65,  127, 128, 129, 255, 256, 257,
+                             300, 511, 512, 600, -1, -3};
+    const char *stati[] = {"SCARICATO", "MOLITO", "molito", "CARICATO", "caricato", nullptr,
+                           "ANNULLATO"};
+    const int produttori[] = {5, 6, 99};
+    qint64 n = 0;
+    db::Transaction scrittura(a.db());
+    // Each length begun on several days, in every state, each side of the listing's fields.
+    for (std::size_t d = 0; d < std::size(durate); ++d)
+        for (int primo : {0, 40, 100, 200}) {
+            const double s = primo + double(d % 5) + 0.5 * double(d % 2);
+            const char *stato = stati[(d + std::size_t(primo)) % std::size(stati)];
+            const QVariant st = stato ? QVariant(QString::fromLatin1(stato)) : QVariant();
+            const int produttore = produttori[(d + std::size_t(primo) / 40) % 3];
+            // Olive span: intake to milling; oil span: milling to withdrawal.
+            n = a.lotto({{"ClienteID", produttore},
+                         {"Data Entrata", giorno(s)},
+                         {"Data Molitura", giorno(s + durate[d])},
+                         {"Data Scarico", giorno(s + 2 * durate[d] + 1)},
+                         {"Stato", st},
+                         {"Kg Olive", 1000 + n},
+                         {"Kg Olio", 100 + n}});
+            // A partial withdrawal half way through the oil's stay.
+            a.db().execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, DataScarico,"
+                                          " Olio) VALUES (?, ?, ?)"),
+                           {n, giorno(s + 1.5 * durate[d] + 0.5), 10.5});
+        }
+    // Dates the engine cannot place among the days, or missing: a day written day first, a time
+    // zone after the time, a number, an empty text, no date at all.
+    const std::pair<QVariant, QVariant> strane[] = {
+        {QStringLiteral("2024-10-10"), QStringLiteral("12/10/2024")},
+        {QStringLiteral("12/10/2024"), QStringLiteral("2024-10-20")},
+        {QStringLiteral("2024-10-10 23:00:00-05:00"), QStringLiteral("2024-10-11 02:00:00+05:00")},
+        {QStringLiteral("2024-10-11 01:00:00+03:00"), QStringLiteral("2024-10-12 20:00:00-09:00")},
+        {45600, QStringLiteral("2024-10-20")},
+        {QStringLiteral("2024-10-10"), 2460600.5},
+        {QString(), QStringLiteral("2024-10-20")},
+        {QStringLiteral("2024-10-10"), QString()},
+        {QVariant(), QStringLiteral("2024-10-20")},
+        {QStringLiteral("2024-10-10"), QVariant()},
+    };
+    for (const auto &[primaData, secondaData] : strane)
+        for (const char *stato : {"SCARICATO", "MOLITO", "CARICATO"})
+            for (int lato : {0, 1}) {
+                const QVariant st = QString::fromLatin1(stato);
+                n = lato == 0 ? a.lotto({{"ClienteID", 5},
+                                          {"Data Entrata", primaData},
+                                          {"Data Molitura", secondaData},
+                                          {"Stato", st},
+                                          {"Kg Olive", 1000 + n},
+                                          {"Kg Olio", 100 + n}})
+                              : a.lotto({{"ClienteID", 6},
+                                          {"Data Entrata", QStringLiteral("2024-10-01")},
+                                          {"Data Molitura", primaData},
+                                          {"Data Scarico", secondaData},
+                                          {"Stato", st},
+                                          {"Kg Olive", 1000 + n},
+                                          {"Kg Olio", 100 + n}});
+            }
+    scrittura.commit();
+
+    const QString produttore =
+        QStringLiteral("SELECT COALESCE(p.Codice, '') || ' ' || COALESCE(p.Cognome, '') || ' ' ||"
+                       " COALESCE(p.Nome, ''), p.CF, p.PIVA, p.Citta, ");
+    const QString olive =
+        produttore + QStringLiteral("strftime('%d/%m/%Y', m.\"Data Entrata\"), ") +
+        NumeroPesata::testo(QStringLiteral("m")) +
+        QStringLiteral(", m.\"Kg Olive\" FROM Movimenti m INNER JOIN Produttori p"
+                       " ON m.ClienteID = p.Codice WHERE m.\"Data Entrata\" < ?1"
+                       " AND (m.Stato = 'CARICATO' OR m.\"Data Molitura\" >= ?1)"
+                       " ORDER BY m.\"Data Entrata\", m.NMovimento");
+    const QString olio =
+        produttore +
+        QStringLiteral("strftime('%d/%m/%Y', m.\"Data Molitura\"), ROUND(COALESCE(m.\"Kg Olio\","
+                       " 0) - COALESCE((SELECT SUM(s.Olio) FROM Movimenti_Scarico s WHERE"
+                       " s.NMovimento = m.NMovimento AND s.DataScarico < ?1), 0), 2)"
+                       " FROM Movimenti m INNER JOIN Produttori p ON m.ClienteID = p.Codice"
+                       " WHERE m.\"Data Molitura\" < ?1"
+                       " AND (m.Stato = 'MOLITO' OR m.\"Data Scarico\" >= ?1)"
+                       " ORDER BY m.\"Data Molitura\", m.NMovimento");
+    const auto righe = [&](const QString &sql, const QVariantList &parametri) {
+        QStringList r;
+        db::Statement st = a.db().query(sql, parametri);
+        while (st.next()) {
+            QStringList campi;
+            for (int i = 0; i < st.columnCount(); ++i)
+                campi << st.value(i).toString();
+            r << campi.join(QLatin1Char('|'));
+        }
+        return r;
+    };
+    // Every day on which a lot begins or ends its span, and the days either side.
+    QSet<QDate> giorni;
+    {
+        db::Statement st = a.db().query(
+            QStringLiteral("SELECT \"Data Entrata\", \"Data Molitura\", \"Data Scarico\" FROM"
+                           " Movimenti"));
+        while (st.next())
+            for (int i = 0; i < 3; ++i) {
+                const QDate g = QDate::fromString(st.value(i).toString().left(10), Qt::ISODate);
+                for (int k = -1; g.isValid() && k <= 1; ++k)
+                    giorni.insert(g.addDays(k));
+            }
+    }
+    QList<QDate> ordinati(giorni.begin(), giorni.end());
+    std::sort(ordinati.begin(), ordinati.end());
+    ASSERT_GT(ordinati.size(), 300);
+    int elencati = 0;
+    for (const auto &[elenco, attese] :
+         {std::pair{Elenco::GiacenzaOlive, olive}, std::pair{Elenco::GiacenzaOlio, olio}})
+        for (const QDate &d : std::as_const(ordinati)) {
+            SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+            const auto p = ElenchiRegistri::prepara(
+                a.db(), elenco, d.toString(QStringLiteral("dd/MM/yyyy")));
+            ASSERT_TRUE(p.rifiuto.isEmpty());
+            const QStringList lette = righe(p.sql, p.parametri);
+            ASSERT_EQ(lette, righe(attese, {FUNZIONI::DataSQL(d.addDays(1))}));
+            elencati += int(lette.size());
+        }
+    // Far more than one lot a day was listed: the comparison was not of empty lists.
+    EXPECT_GT(elencati, 5000);
+}
+
+// The stock listings seek the lots of their day in the indexes that hold them, the lots still
+// open read in the listing's order, and scan no table.
+TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
+{
+    struct Caso
+    {
+        Elenco elenco;
+        const char *aperti;
+        const char *chiusi;
+    };
+    const Caso casi[] = {
+        {Elenco::GiacenzaOlive, "SEARCH m USING INDEX IX_Movimenti_OliveInGiacenza (Data Entrata<?)",
+         "USING INDEX IX_Movimenti_OliveMolite (<expr>=? AND Data Entrata>? AND Data Entrata<?)"},
+        {Elenco::GiacenzaOlio,
+         "SEARCH m USING COVERING INDEX IX_Movimenti_OlioInGiacenza (Data Molitura<?)",
+         "USING COVERING INDEX IX_Movimenti_OlioScaricato (<expr>=? AND Data Molitura>? AND "
+         "Data Molitura<?)"},
+    };
+    for (const Caso &c : casi) {
+        const auto p = ElenchiRegistri::prepara(a.db(), c.elenco, QStringLiteral("10/11/2024"));
+        db::Statement st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + p.sql, p.parametri);
+        QStringList piano;
+        while (st.next())
+            piano << st.value(3).toString();
+        const QString testo = piano.join(QLatin1Char('\n'));
+        SCOPED_TRACE(testo.toStdString());
+        EXPECT_TRUE(piano.contains(QString::fromLatin1(c.aperti)));
+        EXPECT_TRUE(testo.contains(QString::fromLatin1(c.chiusi)));
+        EXPECT_TRUE(testo.contains(QStringLiteral("IX_Produttori_CodiceAnagrafica")));
+        for (const QString &riga : piano)
+            // Only the classes' constant rows and the merged rows are scanned.
+            EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&
+                         !riga.contains(QStringLiteral("CONSTANT ROWS")) &&
+                         riga != QStringLiteral("SCAN c") &&
+                         !riga.startsWith(QStringLiteral("SCAN (subquery")));
+    }
 }
 
 // An invalid date is refused before anything is read; a day with nothing prints nothing.

@@ -1,5 +1,7 @@
 #include "foundation/upgrade/SchemaArchivi.h"
 
+#include "foundation/upgrade/ClasseDurata.h"
+
 namespace SchemaArchivi {
 
 const std::vector<DefIndice> &Indici443()
@@ -59,6 +61,44 @@ const std::vector<DefIndice> &Indici443()
          QStringLiteral("\"Stato\" IN ('MOLITO', 'SCARICATO') AND (\"FATTURAMOLITURA\" IS NULL OR "
                         "TRIM(\"FATTURAMOLITURA\") COLLATE NOCASE IN ('', '0', 'NO')) AND "
                         "IFNULL(\"IDRicevutaFiscale\", 0) = 0")},
+        // The olive stock at a date: the lots still waiting to be milled, by intake date and
+        // lot, so that the listing reads them in its order with the producer's code.
+        {"IX_Movimenti_OliveInGiacenza",
+         "Movimenti",
+         {"Data Entrata", "NMovimento", "ClienteID", "Stato"},
+         false,
+         {},
+         {},
+         QStringLiteral("\"Stato\" = 'CARICATO'")},
+        // The olive stock at a date: the milled lots by how long they waited and their intake
+        // date, so that those still waiting on a day are sought among the lots taken in
+        // shortly before it (see classeDurata).
+        {"IX_Movimenti_OliveMolite",
+         "Movimenti",
+         {"Data Entrata", "Data Molitura", "Stato"},
+         false,
+         {},
+         {classeDurata(QStringLiteral("\"Data Entrata\""), QStringLiteral("\"Data Molitura\""))},
+         QStringLiteral("\"Data Molitura\" IS NOT NULL")},
+        // The oil stock at a date: the lots whose oil is still at the mill, by milling date and
+        // lot, with every field the listing reads of them.
+        {"IX_Movimenti_OlioInGiacenza",
+         "Movimenti",
+         {"Data Molitura", "NMovimento", "ClienteID", "Kg Olio", "Stato"},
+         false,
+         {},
+         {},
+         QStringLiteral("\"Stato\" = 'MOLITO'")},
+        // The oil stock at a date: the withdrawn lots by how long their oil stayed and their
+        // milling date, with every field the listing reads of them, so that those whose oil was
+        // still there on a day are sought among the lots milled shortly before it.
+        {"IX_Movimenti_OlioScaricato",
+         "Movimenti",
+         {"Data Molitura", "Data Scarico", "Stato", "ClienteID", "Kg Olio"},
+         false,
+         {},
+         {classeDurata(QStringLiteral("\"Data Molitura\""), QStringLiteral("\"Data Scarico\""))},
+         QStringLiteral("\"Data Scarico\" IS NOT NULL")},
         // A fiscal receipt's lots are freed by its ID; a new receipt's ID passes every mark.
         {"IX_Movimenti_IDRicevutaFiscale", "Movimenti", {"IDRicevutaFiscale"}},
         // A producers' receipt's lots are freed by its ID; a new receipt's ID passes every mark.
@@ -94,6 +134,11 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Produttori_CodiceNomeIndirizzo",
          "Produttori",
          {"Codice", "Cognome", "Nome", "Indirizzo"}},
+        // A producer's name, fiscal code, VAT number and town by his code, as the stock and
+        // load listings print them for every lot, from the index alone.
+        {"IX_Produttori_CodiceAnagrafica",
+         "Produttori",
+         {"Codice", "Cognome", "Nome", "CF", "PIVA", "Citta"}},
         {"IX_ClientiEsterni_Codice", "Clienti Esterni", {"Codice"}},
         {"IX_Fornitori_Codice", "Fornitori", {"Codice"}},
         {"IX_Sansifici_Codice", "Sansifici", {"Codice"}},
