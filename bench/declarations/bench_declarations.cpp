@@ -14,6 +14,7 @@
 #include "declarations/CorsaDomandeAiuto.h"
 #include "declarations/CorsaModelliF.h"
 #include "declarations/ModelloF.h"
+#include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,9 @@
 namespace {
 
 constexpr int Volte = 15;
+
+// What the raw side reads goes here, so that no read is left out as unused.
+volatile qsizetype pozzo = 0;
 
 // Every supplier linked to a producer (a few to the same one); half the lots declared, some
 // with voided numbers.
@@ -117,19 +121,26 @@ void confermaGrezza(sqlite3 *h, qint64 lotto, qint64 numero)
     bench::esegui(h, "COMMIT");
 }
 
-// Who has olives and who is linked to whom, as the start of a run reads them.
+// Who has olives, the sums of each account and who is linked to whom, as the start of a run
+// reads them.
 struct AvvioGrezzo
 {
     QSet<qint64> produttori;
     QSet<QString> fornitori;
     QHash<qint64, qint64> collegati;
+    QHash<qint64, CorsaDomandeAiuto::Somme> contiProduttori;
+    QHash<QString, CorsaDomandeAiuto::Somme> contiFornitori;
 };
+
+QString testoCentesimi(double centesimi)
+{
+    return Formato::testoNumero(centesimi / 100);
+}
 
 // The raw side of the start of a run for everybody and its first fill.
 AvvioGrezzo avvioTuttiGrezzo(sqlite3 *h)
 {
     AvvioGrezzo a;
-    QSet<qint64> &produttori = a.produttori;
     {
         // Every field of each subject, as the run keeps them.
         bench::QueryGrezza q(h, "SELECT Codice, Cognome, Nome, PIVA, CF, Citta, Prov, Indirizzo, "
@@ -146,33 +157,45 @@ AvvioGrezzo avvioTuttiGrezzo(sqlite3 *h)
     }
     {
         // The producers' running totals, checked whole as the program checks them (the
-        // generated season's lots are all in whole hundredths).
+        // generated season's lots are all in whole hundredths), and the sums of each account
+        // kept as the run keeps them, as texts.
         bench::QueryGrezza t(h, "SELECT 1 FROM pragma_table_info('GiacenzeLottiProduttori') "
-                                "WHERE name = 'OliveDomande'");
+                                "WHERE name = 'LottiDomande'");
         const bool tenute = t.next();
         bench::QueryGrezza i(h, "SELECT TOTAL(\"Irregolari\") FROM \"GiacenzeLottiProduttori\"");
         if (!tenute || !i.next() || sqlite3_column_double(i.handle(), 0) != 0)
             throw std::runtime_error("the producers' running totals are not kept");
-        bench::QueryGrezza q(h, "SELECT \"ClienteID\" FROM \"GiacenzeLottiProduttori\" WHERE "
-                                "\"OliveDomande\" <> 0");
-        while (q.next())
-            produttori.insert(q.intero(0));
-        bench::QueryGrezza f(h, "SELECT CodVenditoreOlive FROM Movimenti WHERE Stato <> "
-                                "'CARICATO' AND CodVenditoreOlive IN (SELECT CAST(Codice AS TEXT) "
-                                "FROM Fornitori) GROUP BY CodVenditoreOlive HAVING "
-                                "SUM(\"Kg Olive\") <> 0");
-        while (f.next())
-            a.fornitori.insert(f.value(0).toString());
+        bench::QueryGrezza q(h, "SELECT \"ClienteID\", \"OliveDomande\", \"OlioDomande\", "
+                                "\"LottiDomande\" FROM \"GiacenzeLottiProduttori\" WHERE "
+                                "\"ClienteID\" IS NOT NULL AND \"LottiDomande\" <> 0");
+        while (q.next()) {
+            const double olive = q.value(1).toDouble();
+            a.contiProduttori.insert(q.intero(0),
+                                     {testoCentesimi(olive), testoCentesimi(q.value(2).toDouble()),
+                                      QString::number(q.value(3).toLongLong())});
+            if (olive != 0)
+                a.produttori.insert(q.intero(0));
+        }
+        bench::QueryGrezza f(h, "SELECT CodVenditoreOlive, SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), "
+                                "COUNT(*) FROM Movimenti WHERE Stato <> 'CARICATO' AND "
+                                "CodVenditoreOlive IN (SELECT CAST(Codice AS TEXT) FROM Fornitori) "
+                                "GROUP BY CodVenditoreOlive");
+        while (f.next()) {
+            const QString codice = f.value(0).toString();
+            auto somma = [&f](int c) {
+                return f.value(c).isNull() ? QStringLiteral("0")
+                                           : Formato::testoNumero(f.value(c).toDouble());
+            };
+            a.contiFornitori.insert(codice, {somma(1), somma(2), QString::number(f.intero(3))});
+            if (f.value(1).toDouble() != 0)
+                a.fornitori.insert(codice);
+        }
         bench::QueryGrezza c(h, "SELECT CodProdCollegato, MIN(Codice) FROM Fornitori WHERE "
                                 "CodProdCollegato IS NOT NULL AND CodProdCollegato <> '' GROUP BY "
                                 "CodProdCollegato");
         while (c.next())
             a.collegati.insert(c.value(0).toString().toLongLong(), c.intero(1));
     }
-    bench::QueryGrezza s(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) FROM Movimenti "
-                            "WHERE ClienteID = ? AND OliveAcquistate = 0 AND Stato <> 'CARICATO'");
-    s.bind(1, produttori.isEmpty() ? 0 : *produttori.begin());
-    s.next();
     return a;
 }
 
@@ -252,12 +275,13 @@ int main(int argc, char **argv)
             [&] { avvioTuttiGrezzo(h); });
         // One fill of the run under way: the next subject with olives, past those without.
         CorsaDomandeAiuto::Corsa inCorso(*db, CorsaDomandeAiuto::Modo::Tutti);
+        const AvvioGrezzo avviato = avvioTuttiGrezzo(h);
         QList<qint64> produttori;
         {
-            bench::QueryGrezza p(h, "SELECT ClienteID FROM Movimenti WHERE OliveAcquistate = 0 "
-                                    "AND Stato <> 'CARICATO' GROUP BY ClienteID");
+            bench::QueryGrezza p(h, "SELECT Codice FROM Produttori ORDER BY rowid");
             while (p.next())
-                produttori << p.intero(0);
+                if (avviato.produttori.contains(p.intero(0)))
+                    produttori << p.intero(0);
         }
         qsizetype prossimo = 0;
         const bench::Confronto riempi = bench::confronta(
@@ -268,15 +292,12 @@ int main(int argc, char **argv)
                     inCorso.ricomincia();
             },
             [&] {
-                bench::QueryGrezza s(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) "
-                                        "FROM Movimenti WHERE ClienteID = ? AND OliveAcquistate = "
-                                        "0 AND Stato <> 'CARICATO'");
-                s.bind(1, produttori.value(prossimo++ % std::max<qsizetype>(1, produttori.size())));
-                s.next();
-                bench::QueryGrezza f(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) "
-                                        "FROM Movimenti WHERE CodVenditoreOlive = '1' AND Stato "
-                                        "<> 'CARICATO'");
-                f.next();
+                const qint64 codice =
+                    produttori.value(prossimo++ % std::max<qsizetype>(1, produttori.size()));
+                pozzo = pozzo + avviato.contiProduttori.value(codice).olive.size();
+                if (const auto f = avviato.collegati.constFind(codice);
+                    f != avviato.collegati.constEnd())
+                    pozzo = pozzo + avviato.contiFornitori.value(QString::number(*f)).olive.size();
             });
         const bench::Confronto giro = bench::confronta(
             "Giro completo di \"Tutti\"", 3,
@@ -286,9 +307,9 @@ int main(int argc, char **argv)
                     c.avanti();
             },
             [&] {
-                // The producers are those the start read; as in the run, each application's
-                // sums are statements of their own (none held open between applications), for
-                // each producer with olives and, for one linked to a supplier, the supplier's.
+                // The subjects and sums the start read; each application's sums looked up in
+                // them, for each producer with olives and, for one linked to a supplier, the
+                // supplier's.
                 const AvvioGrezzo a = avvioTuttiGrezzo(h);
                 QList<qint64> codici;
                 {
@@ -296,32 +317,16 @@ int main(int argc, char **argv)
                     while (p.next())
                         codici << p.intero(0);
                 }
-                bench::QueryGrezza s(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) "
-                                        "FROM Movimenti WHERE ClienteID = ? AND OliveAcquistate = "
-                                        "0 AND Stato <> 'CARICATO'");
-                bench::QueryGrezza f(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) "
-                                        "FROM Movimenti WHERE CodVenditoreOlive = ? AND Stato <> "
-                                        "'CARICATO'");
                 for (const qint64 codice : codici) {
                     const auto collegato = a.collegati.constFind(codice);
                     const bool conCollegato = collegato != a.collegati.constEnd();
                     if (!a.produttori.contains(codice) &&
                         !(conCollegato && a.fornitori.contains(QString::number(*collegato))))
                         continue;
-                    s.reset();
-                    s.bind(1, codice);
-                    s.next();
-                    s.value(0);
-                    s.reset();
-                    if (conCollegato) {
-                        const QByteArray t = QByteArray::number(*collegato);
-                        f.reset();
-                        sqlite3_bind_text(f.handle(), 1, t.constData(), int(t.size()),
-                                          SQLITE_TRANSIENT);
-                        f.next();
-                        f.value(0);
-                        f.reset();
-                    }
+                    pozzo = pozzo + a.contiProduttori.value(codice).olio.size();
+                    if (conCollegato)
+                        pozzo =
+                            pozzo + a.contiFornitori.value(QString::number(*collegato)).olio.size();
                 }
             });
         std::printf("\n");

@@ -17,10 +17,11 @@
 // the exports are batch work with a progress bar and are held to their ratio, the week's export
 // (no raw side: validating and encoding are the program's own) to a second.
 //
-// Usage: bench_sian [lots] [folder] [--export] [boxes...] (check box names such as ChkAP; every
-// box of the mill when none is named; the raw side still reads every source table, so that only
-// the step's times then compare). With --export only the memory figures and the exports run:
-// the week's export checked against its second without the runs beside raw SQLite.
+// Usage: bench_sian [lots] [folder] [--export | --preview] [boxes...] (check box names such as
+// ChkAP; every box of the mill when none is named; the raw side still reads every source table, so
+// that only the step's times then compare). With --export only the memory figures and the exports
+// run: the week's export checked against its second without the runs beside raw SQLite; with
+// --preview only one run over the season, then the preview and the subjects.
 #include "Confronto.h"
 #include "Stagione.h"
 
@@ -622,10 +623,13 @@ int main(int argc, char **argv)
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_sian"));
     bool soloEsportazione = false;
     bool soloMemoria = false;
+    bool soloAnteprima = false;
     QStringList caselle;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--export") == 0) {
             soloEsportazione = true;
+        } else if (std::strcmp(argv[i], "--preview") == 0) {
+            soloAnteprima = true;
         } else if (std::strcmp(argv[i], MemoriaApparte) == 0) {
             soloMemoria = true;
         } else {
@@ -670,6 +674,167 @@ int main(int argc, char **argv)
                         }));
             std::printf("%s %ld\n", PiccoEsportazione, piccoKb(esporta));
             return 0;
+        }
+        // The preview over the rows the last run staged, and the subjects' preparation: 2 when
+        // the run staged nothing.
+        const auto anteprimaESoggetti = [&]() -> int {
+            // About four staged rows per lot for the preview, each copy to be sent as the run
+            // stages it.
+            // (Boxes that stage nothing leave nothing to copy: named by their check box, "ChkAP".)
+            if (RegistroOli::Conta(*db).righe == 0) {
+                std::fprintf(stderr, "The chosen boxes staged nothing over the season.\n");
+                return 2;
+            }
+            while (RegistroOli::Conta(*db).righe < 4LL * lotti)
+                db->execute(QStringLiteral("INSERT INTO temp.RegistroOliTel SELECT * FROM "
+                                           "temp.RegistroOliTel"));
+            RegistroOli::SelezionaTutte(*db, true);
+            bench::intestazione("Preview");
+            // The preview's grid as the window opens it: the send mark, then the staged columns,
+            // in id order.
+            QStringList letti{QStringLiteral("rowid"), RegistroOli::Invia() + " AS invia"};
+            for (const QString &c : TracciatiSian::colonne(TracciatiSian::Tracciato::Operazioni))
+                if (c != QLatin1String("invia") && c != QLatin1String("id"))
+                    letti << c;
+            const QString sorgente =
+                QStringLiteral("SELECT %1 FROM RegistroOliTel ORDER BY id").arg(letti.join(", "));
+            const QByteArray perChiave =
+                QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE rowid = ?")
+                    .arg(letti.join(", "))
+                    .toUtf8();
+            // The count as RegistroOli::Conta reads it: the rows over the `id` index, the marks
+            // from the exceptions alone.
+            const char *const conteggio =
+                "SELECT (SELECT COUNT(*) FROM temp.RegistroOliTel), (SELECT COUNT(*) FROM "
+                "temp.RegistroOliTelInvio AS i WHERE i.riga <> 0 AND EXISTS (SELECT 1 FROM "
+                "temp.RegistroOliTel AS r WHERE r.rowid = i.riga)), 0 IN temp.RegistroOliTelInvio";
+            constexpr int Schermata = 40;
+            // The rows the grid reads for the first screen: two blocks of 32 rows.
+            constexpr size_t LetteDallaGriglia = 64;
+            // The keys the grid's recordset reads at its opening: the first ones in id order, and
+            // the count of the rest.
+            constexpr int PrimeChiavi = 2048;
+            // Opening: the count, the first keys in id order and the rows' count, and the first
+            // screen's rows read by key.
+            const auto apertura = bench::confronta(
+                "Preview: count and first screen", Volte,
+                [&] {
+                    pozzo = pozzo + RegistroOli::Conta(*db).righe;
+                    db::DataSource sorgenteAperta;
+                    sorgenteAperta.setDatabase(db);
+                    sorgenteAperta.setRecordSource(sorgente);
+                    sorgenteAperta.refresh();
+                    db::DataSourceModel grigliaAperta(&sorgenteAperta);
+                    for (int r = 0; r < std::min(Schermata, grigliaAperta.rowCount()); ++r)
+                        for (int c = 0; c < grigliaAperta.columnCount(); ++c)
+                            pozzo = pozzo + grigliaAperta.data(grigliaAperta.index(r, c)).isNull();
+                },
+                [&] {
+                    {
+                        bench::QueryGrezza c(h, conteggio);
+                        while (c.next())
+                            pozzo = pozzo + c.intero(0) +
+                                    (c.intero(2) != 0 ? c.intero(0) - c.intero(1) : c.intero(1));
+                    }
+                    std::vector<qint64> chiavi;
+                    {
+                        bench::QueryGrezza k(h,
+                                             "SELECT _rowid_ FROM temp.RegistroOliTel ORDER BY id "
+                                             "LIMIT ?");
+                        k.bind(1, PrimeChiavi);
+                        while (k.next())
+                            chiavi.push_back(k.intero(0));
+                        if (chiavi.size() == size_t(PrimeChiavi)) {
+                            bench::QueryGrezza n(h, "SELECT COUNT(*) FROM temp.RegistroOliTel");
+                            while (n.next())
+                                pozzo = pozzo + n.intero(0);
+                        }
+                    }
+                    bench::QueryGrezza q(h, perChiave.constData());
+                    for (size_t i = 0; i < std::min(LetteDallaGriglia, chiavi.size()); ++i) {
+                        q.reset();
+                        q.bind(1, chiavi[i]);
+                        while (q.next())
+                            for (int c = 0; c < q.columnCount(); ++c)
+                                pozzo = pozzo + q.value(c).isNull();
+                    }
+                });
+            bench::entroObiettivo("Preview: count and first screen", apertura);
+            // "Deseleziona Tutti" is the marks' change and the grid's first screen read again.
+            // Both sides flip every row each round.
+            db::DataSource griglia;
+            griglia.setDatabase(db);
+            griglia.setRecordSource(sorgente);
+            griglia.refresh();
+            db::DataSourceModel grigliaModello(&griglia);
+            std::vector<qint64> primaSchermata, lette;
+            for (int i = 0; i < std::min(Schermata, grigliaModello.rowCount()); ++i)
+                primaSchermata.push_back(
+                    grigliaModello.data(grigliaModello.index(i, 0)).toLongLong());
+            for (int i = 0; i < std::min(int(LetteDallaGriglia), grigliaModello.rowCount()); ++i)
+                lette.push_back(grigliaModello.data(grigliaModello.index(i, 0)).toLongLong());
+            bool invia = false;
+            const auto deseleziona = bench::confronta(
+                "Preview: Deseleziona Tutti", Volte,
+                [&] {
+                    RegistroOli::SelezionaTutte(*db, invia = !invia);
+                    griglia.rowsChanged();
+                    for (int r = 0; r < int(primaSchermata.size()); ++r)
+                        for (int c = 0; c < grigliaModello.columnCount(); ++c)
+                            pozzo =
+                                pozzo + grigliaModello.data(grigliaModello.index(r, c)).isNull();
+                },
+                [&] {
+                    bench::esegui(h, "BEGIN");
+                    bench::esegui(h, "DELETE FROM temp.RegistroOliTelInvio");
+                    if ((invia = !invia))
+                        bench::esegui(h, "INSERT INTO temp.RegistroOliTelInvio VALUES (0)");
+                    bench::esegui(h, "COMMIT");
+                    bench::QueryGrezza q(h, perChiave.constData());
+                    for (qint64 k : lette) {
+                        q.reset();
+                        q.bind(1, k);
+                        while (q.next())
+                            for (int c = 0; c < q.columnCount(); ++c)
+                                pozzo = pozzo + q.value(c).isNull();
+                    }
+                });
+            bench::entroObiettivo("Preview: Deseleziona Tutti", deseleziona);
+            // The grid's part of the click alone: its rows read again, against the query of every
+            // key and the reset that a refresh of the data source costs.
+            const auto primaSchermataLetta = [&] {
+                for (int r = 0; r < int(primaSchermata.size()); ++r)
+                    for (int c = 0; c < grigliaModello.columnCount(); ++c)
+                        pozzo = pozzo + grigliaModello.data(grigliaModello.index(r, c)).isNull();
+            };
+            const bench::Tempi riletta = bench::misura(Volte, {}, [&] {
+                griglia.rowsChanged();
+                primaSchermataLetta();
+            });
+            const bench::Tempi rinnovata = bench::misura(Volte, {}, [&] {
+                griglia.refresh();
+                primaSchermataLetta();
+            });
+            std::printf("Preview grid after the click: rows read again %.1f / %.1f ms, data source "
+                        "refreshed %.1f / %.1f ms (min / median)\n",
+                        riletta.minimo, riletta.mediano, rinnovata.minimo, rinnovata.mediano);
+
+            bench::intestazione("Subjects");
+            InviiAnagrafici::PreparaTabelle(*db); // the staging table both sides refill
+            const auto soggetti = bench::confronta(
+                "Subject preparation, every subject unsent", 3,
+                [&] {
+                    pozzo = pozzo + InviiAnagrafici::PreparaAnagrafiche(*db, "01234567890").righe;
+                },
+                [&] { soggettiGrezzi(h); });
+            bench::entroObiettivo("Subject preparation, every subject unsent", soggetti);
+            return 0;
+        };
+        if (soloAnteprima) {
+            RegistroOli::Genera(*db, opzioni(dal, al));
+            if (const int esito = anteprimaESoggetti(); esito != 0)
+                return esito;
+            return bench::esito();
         }
         bench::intestazione("Memory (peak resident memory above the open archive)");
         const auto picchi = piccoApparte(lotti, cartella, caselle);
@@ -726,137 +891,8 @@ int main(int argc, char **argv)
         // The export of the busiest week, and of the season.
         esportazioni();
 
-        // About four staged rows per lot for the preview, each copy to be sent as the run
-        // stages it.
-        // (Boxes that stage nothing leave nothing to copy: named by their check box, "ChkAP".)
-        if (RegistroOli::Conta(*db).righe == 0) {
-            std::fprintf(stderr, "The chosen boxes staged nothing over the season.\n");
-            return 2;
-        }
-        while (RegistroOli::Conta(*db).righe < 4LL * lotti)
-            db->execute(QStringLiteral("INSERT INTO temp.RegistroOliTel SELECT * FROM "
-                                       "temp.RegistroOliTel"));
-        RegistroOli::SelezionaTutte(*db, true);
-        bench::intestazione("Preview");
-        // The preview's grid as the window opens it: the send mark, then the staged columns,
-        // in id order.
-        QStringList letti{QStringLiteral("rowid"), RegistroOli::Invia() + " AS invia"};
-        for (const QString &c : TracciatiSian::colonne(TracciatiSian::Tracciato::Operazioni))
-            if (c != QLatin1String("invia") && c != QLatin1String("id"))
-                letti << c;
-        const QString sorgente =
-            QStringLiteral("SELECT %1 FROM RegistroOliTel ORDER BY id").arg(letti.join(", "));
-        const QByteArray perChiave =
-            QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE rowid = ?")
-                .arg(letti.join(", "))
-                .toUtf8();
-        const QByteArray conteggio =
-            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0) FROM temp.RegistroOliTel")
-                .arg(RegistroOli::Invia())
-                .toUtf8();
-        constexpr int Schermata = 40;
-        // The rows the grid reads for the first screen: two blocks of 32 rows.
-        constexpr size_t LetteDallaGriglia = 64;
-        // Opening: the count, every key in id order, and the first screen's rows read by key.
-        const auto apertura = bench::confronta(
-            "Preview: count and first screen", Volte,
-            [&] {
-                pozzo = pozzo + RegistroOli::Conta(*db).righe;
-                db::DataSource sorgenteAperta;
-                sorgenteAperta.setDatabase(db);
-                sorgenteAperta.setRecordSource(sorgente);
-                sorgenteAperta.refresh();
-                db::DataSourceModel grigliaAperta(&sorgenteAperta);
-                for (int r = 0; r < std::min(Schermata, grigliaAperta.rowCount()); ++r)
-                    for (int c = 0; c < grigliaAperta.columnCount(); ++c)
-                        pozzo = pozzo + grigliaAperta.data(grigliaAperta.index(r, c)).isNull();
-            },
-            [&] {
-                {
-                    bench::QueryGrezza c(h, conteggio.constData());
-                    while (c.next())
-                        pozzo = pozzo + c.intero(0) + c.intero(1);
-                }
-                std::vector<qint64> chiavi;
-                {
-                    bench::QueryGrezza k(h, "SELECT _rowid_ FROM temp.RegistroOliTel ORDER BY id");
-                    while (k.next())
-                        chiavi.push_back(k.intero(0));
-                }
-                bench::QueryGrezza q(h, perChiave.constData());
-                for (size_t i = 0; i < std::min(LetteDallaGriglia, chiavi.size()); ++i) {
-                    q.reset();
-                    q.bind(1, chiavi[i]);
-                    while (q.next())
-                        for (int c = 0; c < q.columnCount(); ++c)
-                            pozzo = pozzo + q.value(c).isNull();
-                }
-            });
-        bench::entroObiettivo("Preview: count and first screen", apertura);
-        // "Deseleziona Tutti" is the marks' change and the grid's first screen read again.
-        // Both sides flip every row each round.
-        db::DataSource griglia;
-        griglia.setDatabase(db);
-        griglia.setRecordSource(sorgente);
-        griglia.refresh();
-        db::DataSourceModel grigliaModello(&griglia);
-        std::vector<qint64> primaSchermata, lette;
-        for (int i = 0; i < std::min(Schermata, grigliaModello.rowCount()); ++i)
-            primaSchermata.push_back(grigliaModello.data(grigliaModello.index(i, 0)).toLongLong());
-        for (int i = 0; i < std::min(int(LetteDallaGriglia), grigliaModello.rowCount()); ++i)
-            lette.push_back(grigliaModello.data(grigliaModello.index(i, 0)).toLongLong());
-        bool invia = false;
-        const auto deseleziona = bench::confronta(
-            "Preview: Deseleziona Tutti", Volte,
-            [&] {
-                RegistroOli::SelezionaTutte(*db, invia = !invia);
-                griglia.rowsChanged();
-                for (int r = 0; r < int(primaSchermata.size()); ++r)
-                    for (int c = 0; c < grigliaModello.columnCount(); ++c)
-                        pozzo = pozzo + grigliaModello.data(grigliaModello.index(r, c)).isNull();
-            },
-            [&] {
-                bench::esegui(h, "BEGIN");
-                bench::esegui(h, "DELETE FROM temp.RegistroOliTelInvio");
-                if ((invia = !invia))
-                    bench::esegui(h, "INSERT INTO temp.RegistroOliTelInvio VALUES (0)");
-                bench::esegui(h, "COMMIT");
-                bench::QueryGrezza q(h, perChiave.constData());
-                for (qint64 k : lette) {
-                    q.reset();
-                    q.bind(1, k);
-                    while (q.next())
-                        for (int c = 0; c < q.columnCount(); ++c)
-                            pozzo = pozzo + q.value(c).isNull();
-                }
-            });
-        bench::entroObiettivo("Preview: Deseleziona Tutti", deseleziona);
-        // The grid's part of the click alone: its rows read again, against the query of every
-        // key and the reset that a refresh of the data source costs.
-        const auto primaSchermataLetta = [&] {
-            for (int r = 0; r < int(primaSchermata.size()); ++r)
-                for (int c = 0; c < grigliaModello.columnCount(); ++c)
-                    pozzo = pozzo + grigliaModello.data(grigliaModello.index(r, c)).isNull();
-        };
-        const bench::Tempi riletta = bench::misura(Volte, {}, [&] {
-            griglia.rowsChanged();
-            primaSchermataLetta();
-        });
-        const bench::Tempi rinnovata = bench::misura(Volte, {}, [&] {
-            griglia.refresh();
-            primaSchermataLetta();
-        });
-        std::printf("Preview grid after the click: rows read again %.1f / %.1f ms, data source "
-                    "refreshed %.1f / %.1f ms (min / median)\n",
-                    riletta.minimo, riletta.mediano, rinnovata.minimo, rinnovata.mediano);
-
-        bench::intestazione("Subjects");
-        InviiAnagrafici::PreparaTabelle(*db); // the staging table both sides refill
-        const auto soggetti = bench::confronta(
-            "Subject preparation, every subject unsent", 3,
-            [&] { pozzo = pozzo + InviiAnagrafici::PreparaAnagrafiche(*db, "01234567890").righe; },
-            [&] { soggettiGrezzi(h); });
-        bench::entroObiettivo("Subject preparation, every subject unsent", soggetti);
+        if (const int esito = anteprimaESoggetti(); esito != 0)
+            return esito;
 
         sansificioERighePerScrittore(*db, dal, al, cartella, lotti);
         return bench::esito();

@@ -153,29 +153,48 @@ Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
             QStringLiteral(" WHERE \"CodProdCollegato\" IS NULL OR \"CodProdCollegato\" = ''"), {});
         break;
     }
-    // Who has olives, read once for the whole run: from the producers' running totals, one row
-    // each, while they hold every lot's olives exactly; otherwise from every lot of the season.
-    {
-        db::Statement st =
-            db.query(GiacenzeLotti::ProduttoriTenuti(db, QStringLiteral("OliveDomande"))
-                         ? QStringLiteral("SELECT \"ClienteID\" FROM \"GiacenzeLottiProduttori\" "
-                                          "WHERE \"OliveDomande\" <> 0")
-                         : QStringLiteral("SELECT \"ClienteID\" FROM \"Movimenti\" WHERE "
-                                          "\"OliveAcquistate\" = 0 AND \"Stato\" <> 'CARICATO' "
-                                          "GROUP BY \"ClienteID\" HAVING SUM(\"Kg Olive\") <> 0"));
+    // Who has olives, and the sums of each account, read once for the whole run: the
+    // producers' from their running totals, one row each, while they hold every lot's quantities
+    // exactly; otherwise from every lot of the season, each application then summing its
+    // producer's lots. A lot without a producer names nobody: it is never the mill's code 0.
+    m_contiTenuti = GiacenzeLotti::ProduttoriTenuti(db, QStringLiteral("LottiDomande"));
+    if (m_contiTenuti) {
+        db::Statement st = db.query(QStringLiteral(
+            "SELECT \"ClienteID\", \"OliveDomande\", \"OlioDomande\", \"LottiDomande\" FROM "
+            "\"GiacenzeLottiProduttori\" WHERE \"ClienteID\" IS NOT NULL AND \"LottiDomande\" "
+            "<> 0"));
+        while (st.next()) {
+            const qint64 cliente = st.value(0).toLongLong();
+            const double olive = st.value(1).toDouble();
+            m_contiProduttori.insert(cliente, {Formato::testoNumero(olive / 100),
+                                               Formato::testoNumero(st.value(2).toDouble() / 100),
+                                               QString::number(st.value(3).toLongLong())});
+            if (olive != 0)
+                m_produttoriConOlive.insert(cliente);
+        }
+    } else {
+        db::Statement st = db.query(QStringLiteral(
+            "SELECT \"ClienteID\" FROM \"Movimenti\" WHERE \"OliveAcquistate\" = 0 AND "
+            "\"Stato\" <> 'CARICATO' AND \"ClienteID\" IS NOT NULL GROUP BY \"ClienteID\" "
+            "HAVING SUM(\"Kg Olive\") <> 0"));
         while (st.next())
             m_produttoriConOlive.insert(st.value(0).toLongLong());
     }
     {
         // Only the registry's suppliers are ever looked up, by their code as text: their lots
         // alone are summed, each code sought in the sellers' index, instead of grouping every
-        // lot of the season (most carry no seller).
+        // lot of the season (most carry no seller). A supplier without a group has no lots.
         db::Statement st = db.query(QStringLiteral(
-            "SELECT \"CodVenditoreOlive\" FROM \"Movimenti\" WHERE \"Stato\" <> 'CARICATO' AND "
-            "\"CodVenditoreOlive\" IN (SELECT CAST(\"Codice\" AS TEXT) FROM \"Fornitori\") "
-            "GROUP BY \"CodVenditoreOlive\" HAVING SUM(\"Kg Olive\") <> 0"));
-        while (st.next())
-            m_fornitoriConOlive.insert(st.value(0).toString());
+            "SELECT \"CodVenditoreOlive\", SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) FROM "
+            "\"Movimenti\" WHERE \"Stato\" <> 'CARICATO' AND \"CodVenditoreOlive\" IN (SELECT "
+            "CAST(\"Codice\" AS TEXT) FROM \"Fornitori\") GROUP BY \"CodVenditoreOlive\""));
+        while (st.next()) {
+            const QString venditore = st.value(0).toString();
+            m_contiFornitori.insert(venditore, {testoSomma(st.value(1)), testoSomma(st.value(2)),
+                                                QString::number(st.value(3).toLongLong())});
+            if (st.value(1).toDouble() != 0)
+                m_fornitoriConOlive.insert(venditore);
+        }
     }
     {
         db::Statement st = db.query(QStringLiteral(
@@ -262,6 +281,21 @@ std::optional<DomandaAiuto::Domanda> Corsa::domanda(db::Database &db)
     return std::nullopt;
 }
 
+Somme Corsa::contoDelProduttore(db::Database &db, qint64 codice) const
+{
+    if (!m_contiTenuti)
+        return contoProduttore(db, codice);
+    return m_contiProduttori.value(
+        codice, Somme{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+}
+
+Somme Corsa::contoDelFornitore(qint64 codice) const
+{
+    return m_contiFornitori.value(
+        QString::number(codice),
+        Somme{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+}
+
 DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
 {
     DomandaAiuto::Domanda d;
@@ -311,18 +345,18 @@ DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
             d.cpOliveMolite = d.cpOlioProdotto = d.cpModelliF = QString();
             d.caOliveMolite = d.caOlioProdotto = d.caModelliF = d.caNFatture = QString();
         }
-        produttore(contoProduttore(db, s.codice));
+        produttore(contoDelProduttore(db, s.codice));
         const auto f = m_fornitoreCollegato.constFind(s.codice);
         if (f != m_fornitoreCollegato.constEnd())
-            acquirente(contoAcquirente(db, *f));
+            acquirente(contoDelFornitore(*f));
     } else {
         if (nelSecondario())
             d.caOliveMolite = d.caOlioProdotto = QString();
         // A supplier without a linked producer leaves the producer account at "0": code 0
         // would be the mill's own lots.
         if (const auto p = produttoreCollegato(s.codProdCollegato); p && !nelSecondario())
-            produttore(contoProduttore(db, *p));
-        acquirente(contoAcquirente(db, s.codice));
+            produttore(contoDelProduttore(db, *p));
+        acquirente(contoDelFornitore(s.codice));
     }
     // Read with the decimal comma the sums are written with.
     const double totale = Formato::leggiNumero(d.cpOlioProdotto).value_or(0) +

@@ -16,8 +16,10 @@ class Database;
 
 // The run of production-aid applications: one producer, one supplier, or every producer (the
 // mill's own code 0 included, in stored order) followed by the suppliers without a linked
-// producer. Each subject is filled from its registry row and from the sums of its milled lots;
-// subjects without olives in either account are passed over. Nothing is written.
+// producer. Each subject is filled from its registry row and from the sums of its milled lots,
+// read once when the run starts (the producers' from their running totals while those hold
+// every lot exactly, the suppliers' grouped by seller); subjects without olives in either
+// account are passed over. Nothing is written.
 namespace CorsaDomandeAiuto {
 
 enum class Modo { Produttore, Fornitore, Tutti };
@@ -89,6 +91,9 @@ private:
     void passa();
     bool conOlive(const Soggetto &s, bool fornitore) const;
     DomandaAiuto::Domanda riempi(db::Database &db, const Soggetto &s) const;
+    // The sums of an account as the run read them: a subject without lots has "0" in each.
+    Somme contoDelProduttore(db::Database &db, qint64 codice) const;
+    Somme contoDelFornitore(qint64 codice) const;
 
     Modo m_modo;
     std::vector<Soggetto> m_principale;
@@ -100,6 +105,11 @@ private:
     QSet<qint64> m_produttoriConOlive;
     QSet<QString> m_fornitoriConOlive;
     QHash<qint64, qint64> m_fornitoreCollegato; // producer -> lowest linked supplier
+    // The producers' sums from their running totals (when m_contiTenuti), and the suppliers'
+    // by their code as text: only subjects with lots are there.
+    bool m_contiTenuti = false;
+    QHash<qint64, Somme> m_contiProduttori;
+    QHash<QString, Somme> m_contiFornitori;
 };
 
 } // namespace CorsaDomandeAiuto

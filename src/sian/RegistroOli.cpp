@@ -1059,11 +1059,18 @@ QString NomeRiga(const TracciatiSian::Riga &r)
 Conteggio Conta(db::Database &db)
 {
     PreparaTabella(db);
-    db::Statement st(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0) FROM "
-                                        "temp.RegistroOliTel")
-                             .arg(Invia()));
+    // The rows counted over the `id` index; the marks from the exceptions alone, each looked up
+    // by its rowid among the staged rows, instead of probing the exceptions for every row: a
+    // row is sent when it is listed and the default is not, or the default is and it is not.
+    db::Statement st(
+        db, QStringLiteral("SELECT (SELECT COUNT(*) FROM temp.RegistroOliTel), (SELECT COUNT(*) "
+                           "FROM temp.RegistroOliTelInvio AS i WHERE i.riga <> 0 AND EXISTS "
+                           "(SELECT 1 FROM temp.RegistroOliTel AS r WHERE r.rowid = i.riga)), "
+                           "0 IN temp.RegistroOliTelInvio"));
     st.next();
-    return {st.value(0).toLongLong(), st.value(1).toLongLong()};
+    const qint64 righe = st.value(0).toLongLong();
+    const qint64 eccezioni = st.value(1).toLongLong();
+    return {righe, st.value(2).toLongLong() != 0 ? righe - eccezioni : eccezioni};
 }
 
 void AggiornaCella(db::Database &db, qint64 rowid, const QString &colonna, const QVariant &valore)

@@ -176,6 +176,22 @@ TEST_F(Domande, ConteggioDelleDomandeMostrate)
     EXPECT_TRUE(CorsaAiuto(db(), Modo::Produttore, 99).vuota());
 }
 
+// A lot that names no producer counts for nobody: the mill, whose own lots are code 0, has no
+// application of its own from it, whether the producers' sums come from their running totals or
+// (a weight with a third decimal) from every lot.
+TEST_F(Domande, LottoSenzaProduttoreNonEDelFrantoio)
+{
+    db().execute(QStringLiteral("DELETE FROM Movimenti WHERE ClienteID = 0"));
+    lotto(8, 0, false, {}, 400, 60, "MOLITO");
+    db().execute(QStringLiteral("UPDATE Movimenti SET ClienteID = NULL WHERE NMovimento = 8"));
+    const QStringList attesi{QStringLiteral("ROSSI 1500/230,5/2 300/40/1/1 270,5"),
+                             QStringLiteral("NERI 0/0/0 200/25,25/1/1 25,25")};
+    EXPECT_EQ(giro(Modo::Tutti), attesi);
+    db().execute(QStringLiteral("UPDATE Movimenti SET \"Kg Olive\" = 400.125 WHERE NMovimento = "
+                                "8"));
+    EXPECT_EQ(giro(Modo::Tutti), attesi);
+}
+
 TEST_F(Domande, DiecimilaSoggettiSenzaOliveSenzaRicorsione)
 {
     db::Transaction t(db());
@@ -449,4 +465,104 @@ TEST(DomandaPosizionata, PosizioniStandard)
     EXPECT_EQ(vuote.first(),
               (Stampa::TestoPosizionato{QStringLiteral("ROSSI"), 0, testi.first().y}));
     EXPECT_EQ(vuote.last(), testi.last());
+}
+
+// Each application's sums, read once at the run's start (the producers' from their running
+// totals, the suppliers' grouped by seller), against a sum of the subject's own lots made for it
+// alone (contoProduttore, contoAcquirente) on a generated season: oil with two decimals, weights
+// missing, lots still waiting, bought lots, lots without a producer (never the mill's own code
+// 0), as written, after lots are changed and deleted, and with an oil weight the running totals
+// cannot hold.
+TEST(DomandeGenerate, SommeDiOgniDomandaComeQuelleDeiSuoiLotti)
+{
+    ArchivioProva a;
+    auto db = db::Database::open(a.archivioCampagna());
+    db::Transaction t(*db);
+    for (int p = 0; p <= 30; ++p)
+        db->execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome) VALUES (?, ?)"),
+                    {p, QStringLiteral("P%1").arg(p)});
+    for (int f = 1; f <= 20; ++f)
+        db->execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, CodProdCollegato) "
+                                   "VALUES (?, ?, ?)"),
+                    {f, QStringLiteral("F%1").arg(f),
+                     f % 4 == 0 ? QVariant(QString::number(f + 3)) : QVariant()});
+    unsigned seme = 424242;
+    auto caso = [&seme](unsigned n) {
+        seme = seme * 1103515245u + 12345u;
+        return (seme >> 16) % n;
+    };
+    for (int n = 1; n <= 300; ++n) {
+        const bool acquistate = caso(3) == 0;
+        // One lot in twenty without a producer: counted for nobody.
+        const QVariant cliente = caso(20) == 0 ? QVariant() : QVariant(int(caso(32)));
+        const QVariant venditore =
+            acquistate && caso(4) != 0 ? QVariant(QString::number(caso(22))) : QVariant();
+        const QVariant olive = caso(12) == 0 ? QVariant() : QVariant(100.0 + caso(900));
+        const QVariant olio = caso(12) == 0 ? QVariant() : QVariant(caso(20000) / 100.0);
+        db->execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, "
+                                   "OliveAcquistate, CodVenditoreOlive, \"Kg Olive\", \"Kg Olio\", "
+                                   "Stato, \"Numero Pesata\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {n, cliente, acquistate ? 1 : 0, venditore, olive, olio,
+                     caso(4) == 0 ? QStringLiteral("CARICATO") : QStringLiteral("MOLITO"), n});
+    }
+    t.commit();
+
+    auto testo = [](const CorsaDomandeAiuto::Somme &s) {
+        return QStringLiteral("%1/%2/%3").arg(s.olive, s.olio, s.lotti);
+    };
+    // "surname CP olives/oil/lots CA olives/oil/lots" of every application of the run.
+    auto confronta = [&] {
+        QHash<QString, QString> attese;
+        for (int p = 0; p <= 30; ++p) {
+            const QVariant collegato = db->scalar(
+                QStringLiteral("SELECT MIN(Codice) FROM Fornitori WHERE CodProdCollegato = ?"),
+                {QString::number(p)});
+            attese.insert(QStringLiteral("P%1").arg(p),
+                          testo(CorsaDomandeAiuto::contoProduttore(*db, p)) + QLatin1Char(' ') +
+                              (collegato.isNull() ? QStringLiteral("0/0/0")
+                                                  : testo(CorsaDomandeAiuto::contoAcquirente(
+                                                        *db, collegato.toLongLong()))));
+        }
+        for (int f = 1; f <= 20; ++f)
+            attese.insert(QStringLiteral("F%1").arg(f),
+                          QStringLiteral("0/0/0 ") +
+                              testo(CorsaDomandeAiuto::contoAcquirente(*db, f)));
+
+        CorsaAiuto c(*db, Modo::Tutti);
+        int mostrate = 0;
+        while (const auto d = c.domanda(*db)) {
+            ++mostrate;
+            SCOPED_TRACE(d->cognome.toStdString());
+            const QString visto = QStringLiteral("%1/%2/%3 %4/%5/%6")
+                                      .arg(d->cpOliveMolite, d->cpOlioProdotto, d->cpModelliF,
+                                           d->caOliveMolite, d->caOlioProdotto, d->caModelliF);
+            EXPECT_EQ(visto.toStdString(), attese.value(d->cognome).toStdString());
+            c.avanti();
+        }
+        EXPECT_GT(mostrate, 20);
+    };
+    {
+        SCOPED_TRACE("lotti scritti");
+        confronta();
+    }
+    db->execute(QStringLiteral("UPDATE Movimenti SET Stato = CASE Stato WHEN 'CARICATO' THEN "
+                               "'MOLITO' ELSE 'CARICATO' END WHERE NMovimento % 7 = 0"));
+    db->execute(QStringLiteral("UPDATE Movimenti SET OliveAcquistate = 1 - OliveAcquistate "
+                               "WHERE NMovimento % 11 = 0"));
+    db->execute(QStringLiteral("UPDATE Movimenti SET ClienteID = (ClienteID + 3) % 32 WHERE "
+                               "NMovimento % 13 = 0"));
+    db->execute(QStringLiteral("UPDATE Movimenti SET \"Kg Olio\" = \"Kg Olio\" + 0.35 WHERE "
+                               "NMovimento % 5 = 0"));
+    db->execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento % 17 = 0"));
+    {
+        SCOPED_TRACE("lotti cambiati");
+        confronta();
+    }
+    db->execute(QStringLiteral("UPDATE Movimenti SET \"Kg Olio\" = 12.345 WHERE NMovimento = "
+                               "(SELECT MIN(NMovimento) FROM Movimenti WHERE ClienteID = 3 AND "
+                               "OliveAcquistate = 0 AND Stato <> 'CARICATO')"));
+    {
+        SCOPED_TRACE("un olio con tre decimali");
+        confronta();
+    }
 }

@@ -87,6 +87,8 @@ const char *const PerProduttore =
     " SUM(CASE WHEN OliveAcquistate <> 0 THEN " CENT("\"Kg Olive\"") " END),"
     " SUM(CASE WHEN OliveAcquistate <> 0 THEN " CENT("\"Kg Olio\"") " END),"
     " SUM(CASE WHEN OliveAcquistate = 0 AND Stato <> 'CARICATO' THEN " CENT("\"Kg Olive\"") " END),"
+    " SUM(CASE WHEN OliveAcquistate = 0 AND Stato <> 'CARICATO' THEN " CENT("\"Kg Olio\"") " END),"
+    " COUNT(CASE WHEN OliveAcquistate = 0 AND Stato <> 'CARICATO' THEN 1 END),"
     " 0 FROM Movimenti GROUP BY ClienteID";
 #undef CUSTODIA
 #undef CENT
@@ -95,7 +97,8 @@ const char *const PerProduttoreTenute =
     "SELECT quote(ClienteID), Lotti, Olive, OliveLotti, Olio, OlioLotti, Sansa, SansaLotti,"
     " Molenda, OlioRitirato, OlioAcquistato, CustodiaOlio, CustodiaRitirato, OliveTipo0,"
     " OlioTipo0, OliveTipo1, OlioTipo1, OliveProprie, OlioProprie, OliveComprate, OlioComprate,"
-    " OliveDomande, Irregolari FROM GiacenzeLottiProduttori WHERE Lotti <> 0";
+    " OliveDomande, OlioDomande, LottiDomande, Irregolari FROM GiacenzeLottiProduttori WHERE"
+    " Lotti <> 0";
 const char *const PerMese =
     "SELECT mese, TOTAL(carico), TOTAL(scarico), TOTAL(acque), TOTAL(plus) FROM ("
     " SELECT substr(\"Data Molitura\", 1, 7) AS mese, QuantitaBollettaCDeposito AS carico,"

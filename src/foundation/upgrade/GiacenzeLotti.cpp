@@ -209,8 +209,9 @@ const Colonna ColonneStatistiche[] = {
 // hundredths so that a producer's sum is exact whatever the order its lots were written in:
 // olives, oil and pomace (with the lots giving each, since a producer with none shows none),
 // fee, oil withdrawn and bought, the oil of custody lots and what was withdrawn of it, olives
-// and oil by olive kind (0 and 1) and by own or bought olives, the own olives past loading that
-// the production-aid applications count (`OliveDomande`); and the lots holding one of those
+// and oil by olive kind (0 and 1) and by own or bought olives, the own lots past loading that
+// the production-aid applications count, with their olives and oil (`OliveDomande`,
+// `OlioDomande`, `LottiDomande`); and the lots holding one of those
 // quantities not of that form (`Irregolari`), while any of which the listings read the lots.
 #define CUSTODIA "COALESCE(r.NBollettaCDeposito, 0) NOT IN (0, '')"
 const Colonna ColonneProduttori[] = {
@@ -239,6 +240,10 @@ const Colonna ColonneProduttori[] = {
     {"OliveDomande",
      "CASE WHEN r.OliveAcquistate = 0 AND r.Stato <> 'CARICATO' THEN "
      CENTESIMI("r.\"Kg Olive\"") " END"},
+    {"OlioDomande",
+     "CASE WHEN r.OliveAcquistate = 0 AND r.Stato <> 'CARICATO' THEN "
+     CENTESIMI("r.\"Kg Olio\"") " END"},
+    {"LottiDomande", "r.OliveAcquistate = 0 AND r.Stato <> 'CARICATO'"},
     {"Irregolari",
      "NOT (" REGOLARE("r.\"Kg Olive\"") " AND " REGOLARE("r.\"Kg Olio\"") " AND "
      REGOLARE("r.Sansa") " AND " REGOLARE("r.Molenda") " AND " REGOLARE("r.OlioRitirato")

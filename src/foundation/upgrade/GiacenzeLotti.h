@@ -36,9 +36,9 @@ class Database;
 //   lots whose values those cannot hold (`Irregolari`);
 // - `GiacenzeLottiProduttori`, one row per producer (`ClienteID`, the mill's own 0 included),
 //   with the lots counted and what the producers' listings sum, in whole hundredths, the lots
-//   giving olives, oil and pomace, the own olives of the lots past loading that a
-//   production-aid run asks about (`OliveDomande`), and the lots whose quantities those cannot
-//   hold (`Irregolari`).
+//   giving olives, oil and pomace, the own lots past loading that a production-aid run sums
+//   (`LottiDomande`, their olives `OliveDomande` and oil `OlioDomande`), and the lots whose
+//   quantities those cannot hold (`Irregolari`).
 // The sums are the ones a full read of the lots gives: each column adds what one lot gives, 0
 // where the lot gives nothing.
 #include <QStringList>
