@@ -257,42 +257,58 @@ void importazioniEListati(const db::DatabasePtr &d)
         entroLimiti(i.nome, c, 3, 2000);
     }
 
-    for (const char *registro : {"PRODUTTORI", "FORNITORI", "CLIENTI ESTERNI"}) {
-        const QString nome = QStringLiteral("totals refresh, %1 (3x)").arg(QLatin1String(registro));
-        const QByteArray titolo = nome.toUtf8();
-        // The raw side runs the same one statement: the cheapest sound refresh.
-        const Confronto c = confronta(
-            titolo.constData(), Volte,
-            [&] {
-                d->begin(db::Database::TransactionMode::Immediate);
-                StampaAnagrafica::AggiornaTotali(*d, QLatin1String(registro));
-                d->rollback();
-            },
-            [&] {
-                esegui(raw, "BEGIN IMMEDIATE");
-                if (qstrcmp(registro, "PRODUTTORI") == 0)
-                    esegui(raw, "UPDATE Produttori SET (TotOliveMolite, TotOlioProdotto) = "
-                                "(SELECT CAST(IFNULL(SUM(m.\"Kg Olive\"), 0) AS INTEGER), "
-                                "CAST(IFNULL(SUM(m.\"Kg Olio\"), 0) AS INTEGER) FROM Movimenti m "
-                                "WHERE m.Stato <> 'CARICATO' AND m.ClienteID = Produttori.Codice)");
-                else if (qstrcmp(registro, "FORNITORI") == 0)
-                    esegui(raw,
-                           "UPDATE Fornitori SET (TotOliveVendute, TotOlioOttenuto, "
-                           "TotSansaProdotta) = (SELECT CAST(IFNULL(SUM(m.\"Kg Olive\"), 0) AS "
-                           "INTEGER), CAST(IFNULL(SUM(m.\"Kg Olio\"), 0) AS INTEGER), "
-                           "CAST(IFNULL(SUM(m.Sansa), 0) AS INTEGER) FROM Movimenti m WHERE "
-                           "m.CodVenditoreOlive = CAST(Fornitori.Codice AS TEXT))");
-                else
-                    esegui(raw, "UPDATE \"Clienti Esterni\" SET TotOlioAcquistato = "
-                                "CAST(CAST(IFNULL((SELECT SUM(d.Quantita) FROM \"DDT Vendita "
-                                "Olio\" d WHERE d.IdClienteEsterno = CAST(\"Clienti "
-                                "Esterni\".Codice AS TEXT)), 0) AS INTEGER) + IFNULL((SELECT "
-                                "SUM(f.TotOlio) FROM FattureVenditaOlio f WHERE "
-                                "f.IDClienteEsterno = CAST(\"Clienti Esterni\".Codice AS TEXT)), "
-                                "0) AS INTEGER)");
-                esegui(raw, "ROLLBACK");
-            });
-        entroRapporto(titolo.constData(), c);
+    // The totals refresh, on the raw side by the same one statement. First as a season's first
+    // refresh meets the registry: every row's totals still to write (held to the ratio: it
+    // rewrites the whole registry once). Then as a clerk meets it afterwards: the totals
+    // refreshed before and one subject in a hundred changed since (a day's lots and
+    // documents), under the interactive ceiling.
+    struct Registro
+    {
+        const char *nome;
+        const char *tabella;
+        const char *colonna;
+    };
+    const Registro registri[] = {{"PRODUTTORI", "Produttori", "TotOliveMolite"},
+                                 {"FORNITORI", "Fornitori", "TotOliveVendute"},
+                                 {"CLIENTI ESTERNI", "\"Clienti Esterni\"", "TotOlioAcquistato"}};
+    for (const bool aggiornati : {false, true}) {
+        for (const Registro &registro : registri) {
+            const QString nome = aggiornati ? QStringLiteral("totals refresh, %1, a day after")
+                                                  .arg(QLatin1String(registro.nome))
+                                            : QStringLiteral("totals refresh, %1, first (3x)")
+                                                  .arg(QLatin1String(registro.nome));
+            const QByteArray titolo = nome.toUtf8();
+            const QByteArray sql =
+                StampaAnagrafica::IstruzioneTotali(QLatin1String(registro.nome)).toUtf8();
+            if (aggiornati)
+                StampaAnagrafica::AggiornaTotali(*d, QLatin1String(registro.nome));
+            // One row in a hundred holds totals the refresh must change.
+            const QByteArray cambiati =
+                QStringLiteral("UPDATE %1 SET %2 = -1 WHERE Codice % 100 = 7")
+                    .arg(QLatin1String(registro.tabella), QLatin1String(registro.colonna))
+                    .toUtf8();
+            // Each run is undone: the refresh's own transaction nests in one rolled back
+            // afterwards, begun (and the rows changed) before the run is timed.
+            const Confronto c = confronta(
+                titolo.constData(), Volte,
+                [&] {
+                    StampaAnagrafica::AggiornaTotali(*d, QLatin1String(registro.nome));
+                    d->rollback();
+                },
+                [&] {
+                    esegui(raw, sql.constData());
+                    esegui(raw, "ROLLBACK");
+                },
+                [&] {
+                    d->begin(db::Database::TransactionMode::Immediate);
+                    if (aggiornati)
+                        esegui(raw, cambiati.constData());
+                });
+            if (aggiornati)
+                entroObiettivo(titolo.constData(), c);
+            else
+                entroRapporto(titolo.constData(), c);
+        }
     }
 }
 

@@ -9,7 +9,8 @@ namespace bench {
 
 // A SIAN list, a Pressaverde file and a Brivo file of 32,766 lines each (half the subjects
 // already in the registry, half new), each imported within 3x raw and under 2 s; the totals
-// refresh of producers, suppliers and customers within 3x raw.
+// refresh of producers, suppliers and customers: a season's first within 3x raw, one a day after
+// the last under the interactive ceiling.
 void importazioniEListati(const db::DatabasePtr &d);
 
 } // namespace bench

@@ -3,9 +3,9 @@
 // kind and of own and bought olives, the invoiced totals of the whole season, the supplier
 // movements and the statement of the supplier with the most lots, and the appointments of the
 // season (a season of appointments is added to the common one).
-// Targets: the figures and the three listings' rows under 100 ms and within 3x raw; the invoiced
-// totals within 3x raw; the supplier movements, the statement and the appointments under 100 ms
-// and within 3x raw.
+// Targets: every step under the interactive ceiling of its season's size (100 ms up to 50,000
+// lots, 300 ms beyond) and within 3x raw. The listings' rows and the invoiced totals are read as
+// the program reads them, in one read transaction with its page cache.
 //
 // Usage: bench_statistiche [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
@@ -91,6 +91,40 @@ void leggi(db::Database &db, const QString &sql, const QVariantList &parametri =
             st.value(c);
 }
 
+// A read transaction on the raw API as the database layer opens one: BEGIN with the page cache of
+// a transaction, COMMIT with the cache outside one.
+void inizioLettura(sqlite3 *h)
+{
+    bench::esegui(h, "BEGIN DEFERRED");
+    bench::esegui(h, "PRAGMA cache_size=-32768");
+}
+void fineLettura(sqlite3 *h)
+{
+    bench::esegui(h, "COMMIT");
+    bench::esegui(h, "PRAGMA cache_size=-2000");
+}
+
+// The invoiced totals' reading on the raw API: each kind's statement, every value read as a
+// number, each line's amount and VAT added up.
+void fatturatoGrezzo(sqlite3 *h, const QVariantList &periodo)
+{
+    volatile double somma = 0;
+    for (const QString &sql : RiepilogoFatturato::istruzioni()) {
+        const QByteArray testo = sql.toUtf8();
+        bench::QueryGrezza q(h, testo.constData());
+        for (int i = 0; i < periodo.size(); ++i)
+            lega(q.handle(), i + 1, periodo.at(i));
+        const int colonne = q.columnCount();
+        while (q.next()) {
+            for (int c = 0; c + 2 < colonne; c += 3) {
+                const double imponibile =
+                    sqlite3_column_double(q.handle(), c) * sqlite3_column_double(q.handle(), c + 1);
+                somma = somma + imponibile + imponibile * sqlite3_column_double(q.handle(), c + 2);
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -134,9 +168,19 @@ int main(int argc, char **argv)
         bench::entroObiettivo("statistiche della campagna", figure);
 
         auto righe = [&](const char *nome, const TotaliMovimenti::Preparazione &p) {
+            // The listing reads its rows in one read transaction (Tabulato::Componi).
             const auto c = bench::confronta(
-                nome, Volte, [&] { leggi(*db, p.sql, p.parametri); },
-                [&] { leggiGrezzo(h, p.sql, p.parametri); });
+                nome, Volte,
+                [&] {
+                    db::Transaction lettura(*db, db::Database::TransactionMode::Deferred);
+                    leggi(*db, p.sql, p.parametri);
+                    lettura.commit();
+                },
+                [&] {
+                    inizioLettura(h);
+                    leggiGrezzo(h, p.sql, p.parametri);
+                    fineLettura(h);
+                });
             bench::entroObiettivo(nome, c);
         };
         righe("righe dei totali produttori", TotaliMovimenti::prepara(*db));
@@ -153,22 +197,9 @@ int main(int argc, char **argv)
             "riepilogo fatturato della campagna", 5,
             [&] { RiepilogoFatturato::righe(RiepilogoFatturato::calcola(*db, dal, al)); },
             [&] {
-                for (const char *sql :
-                     {"SELECT * FROM DocAcquisto WHERE DATADOC >= ? AND DATADOC < ?",
-                      "SELECT * FROM DocCessioneSansa WHERE DATADOC >= ? AND DATADOC < ?",
-                      "SELECT r.* FROM DocAcquistoOlioTerzi d JOIN DocAcquistoOlioTerzi_Tab r ON"
-                      " r.IDDoc = d.ID WHERE d.Data >= ? AND d.Data < ?",
-                      "SELECT * FROM DocAcquistoOlive WHERE DATADOC >= ? AND DATADOC < ?",
-                      "SELECT * FROM DocVarie WHERE DataDoc >= ? AND DataDoc < ? AND"
-                      " CodDestinatario = 'P0'",
-                      "SELECT * FROM FattureMolitura WHERE Data >= ? AND Data < ?",
-                      "SELECT * FROM FatturaScaricoSansa WHERE Data >= ? AND Data < ?",
-                      "SELECT r.*, f.IvaInclusa FROM FattureVenditaOlio_Tab r LEFT JOIN"
-                      " FattureVenditaOlio f ON f.ID = r.IDFattura WHERE r.Data >= ? AND"
-                      " r.Data < ?",
-                      "SELECT * FROM DocVarie WHERE DataDoc >= ? AND DataDoc < ? AND"
-                      " CodMittente = 'P0'"})
-                    leggiGrezzo(h, QString::fromLatin1(sql), periodo);
+                inizioLettura(h);
+                fatturatoGrezzo(h, periodo);
+                fineLettura(h);
             });
         bench::entroObiettivo("riepilogo fatturato della campagna", fatturato);
 

@@ -4,6 +4,7 @@
 #include "foundation/db/Database.h"
 
 #include <QRandomGenerator>
+#include <sqlite3.h>
 
 namespace {
 
@@ -99,6 +100,9 @@ double ValoreNumerico(const db::Statement &st, int colonna)
 {
     if (const auto n = st.numero(colonna))
         return *n;
+    // An empty field, the common case of a document's unused lines, reads as 0 unconverted.
+    if (sqlite3_column_type(st.handle(), colonna) == SQLITE_NULL)
+        return 0.0;
     return comeNumero(st.value(colonna));
 }
 

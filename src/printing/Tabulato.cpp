@@ -156,14 +156,21 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
     }
     FoglioTesto f;
     try {
-        db::Statement righe = archivio.query(sql, parametri);
-        const std::vector<Genere> tipi = Elenchi::GeneriCampi(righe);
-        if (!righe.next()) {
-            esito.stato = EsitoTabulato::Stato::Vuoto;
-            return esito;
+        // The rows are read in one read transaction: one state of the archive even while another
+        // workstation saves, and the transaction's page cache, which holds the sort and the
+        // joins of a listing of a whole registry (the cache outside one spills them to disk).
+        db::Transaction lettura(archivio, db::Database::TransactionMode::Deferred);
+        {
+            db::Statement righe = archivio.query(sql, parametri);
+            const std::vector<Genere> tipi = Elenchi::GeneriCampi(righe);
+            if (!righe.next()) {
+                esito.stato = EsitoTabulato::Stato::Vuoto;
+                return esito;
+            }
+            scriviTabella(f, g, righe, tipi, righe.columnCount(), layout, titolo, conTotali,
+                          saltoPagina, righePerPagina, rigaFrantoio, {});
         }
-        scriviTabella(f, g, righe, tipi, righe.columnCount(), layout, titolo, conTotali,
-                      saltoPagina, righePerPagina, rigaFrantoio, {});
+        lettura.commit();
     } catch (const std::exception &e) {
         // A query that cannot run, or a reading cut short: never a listing that looks whole,
         // never totals of part of the rows.

@@ -195,34 +195,50 @@ QString Query(const QString &registro, const QString &voceOrdine)
            QStringLiteral(" WHERE Codice <> 0 ORDER BY ") + ordine;
 }
 
-void AggiornaTotali(db::Database &db, const QString &registro)
+QString IstruzioneTotali(const QString &registro)
 {
     const QString r = registroValido(registro);
-    QString sql;
+    QString tabella;
+    QString colonne;
+    QString valori;
     // Every row, code 0 included; a sum with nothing to add is 0; fractions are dropped.
-    if (r == kProduttori)
-        sql = QStringLiteral("UPDATE Produttori SET (TotOliveMolite, TotOlioProdotto) = "
-                             "(SELECT CAST(IFNULL(SUM(m.\"Kg Olive\"), 0) AS INTEGER), "
-                             "CAST(IFNULL(SUM(m.\"Kg Olio\"), 0) AS INTEGER) FROM Movimenti m "
-                             "WHERE m.Stato <> 'CARICATO' AND m.ClienteID = Produttori.Codice)");
-    else if (r == kFornitori)
-        sql = QStringLiteral(
-            "UPDATE Fornitori SET (TotOliveVendute, TotOlioOttenuto, TotSansaProdotta) = "
-            "(SELECT CAST(IFNULL(SUM(m.\"Kg Olive\"), 0) AS INTEGER), "
-            "CAST(IFNULL(SUM(m.\"Kg Olio\"), 0) AS INTEGER), "
-            "CAST(IFNULL(SUM(m.Sansa), 0) AS INTEGER) FROM Movimenti m "
-            "WHERE m.CodVenditoreOlive = CAST(Fornitori.Codice AS TEXT))");
-    else if (r == kClienti)
+    if (r == kProduttori) {
+        tabella = QStringLiteral("Produttori");
+        colonne = QStringLiteral("TotOliveMolite, TotOlioProdotto");
+        valori = QStringLiteral("SELECT CAST(IFNULL(SUM(m.\"Kg Olive\"), 0) AS INTEGER), "
+                                "CAST(IFNULL(SUM(m.\"Kg Olio\"), 0) AS INTEGER) FROM Movimenti m "
+                                "WHERE m.Stato <> 'CARICATO' AND m.ClienteID = Produttori.Codice");
+    } else if (r == kFornitori) {
+        tabella = QStringLiteral("Fornitori");
+        colonne = QStringLiteral("TotOliveVendute, TotOlioOttenuto, TotSansaProdotta");
+        valori = QStringLiteral("SELECT CAST(IFNULL(SUM(m.\"Kg Olive\"), 0) AS INTEGER), "
+                                "CAST(IFNULL(SUM(m.\"Kg Olio\"), 0) AS INTEGER), "
+                                "CAST(IFNULL(SUM(m.Sansa), 0) AS INTEGER) FROM Movimenti m "
+                                "WHERE m.CodVenditoreOlive = CAST(Fornitori.Codice AS TEXT)");
+    } else if (r == kClienti) {
+        tabella = QStringLiteral("\"Clienti Esterni\"");
+        colonne = QStringLiteral("TotOlioAcquistato");
         // The transport documents' sum is stored without its fraction, then the invoices' sum
         // is added to it.
-        sql = QStringLiteral(
-            "UPDATE \"Clienti Esterni\" SET TotOlioAcquistato = CAST("
-            "CAST(IFNULL((SELECT SUM(d.Quantita) FROM \"DDT Vendita Olio\" d "
+        valori = QStringLiteral(
+            "SELECT CAST(CAST(IFNULL((SELECT SUM(d.Quantita) FROM \"DDT Vendita Olio\" d "
             "WHERE d.IdClienteEsterno = CAST(\"Clienti Esterni\".Codice AS TEXT)), 0) AS INTEGER) "
             "+ IFNULL((SELECT SUM(f.TotOlio) FROM FattureVenditaOlio f "
             "WHERE f.IDClienteEsterno = CAST(\"Clienti Esterni\".Codice AS TEXT)), 0) "
             "AS INTEGER)");
-    else
+    } else {
+        return QString();
+    }
+    // Only the rows whose totals change are written: a refresh after a day's lots rewrites the
+    // few registry rows those lots touch, not the whole registry with its journal.
+    return QStringLiteral("UPDATE %1 SET (%2) = (%3) WHERE (%2) IS NOT (%3)")
+        .arg(tabella, colonne, valori);
+}
+
+void AggiornaTotali(db::Database &db, const QString &registro)
+{
+    const QString sql = IstruzioneTotali(registro);
+    if (sql.isEmpty())
         return;
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
     db.execute(sql);

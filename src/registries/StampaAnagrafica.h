@@ -42,9 +42,13 @@ LayoutTabulato Layout(const QString &registro, bool conTotali);
 QString Query(const QString &registro, const QString &voceOrdine);
 
 // Recomputes the registry's stored season totals from the season's lots and documents, for
-// every row (code 0 included), fractions dropped: one statement, in one transaction. Throws
-// db::DbError when it fails; nothing is changed then. A registry without totals does nothing.
+// every row (code 0 included), fractions dropped: one statement, in one transaction, writing
+// only the rows whose totals change. Throws db::DbError when it fails; nothing is changed then.
+// A registry without totals does nothing.
 void AggiornaTotali(db::Database &db, const QString &registro);
+// The refresh's one statement; empty for a registry without totals. Throws
+// std::invalid_argument for a registry that is not in the list.
+QString IstruzioneTotali(const QString &registro);
 
 // The print settings: "6,50" and landscape, under the settings of CodiceStampa.
 Stampa::ImpostazioniStampa Impostazioni(bool anteprima);

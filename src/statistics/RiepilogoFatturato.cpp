@@ -78,9 +78,15 @@ const std::vector<Lettura> &letture()
                                   QStringLiteral("QUANTITA%1"), QStringLiteral("IVA%1")),
                        QStringLiteral("Data")),
              20},
-            // An oil sale row is chosen by its own date and follows its document's mark.
-            {QStringLiteral("SELECT r.PrezzoU, r.Qta, r.Aliq, f.IvaInclusa, r.IDFattura"
-                            " FROM FattureVenditaOlio_Tab r LEFT JOIN FattureVenditaOlio f"
+            // An oil sale row is chosen by its own date and follows its document's mark. The
+            // few documents marked are read first, from their own index, so that the season's
+            // rows (from the index of their date and amounts) each look up a short list, never
+            // the documents' wide rows; a document with no mark or a zero one counts as not
+            // including VAT either way.
+            {QStringLiteral("WITH inclusi AS MATERIALIZED (SELECT ID, IvaInclusa FROM"
+                            " FattureVenditaOlio WHERE IvaInclusa <> 0)"
+                            " SELECT r.PrezzoU, r.Qta, r.Aliq, f.IvaInclusa, r.IDFattura"
+                            " FROM FattureVenditaOlio_Tab r LEFT JOIN inclusi f"
                             " ON f.ID = r.IDFattura WHERE r.Data >= ? AND r.Data < ?"),
              1, false, true},
             {documenti(QStringLiteral("DocVarie"), varie, QStringLiteral("DataDoc"),
@@ -98,12 +104,11 @@ Totali leggi(db::Database &db, const Lettura &l, const QVariantList &periodo)
     QHash<QString, std::vector<Stampa::RigaIVA>> inclusi;
     db::Statement st = db.query(l.sql, periodo);
     while (st.next()) {
-        const bool inclusa =
-            l.conIvaInclusa && FUNZIONI::ValoreNumerico(st.value(3 * l.linee)) != 0;
+        const bool inclusa = l.conIvaInclusa && FUNZIONI::ValoreNumerico(st, 3 * l.linee) != 0;
         for (int i = 0; i < l.linee; ++i) {
-            const double prezzo = FUNZIONI::ValoreNumerico(st.value(3 * i));
-            const double quantita = FUNZIONI::ValoreNumerico(st.value(3 * i + 1));
-            const double aliquota = FUNZIONI::ValoreNumerico(st.value(3 * i + 2));
+            const double prezzo = FUNZIONI::ValoreNumerico(st, 3 * i);
+            const double quantita = FUNZIONI::ValoreNumerico(st, 3 * i + 1);
+            const double aliquota = FUNZIONI::ValoreNumerico(st, 3 * i + 2);
             if (inclusa) {
                 inclusi[st.value(3 * l.linee + 1).toString()].push_back(
                     {quantita, prezzo, aliquota});
@@ -158,9 +163,21 @@ std::vector<Totali> calcola(db::Database &db, const QDate &dal, const QDate &al)
 {
     // Stored dates may carry a time: the day after the last one bounds the period.
     const QVariantList periodo{FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))};
+    // The nine kinds are read in one read transaction: the totals of one state of the archive,
+    // even while another workstation saves a document.
+    db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
     std::vector<Totali> r;
     for (const Lettura &l : letture())
         r.push_back(leggi(db, l, periodo));
+    lettura.commit();
+    return r;
+}
+
+QStringList istruzioni()
+{
+    QStringList r;
+    for (const Lettura &l : letture())
+        r << l.sql;
     return r;
 }
 

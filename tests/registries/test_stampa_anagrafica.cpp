@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -161,6 +162,49 @@ TEST(StampaAnagrafica, TotaliAggiornatiSuOgniRiga)
         EXPECT_EQ(a.valori(c.sql), c.attesi);
     }
     EXPECT_NO_THROW(StampaAnagrafica::AggiornaTotali(a.db(), "VETTORI"));
+}
+
+// A refresh writes only the rows whose totals change: run again it writes nothing, and after a
+// new lot or document only the subject it names is written, with his new figure.
+TEST(StampaAnagrafica, AggiornamentoScriveSoloLeRigheCambiate)
+{
+    ArchivioListati a;
+    struct Caso
+    {
+        const char *registro;
+        const char *modifica;
+        QString sql;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {"PRODUTTORI",
+         "INSERT INTO Movimenti (NMovimento, ClienteID, \"Kg Olive\", \"Kg Olio\", Stato) VALUES"
+         " (6, 2, 100, 10, 'SCARICATO')",
+         "SELECT printf('%g/%g', TotOliveMolite, TotOlioProdotto) FROM Produttori WHERE Codice = 2",
+         "900/130"},
+        {"FORNITORI", "UPDATE Movimenti SET CodVenditoreOlive = '2' WHERE NMovimento = 1",
+         "SELECT printf('%g/%g/%g', TotOliveVendute, TotOlioOttenuto, TotSansaProdotta) FROM "
+         "Fornitori WHERE Codice = 2",
+         "1300/190/500"},
+        {"CLIENTI ESTERNI",
+         "INSERT INTO \"DDT Vendita Olio\" (ID, IdClienteEsterno, Quantita) VALUES (5, '2', 25)",
+         "SELECT printf('%g', TotOlioAcquistato) FROM \"Clienti Esterni\" WHERE Codice = 2", "75"},
+    };
+    sqlite3 *h = a.db().handle();
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.registro);
+        const QString registro = QString::fromLatin1(c.registro);
+        StampaAnagrafica::AggiornaTotali(a.db(), registro);
+        int prima = sqlite3_total_changes(h);
+        StampaAnagrafica::AggiornaTotali(a.db(), registro);
+        EXPECT_EQ(sqlite3_total_changes(h) - prima, 0);
+
+        a.db().execute(QString::fromLatin1(c.modifica));
+        prima = sqlite3_total_changes(h);
+        StampaAnagrafica::AggiornaTotali(a.db(), registro);
+        EXPECT_EQ(sqlite3_total_changes(h) - prima, 1);
+        EXPECT_EQ(a.valori(c.sql), QStringList{c.atteso});
+    }
 }
 
 TEST(StampaAnagrafica, AggiornamentoFallitoLasciaTuttoComEra)

@@ -142,6 +142,52 @@ TEST_F(Fatturato, TotaliPerTipo)
     }
 }
 
+// An oil sale row follows its document's mark whatever the mark holds: a document with an empty
+// or a zero mark and a row whose document is missing count as prices without VAT; a mark read
+// as a number other than 0 splits the document's rows.
+TEST_F(Fatturato, VenditaOlioSecondoIlSegnoDelDocumento)
+{
+    riga("FattureVenditaOlio", {{"ID", 2}, {"Data", "2024-11-02"}, {"IvaInclusa", 0}});
+    riga("FattureVenditaOlio", {{"ID", 3}, {"Data", "2024-11-02"}, {"IvaInclusa", -1}});
+    riga("FattureVenditaOlio", {{"ID", 4}, {"Data", "2024-11-02"}, {"IvaInclusa", 2.5}});
+    riga("FattureVenditaOlio", {{"ID", 5}, {"Data", "2024-11-02"}, {"IvaInclusa", ""}});
+    const struct
+    {
+        qint64 documento;
+        double prezzo;
+    } righe[] = {{2, 20}, {3, 110}, {4, 220}, {5, 30}, {9, 40}};
+    for (const auto &r : righe)
+        riga("FattureVenditaOlio_Tab", {{"IDFattura", r.documento},
+                                        {"Data", "2024-11-02"},
+                                        {"Qta", 1},
+                                        {"PrezzoU", r.prezzo},
+                                        {"Aliq", 10}});
+    const auto t = RiepilogoFatturato::calcola(a.db(), QDate(2024, 11, 1), QDate(2024, 11, 30));
+    // 20, 30 and 40 at 10 %; 110 and 220 with VAT included at 10 %.
+    EXPECT_NEAR(t.at(7).imponibile, 90 + 100 + 200, 1e-9);
+    EXPECT_NEAR(t.at(7).iva, 9 + 10 + 20, 1e-9);
+}
+
+// A season's oil sale rows are read from the index of their date and amounts alone, and only
+// the documents whose prices include VAT are looked up, from their own index: never the rows'
+// nor the documents' wide records.
+TEST_F(Fatturato, VenditaOlioDagliIndici)
+{
+    const QString sql = RiepilogoFatturato::istruzioni().at(7);
+    QStringList piano;
+    auto st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql,
+                           {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
+    while (st.next())
+        piano << st.value(3).toString();
+    const QString testo = piano.join(QLatin1Char('\n'));
+    EXPECT_TRUE(testo.contains(
+        QStringLiteral("SEARCH r USING COVERING INDEX IX_FattureVenditaOlio_Tab_DataImporti")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral(
+        "SCAN FattureVenditaOlio USING COVERING INDEX IX_FattureVenditaOlio_IvaInclusa")))
+        << testo.toStdString();
+}
+
 // The print of the season's documents and of an empty period.
 TEST_F(Fatturato, Golden)
 {

@@ -331,9 +331,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DocAcquisto_Allegato_Ricevuta", "DocAcquisto_Allegato", {"IDProduttore", "NRicevuta"}},
         {"IX_DocAcquistoOlioTerzi_Tipo", "DocAcquistoOlioTerzi", {"TipoDoc", "Data", "NDOC"}},
         {"IX_DocAcquistoOlioTerzi_Tab_IDPostura", "DocAcquistoOlioTerzi_Tab", {"IDPostura"}},
-        // The appointments and the oil sale rows of a period, read by their own date.
+        // The appointments of a period, read by their own date.
         {"IX_Impegni_Data", "Impegni", {"Data", "Ora"}},
-        {"IX_FattureVenditaOlio_Tab_Data", "FattureVenditaOlio_Tab", {"Data"}},
         // The pomace payment batch: the unpaid lots of a period whose pomace stayed at the mill,
         // with every field the batch selects and reads, so that a month's lots come from the
         // index alone and never from the lots' wide rows.
@@ -417,6 +416,19 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DDTScaricoSansa_GiacenzaSansa",
          "DDTScaricoSansa",
          {"CausaleScarico", "Data", "NBolletta", "QuantitaAccertata", "Quantita"}},
+        // The oil sale rows of a period, read by their own date, with the amounts the invoiced
+        // totals add up and their document, so that a season's rows come from the index alone.
+        {"IX_FattureVenditaOlio_Tab_DataImporti",
+         "FattureVenditaOlio_Tab",
+         {"Data", "PrezzoU", "Qta", "Aliq", "IDFattura"}},
+        // The oil sale documents whose prices include VAT: few, read without the others.
+        {"IX_FattureVenditaOlio_IvaInclusa",
+         "FattureVenditaOlio",
+         {"ID", "IvaInclusa"},
+         false,
+         {},
+         {},
+         QStringLiteral("\"IvaInclusa\" <> 0")},
     };
     return indici;
 }
@@ -432,6 +444,8 @@ const QStringList &IndiciDismessi443()
         QStringLiteral("IX_Movimenti_RicevuteFiscali"),
         // The producers' index of code and name, before it carried the address.
         QStringLiteral("IX_Produttori_CodiceNominativo"),
+        // The oil sale rows' index of their date alone, before it carried their amounts.
+        QStringLiteral("IX_FattureVenditaOlio_Tab_Data"),
     };
     return nomi;
 }
