@@ -14,6 +14,7 @@
 #include <QHash>
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace RicevuteFiscali {
 
@@ -110,6 +111,37 @@ namespace {
 const QString SansaLasciata =
     QStringLiteral("CASE WHEN m.FatturaCessioneSansa = 'NO' AND m.\"Sansa Ritirata\" = 'NO'"
                    " THEN CAST(m.Sansa AS REAL) END");
+// The same, read again by lot when a receipt is stored: a producers' receipt that paid the
+// lot's pomace leaves it out too (the run's read leaves those lots out after it, see Prepara).
+const QString SansaLasciataOra =
+    QStringLiteral("CASE WHEN m.FatturaCessioneSansa = 'NO' AND m.\"Sansa Ritirata\" = 'NO'"
+                   " AND COALESCE(m.IDRICEVUTAPRODUTTORE, 0) = 0 THEN CAST(m.Sansa AS REAL) END");
+
+// Those of `lotti` linked to a producers' receipt, which paid their pomace, read by lot number
+// a few hundred at a time.
+std::set<qint64> LottiConRicevutaProduttore(db::Database &db, const std::vector<qint64> &lotti)
+{
+    std::set<qint64> trovati;
+    constexpr std::size_t Blocco = 500;
+    for (std::size_t da = 0; da < lotti.size(); da += Blocco) {
+        const std::size_t fino = std::min(lotti.size(), da + Blocco);
+        QStringList segni;
+        QVariantList par;
+        for (std::size_t i = da; i < fino; ++i) {
+            segni << QStringLiteral("?");
+            par << lotti[i];
+        }
+        db::Statement st = db.query(QStringLiteral("SELECT NMovimento FROM Movimenti WHERE "
+                                                   "NMovimento IN (") +
+                                        segni.join(QLatin1Char(',')) +
+                                        QStringLiteral(") AND COALESCE(IDRICEVUTAPRODUTTORE, 0) "
+                                                       "<> 0"),
+                                    par);
+        while (st.next())
+            trovati.insert(st.value(0).toLongLong());
+    }
+    return trovati;
+}
 
 } // namespace
 
@@ -190,6 +222,9 @@ std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 
     {
         std::array<double, Righe> quantita{};
         std::vector<qint64> lotti;
+        // An occasional producer's lots with pomace, with it, in the order read: the pomace a
+        // producers' receipt paid is taken out after the read.
+        std::vector<std::pair<qint64, double>> sansa;
     };
     std::vector<Somme> somme(produttori.size());
     {
@@ -206,7 +241,28 @@ std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 
                 if (const std::optional<double> q = s.numero(i + 2))
                     t.quantita[size_t(i)] += *q;
             t.lotti.push_back(*s.intero(1));
+            if (produttori[*it].tipo == TipoProduttore::Occasionale)
+                if (const std::optional<double> q = s.numero(Righe + 1))
+                    t.sansa.emplace_back(t.lotti.back(), *q);
         }
+    }
+    // One lot's pomace, one document: an occasional producer's lot whose pomace a producers'
+    // receipt paid adds none (read apart, so that the read above stays on its index).
+    {
+        std::vector<qint64> conSansa;
+        for (const Somme &t : somme)
+            for (const auto &lotto : t.sansa)
+                conSansa.push_back(lotto.first);
+        const std::set<qint64> pagati = LottiConRicevutaProduttore(db, conSansa);
+        if (!pagati.empty())
+            for (Somme &t : somme) {
+                double resto = 0;
+                for (const auto &[lotto, kg] : t.sansa)
+                    if (!pagati.count(lotto))
+                        resto += kg;
+                if (!t.sansa.empty())
+                    t.quantita[size_t(Righe - 1)] = resto;
+            }
     }
     size_t conLotti = 0;
     for (size_t k = 0; k < produttori.size(); ++k) {
@@ -370,7 +426,7 @@ qint64 SansaOra(db::Database &db, const std::vector<qint64> &lotti)
 {
     double somma = 0;
     for (qint64 lotto : lotti)
-        somma += db.scalar(QStringLiteral("SELECT TOTAL(") + SansaLasciata +
+        somma += db.scalar(QStringLiteral("SELECT TOTAL(") + SansaLasciataOra +
                                QStringLiteral(") FROM Movimenti m WHERE m.NMovimento = ?"),
                            {lotto})
                      .toDouble();
@@ -427,10 +483,11 @@ Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const Q
             const Ricevuta &r = ricevute[libere[k]];
             // A new ID past every ID of the table and of the lots' marks, so a deleted
             // receipt's ID never comes back to adopt lots left stamped with it.
-            id[k] = db.scalar(QStringLiteral(
-                                  "SELECT MAX(IFNULL((SELECT MAX(ID) FROM RicevuteFiscali), 0),"
-                                  " IFNULL((SELECT MAX(IDRicevutaFiscale) FROM Movimenti), 0)) + 1"))
-                        .toLongLong();
+            id[k] =
+                db.scalar(QStringLiteral(
+                              "SELECT MAX(IFNULL((SELECT MAX(ID) FROM RicevuteFiscali), 0),"
+                              " IFNULL((SELECT MAX(IDRicevutaFiscale) FROM Movimenti), 0)) + 1"))
+                    .toLongLong();
             QVariantList v{id[k], n, FUNZIONI::DataSQL(data), r.codProduttore};
             for (const Riga &riga : r.righe) {
                 if (riga.presente)

@@ -8,6 +8,7 @@
 #include "foundation/numbering/Progressivi.h"
 #include "lots/ContestoLotto.h"
 #include "movements/RigheScarico.h"
+#include "tanks/ElencoPosture.h"
 
 namespace EliminazioneLotto {
 
@@ -72,6 +73,20 @@ Esito Elimina(db::Transaction &tx, qint64 nMovimento)
     e.documenti = DocumentiFiscali(db, nMovimento);
     if (!e.documenti.isEmpty())
         return e;
+
+    // The tanks the lot loaded (its oil, its fee in oil) and drew its custody from, as they
+    // stand: the lot's oil leaves them with it, and the mill may have sold or moved it meanwhile.
+    std::vector<qint32> posture;
+    {
+        auto st = db.query(QStringLiteral("SELECT IDPostura, IDPosturaScarico, IDPosturaMolenda "
+                                          "FROM Movimenti WHERE NMovimento = ?"),
+                           {nMovimento});
+        if (st.next())
+            for (int c = 0; c < 3; ++c)
+                if (st.value(c).toLongLong() > 0)
+                    posture.push_back(qint32(st.value(c).toLongLong()));
+    }
+    const auto contiPrima = ElencoPosture::LeggiConti(db, posture);
 
     // Withdrawals: each withdrawal document loses exactly the oil drawn from this lot and goes
     // when nothing is left. A document is found by the row's `DocumentoID` (an older document
@@ -160,6 +175,11 @@ Esito Elimina(db::Transaction &tx, qint64 nMovimento)
     }
 
     db.execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = ?"), {nMovimento});
+    e.giacenza = ElencoPosture::ControllaDopo(db, contiPrima);
+    if (!e.giacenza.isEmpty()) {
+        e.avvisi.clear();
+        return e;
+    }
     e.eliminato = true;
     return e;
 }
@@ -187,7 +207,9 @@ bool Esegui(ContestoLotto &contesto, Messaggi &messaggi)
         esito = Elimina(tx, n);
         if (!esito.eliminato) {
             tx.rollback();
-            messaggi.avviso(MessaggioRifiuto(esito.documenti), Titolo);
+            messaggi.avviso(esito.giacenza.isEmpty() ? MessaggioRifiuto(esito.documenti)
+                                                     : esito.giacenza,
+                            Titolo);
             return false;
         }
         tx.commit();

@@ -29,11 +29,16 @@ struct Esito
 {
     bool eliminato = false;
     QStringList documenti; // the refusal's documents when not deleted
-    QStringList avvisi;    // the purchase documents that were not found, to show afterwards
+    // When not deleted for a tank: the lot's oil is no longer there (the mill sold or moved it),
+    // and deleting the lot would leave the tank below zero or below its producers' custody oil
+    // (ElencoPosture::ControllaDopo's refusal, naming the tank and what it holds).
+    QString giacenza;
+    QStringList avvisi; // the purchase documents that were not found, to show afterwards
 };
 
 // Deletes lot `nMovimento` inside `tx`: checks the documents again first (nothing is deleted
-// when one is found). A database error propagates and the caller's transaction rolls back.
+// when one is found), and the tanks the lot names after its writes (Esito::giacenza: the caller
+// then rolls back). A database error propagates and the caller's transaction rolls back.
 Esito Elimina(db::Transaction &tx, qint64 nMovimento);
 
 // The desk's delete command on the context's current lot: the messages and question, the

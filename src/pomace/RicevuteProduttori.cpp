@@ -9,6 +9,8 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/numbering/Progressivi.h"
+#include "foundation/numbering/RitiroNumeri.h"
+#include "invoicing/CompensoMolitura.h"
 #include "invoicing/LettureFattura.h"
 #include "invoicing/RicevuteFiscali.h"
 #include "pomace/CessioneSansa.h"
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace RicevuteProduttori {
 
@@ -27,6 +31,31 @@ const QString Tabella = QStringLiteral("RicevuteProduttori");
 Progressivi::Serie serie(db::Database &db)
 {
     return Progressivi::serieDocumento(db, Progressivi::Famiglia::RicevutaAcquisto, Tabella);
+}
+
+// Those of `lotti` whose pomace stands on the pomace row of their milling invoice or fiscal
+// receipt (CompensoMolitura::sansaAddebitata), read by lot number a few hundred at a time.
+std::set<qint64> lottiConSansaAddebitata(db::Database &db, const std::vector<qint64> &lotti)
+{
+    std::set<qint64> trovati;
+    constexpr std::size_t Blocco = 500;
+    for (std::size_t da = 0; da < lotti.size(); da += Blocco) {
+        const std::size_t a = std::min(lotti.size(), da + Blocco);
+        QStringList segni;
+        QVariantList par;
+        for (std::size_t i = da; i < a; ++i) {
+            segni << QStringLiteral("?");
+            par << lotti[i];
+        }
+        db::Statement st = db.query(
+            QStringLiteral("SELECT m.NMovimento FROM Movimenti m WHERE m.NMovimento IN (") +
+                segni.join(QLatin1Char(',')) + QStringLiteral(") AND ") +
+                CompensoMolitura::sansaAddebitata(QStringLiteral("m")),
+            par);
+        while (st.next())
+            trovati.insert(st.value(0).toLongLong());
+    }
+    return trovati;
 }
 
 qint32 numeroPrimo(const Ingressi &in)
@@ -130,6 +159,7 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
         std::vector<qint64> lottiSansa, lottiOlio;
     };
     std::vector<Lettura> letti;
+    std::map<qint64, double> sansaDi; // the pomace each counted lot left
     db::Statement st = db.query(sql, par);
     while (st.next()) {
         const qint64 codice = st.value(0).toLongLong();
@@ -154,12 +184,32 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
         if (st.value(12).toString() == QLatin1String("NO") && sansa != 0) {
             l.sansa += sansa;
             l.lottiSansa.push_back(lotto);
+            sansaDi[lotto] = sansa;
         }
         if (st.value(13).toString() == QLatin1String("NATURA") && molenda != 0) {
             l.olio += molenda;
             l.lottiOlio.push_back(lotto);
         }
     }
+
+    // One lot's pomace, one document: the pomace a milling invoice or fiscal receipt charged on
+    // its pomace row is not paid again here. Read apart, for the lots with pomace only, so that
+    // the read above stays on its index.
+    std::vector<qint64> conSansaLasciata;
+    for (const Lettura &l : letti)
+        conSansaLasciata.insert(conSansaLasciata.end(), l.lottiSansa.begin(), l.lottiSansa.end());
+    const std::set<qint64> addebitati = lottiConSansaAddebitata(db, conSansaLasciata);
+    if (!addebitati.empty())
+        for (Lettura &l : letti) {
+            std::vector<qint64> restano;
+            l.sansa = 0;
+            for (qint64 lotto : l.lottiSansa)
+                if (!addebitati.count(lotto)) {
+                    restano.push_back(lotto);
+                    l.sansa += sansaDi.at(lotto);
+                }
+            l.lottiSansa = std::move(restano);
+        }
 
     std::vector<Ricevuta> ricevute;
     qint32 numero = numeroPrimo(in);
@@ -169,6 +219,7 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
         if (conSansa && kgSansa != 0) {
             l.r.sansa = Riga{kgSansa, in.descrizioneSansa, prezzoSansa};
             l.r.lotti = l.lottiSansa;
+            l.r.lottiSansa = l.lottiSansa;
         }
         if (conOlio && kgOlio != 0) {
             l.r.olio = Riga{kgOlio, in.descrizioneMolenda, prezzoOlio};
@@ -214,30 +265,54 @@ DocumentoStampa documento(db::Database &db, const Ricevuta &r)
     return d;
 }
 
-QStringList memorizza(db::Database &db, std::vector<Ricevuta> &ricevute)
+Riserva riserva(db::Database &db, std::vector<Ricevuta> &ricevute)
 {
-    QStringList non;
+    Riserva r;
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-    std::vector<Progressivi::Documento> documenti;
-    for (const Ricevuta &r : ricevute)
-        documenti.push_back({r.data, r.numero, false, true});
     const QString pagato =
         QStringLiteral("un suo lotto è stato pagato nel frattempo da un'altra postazione");
-    const auto esiti = Progressivi::memorizzaLotto(
-        db, serie(db), documenti,
-        [&](std::size_t i) {
-            for (qint64 lotto : ricevute[i].lotti)
-                if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE NMovimento = "
-                                             "? AND ") +
-                                  CessioneSansa::condizioneDaPagare(),
-                              {lotto})
-                        .toLongLong() != 1)
-                    return pagato;
-            return QString();
-        },
-        [&](std::size_t i, qint32 numero) {
-            const Ricevuta &r = ricevute[i];
-            const qint64 id =
+    const QString addebitata = QStringLiteral("la sansa di un suo lotto è stata addebitata nel "
+                                              "frattempo su una fattura o ricevuta di molitura");
+    auto esclusa = [&](const Ricevuta &x) {
+        for (qint64 lotto : x.lotti)
+            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE NMovimento = ? "
+                                         "AND ") +
+                              CessioneSansa::condizioneDaPagare(),
+                          {lotto})
+                    .toLongLong() != 1)
+                return pagato;
+        if (CompensoMolitura::sansaGiaAddebitata(db, x.lottiSansa))
+            return addebitata;
+        return QString();
+    };
+    auto nome = [&](const Ricevuta &x) {
+        return QStringLiteral("Ricevuta di %1").arg(x.denominazione.trimmed());
+    };
+    // A receipt whose lot was paid meanwhile is left out; those left are numbered one by one
+    // from the run's first number, so that leaving one out leaves no hole.
+    std::optional<qint64> numero;
+    std::vector<std::size_t> numerate;
+    std::vector<Progressivi::Documento> documenti;
+    for (std::size_t i = 0; i < ricevute.size(); ++i) {
+        Ricevuta &x = ricevute[i];
+        if (!numero)
+            numero = x.numero;
+        if (const QString motivo = esclusa(x); !motivo.isEmpty()) {
+            r.nonEmesse << nome(x) + QStringLiteral(": ") + motivo + QLatin1Char('.');
+            x.numero = 0;
+            continue;
+        }
+        numerate.push_back(i);
+        documenti.push_back({x.data,
+                             static_cast<qint32>(std::min((*numero)++, Progressivi::NumeroMassimo)),
+                             true, false});
+    }
+    std::vector<qint64> id(ricevute.size(), 0);
+    const auto esiti =
+        Progressivi::memorizzaLotto(db, serie(db), documenti, [&](std::size_t k, qint32 n) {
+            Ricevuta &x = ricevute[numerate[k]];
+            x.numero = n;
+            const qint64 nuovo =
                 db.scalar(QStringLiteral("SELECT MAX(IFNULL((SELECT MAX(ID) FROM "
                                          "RicevuteProduttori), 0), IFNULL((SELECT "
                                          "MAX(IDRICEVUTAPRODUTTORE) FROM Movimenti), 0)) + 1"))
@@ -247,28 +322,70 @@ QStringList memorizza(db::Database &db, std::vector<Ricevuta> &ricevute)
                                            QStringLiteral("0")}
                             : QVariantList{QVariant(), QVariant(), QVariant(), QVariant()};
             };
-            QVariantList par{id, numero, r.data, r.produttore};
-            par << v(r.sansa) << v(r.olio);
+            QVariantList par{nuovo, n, x.data, x.produttore};
+            par << v(x.sansa) << v(x.olio);
             db.execute(QStringLiteral("INSERT INTO RicevuteProduttori (ID, NRicevuta, Data, "
                                       "CodProduttore, Quantita1, Descrizione1, Prezzo1, "
                                       "Aliquota1, Quantita2, Descrizione2, Prezzo2, Aliquota2) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        par);
-            for (qint64 lotto : r.lotti)
+            for (qint64 lotto : x.lotti)
                 db.execute(QStringLiteral("UPDATE Movimenti SET IDRICEVUTAPRODUTTORE = ? WHERE "
                                           "NMovimento = ?"),
-                           {id, lotto});
+                           {nuovo, lotto});
+            id[numerate[k]] = nuovo;
         });
-    for (std::size_t i = 0; i < esiti.size(); ++i)
-        if (!esiti[i].memorizzato())
-            non << QStringLiteral("Ricevuta n. %1 di %2: %3")
-                       .arg(ricevute[i].numero)
-                       .arg(ricevute[i].denominazione.trimmed(),
-                            esiti[i].stato == Progressivi::Esito::Stato::Escluso
-                                ? esiti[i].motivo
-                                : esiti[i].messaggio());
+    qint32 spostato = 0; // the first number asked for and found taken
+    std::vector<qint32> numeri;
+    for (std::size_t k = 0; k < esiti.size(); ++k) {
+        Ricevuta &x = ricevute[numerate[k]];
+        if (!esiti[k].memorizzato()) {
+            r.nonEmesse << nome(x) + QStringLiteral(": ") +
+                               (esiti[k].stato == Progressivi::Esito::Stato::Escluso
+                                    ? esiti[k].motivo
+                                    : esiti[k].messaggio());
+            x.numero = 0;
+            continue;
+        }
+        if (spostato == 0 && esiti[k].numero != esiti[k].numeroRichiesto)
+            spostato = esiti[k].numeroRichiesto;
+        numeri.push_back(esiti[k].numero);
+    }
+    if (spostato != 0)
+        r.nonEmesse << QStringLiteral("Il numero %1 è stato assegnato nel frattempo da "
+                                      "un'altra postazione: le ricevute sono numerate %2.")
+                           .arg(spostato)
+                           .arg(Progressivi::elencoNumeri(numeri));
     tx.commit();
-    return non;
+    for (std::size_t i = 0; i < id.size(); ++i)
+        if (id[i] != 0) {
+            r.riservate.push_back(i);
+            r.id.push_back(id[i]);
+        }
+    return r;
+}
+
+CorsaStampa::Ritiro ritira(db::Database &db, const std::vector<Ricevuta> &ricevute,
+                           const Riserva &riserva, std::size_t da, std::size_t a)
+{
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    std::vector<std::size_t> posti;
+    std::vector<Progressivi::Documento> documenti;
+    for (std::size_t k = da; k < a; ++k) {
+        const Ricevuta &x = ricevute.at(riserva.riservate.at(k));
+        posti.push_back(k);
+        documenti.push_back({x.data, x.numero, true, true});
+    }
+    const CorsaStampa::Ritiro r =
+        CorsaStampa::ritiraDocumenti(db, serie(db), documenti, [&](std::size_t j) {
+            const qint64 id = riserva.id.at(posti[j]);
+            db.execute(QStringLiteral("UPDATE Movimenti SET IDRICEVUTAPRODUTTORE = 0 WHERE "
+                                      "IDRICEVUTAPRODUTTORE = ?"),
+                       {id});
+            db.execute(QStringLiteral("DELETE FROM RicevuteProduttori WHERE ID = ?"), {id});
+        });
+    tx.commit();
+    return r;
 }
 
 Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &p,
@@ -313,33 +430,43 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
             return ris;
         }
 
-    if (!CorsaStampa::stampaTutti(
-            int(ricevute.size()), o, messaggi,
-            QStringLiteral("Annullare l'operazione di stampa delle ricevute?"), [&](int i) {
-                DocumentoStampa d = documento(db, ricevute[std::size_t(i)]);
-                if (!(o.stampa ? o.stampa(d, in.stampaNumero)
-                               : Stampa::StampaRicevutaProduttore(
-                                     d, in.stampaNumero, Stampa::ImpostaStampa(CodiceStampa))))
-                    return false;
-                ++ris.stampate;
-                return true;
-            })) {
-        ris.fine = Fine::Annullata;
+    // The run takes its lots and numbers before anything prints, so that what prints is what
+    // the archive holds: a run started meanwhile on another workstation leaves them out.
+    const Riserva riservate = riserva(db, ricevute);
+    ris.nonMemorizzate = riservate.nonEmesse;
+    if (!riservate.nonEmesse.isEmpty())
+        messaggi.avviso(QStringLiteral("Ricevute non emesse (non vengono stampate, i loro lotti "
+                                       "restano da pagare):\n") +
+                        riservate.nonEmesse.join(QLatin1Char('\n')));
+    if (riservate.riservate.empty()) {
+        messaggi.avviso(QStringLiteral("Nessuna ricevuta da stampare"));
+        ris.fine = Fine::NessunaStampata;
         return ris;
     }
-    ris.fine =
-        CorsaStampa::confermaEMemorizza(
-            messaggi,
-            QStringLiteral("Le ricevute sono state inviate alla stampa, salvare in archivio? "),
-            [&] { return memorizza(db, ricevute); },
-            QStringLiteral("Le ricevute stampate non sono state salvate e i lotti restano "
-                           "da pagare"),
-            QStringLiteral("RicevuteProduttori"),
-            QStringLiteral("Ricevute stampate e non salvate, i cui lotti restano da "
-                           "pagare:\n"),
-            ris.nonMemorizzate)
-            ? Fine::Memorizzata
-            : Fine::NonConfermata;
+    // A cancel or a failed print (the print engine has told the user) takes back the receipts
+    // not printed; those printed are asked about.
+    const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
+        int(riservate.riservate.size()), o, messaggi,
+        QStringLiteral("Annullare l'operazione di stampa delle ricevute?"),
+        [&](int k) {
+            DocumentoStampa d = documento(db, ricevute[riservate.riservate[std::size_t(k)]]);
+            return o.stampa ? o.stampa(d, in.stampaNumero)
+                            : Stampa::StampaRicevutaProduttore(d, in.stampaNumero,
+                                                               Stampa::ImpostaStampa(CodiceStampa));
+        },
+        QStringLiteral("Le ricevute sono state inviate alla stampa, salvare in archivio? "),
+        [&](int da, int a) {
+            return ritira(db, ricevute, riservate, std::size_t(da), std::size_t(a));
+        });
+    ris.stampate = fine.stampate;
+    if (const QString testo =
+            CorsaStampa::messaggioRitiro(QStringLiteral("Ricevute"), fine.distruggere, fine.tenute,
+                                         QStringLiteral("archivio delle ricevute dei produttori"));
+        !testo.isEmpty())
+        messaggi.avviso(testo);
+    ris.fine = fine.confermata      ? Fine::Memorizzata
+               : fine.stampate == 0 ? Fine::Annullata
+                                    : Fine::NonConfermata;
     return ris;
 }
 

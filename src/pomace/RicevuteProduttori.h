@@ -19,8 +19,10 @@ class Messaggi;
 // The producers' receipts: an occasional producer declares that he hands the mill the pomace he
 // left and the oil he paid as milling fee, at the run's prices raised by the goods' VAT rate
 // (he is outside VAT: every row at rate 0). One numbered receipt per occasional producer of a
-// code range with something to be paid over a period of milling dates, computed once, printed,
-// and after the user's Yes stored exactly as printed with exactly the lots it counted linked.
+// code range with something to be paid over a period of milling dates, computed once, stored
+// with exactly the lots it counted linked before anything prints, printed as stored, and taken
+// back when the run is undone. One lot's pomace, one document: the pomace a milling invoice or
+// fiscal receipt charged on its pomace row is not counted again here.
 namespace RicevuteProduttori {
 
 inline const QString CodiceStampa = QStringLiteral("CAT0:RICEVUTE_PRODUTTORI");
@@ -68,7 +70,8 @@ struct Ricevuta
     qint32 numero = 0;
     QDate data;
     std::optional<Riga> sansa, olio;
-    std::vector<qint64> lotti; // the lots whose pomace or oil it counts
+    std::vector<qint64> lotti;      // the lots whose pomace or oil it counts
+    std::vector<qint64> lottiSansa; // those whose pomace it counts
 };
 
 // The kilograms a receipt counts: the sum rounded to 2 decimals, then to whole kilograms (half
@@ -78,17 +81,43 @@ qint64 chili(double somma);
 double prezzoUnitario(double prezzo, double aliquota);
 
 // Reads the selected occasional producers' unpaid lots once and computes every receipt;
-// producers with nothing to be paid get none. Numbers from the first one typed, in code order.
+// producers with nothing to be paid get none. A lot whose pomace is on the pomace row of its
+// milling invoice or fiscal receipt counts only its oil. Numbers from the first one typed, in
+// code order.
 std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const ContestoParametri &p);
 
 // The print record: the producer sends, the mill receives; rows 1 (pomace) and 2 (oil) at rate 0.
 DocumentoStampa documento(db::Database &db, const Ricevuta &r);
 
-// Stores the receipts in one immediate transaction: each `ID` past every stored one and every
-// lot's link, drawn inside it; the number registered in its series; exactly its lots linked. A
-// receipt one of whose lots was paid meanwhile, or whose number was taken, is not stored and
-// is named in the result, one line each.
-QStringList memorizza(db::Database &db, std::vector<Ricevuta> &ricevute);
+// What storing a run's receipts before printing did.
+struct Riserva
+{
+    // The places in the run's receipts of those stored, in order, with their `ID`s: exactly
+    // these are printed, and a run undone takes exactly these back.
+    std::vector<std::size_t> riservate;
+    std::vector<qint64> id;
+    // One line per receipt left out (a lot paid meanwhile, its pomace charged meanwhile on a
+    // milling invoice or fiscal receipt, the series refused) and, when another workstation took
+    // the first numbers, the numbers the receipts got.
+    QStringList nonEmesse;
+};
+
+// Stores the receipts before anything is printed, in one short BEGIN IMMEDIATE transaction:
+// each `ID` past every stored one and every lot's link, drawn inside it; exactly its lots
+// linked, so that a run started meanwhile on another workstation finds them paid. A receipt one
+// of whose lots is no longer unpaid, or whose pomace a milling invoice or fiscal receipt charged
+// meanwhile, is left out with its lots as they are. The receipts stored are numbered one by one
+// from the run's first number (a number taken meanwhile moves them on), and `ricevute` is given
+// the numbers stored, which are the numbers printed.
+Riserva riserva(db::Database &db, std::vector<Ricevuta> &ricevute);
+
+// Takes back the stored receipts from place `da` up to, not including, `a` of
+// Riserva::riservate, of a run undone, in one BEGIN IMMEDIATE transaction: from the highest
+// number down while nothing of the series stands above it (Progressivi::ritira), each receipt
+// deleted with its lots left unpaid again; a receipt below a later number stays stored, so that
+// the series has no hole.
+CorsaStampa::Ritiro ritira(db::Database &db, const std::vector<Ricevuta> &ricevute,
+                           const Riserva &riserva, std::size_t da, std::size_t a);
 
 enum class Fine { Rifiutata, Annullata, NessunaStampata, NonConfermata, Memorizzata };
 
@@ -97,7 +126,7 @@ struct Risultato
     Fine fine = Fine::Rifiutata;
     Campo campo = Campo::Nessuno;
     int stampate = 0;
-    QStringList nonMemorizzate;
+    QStringList nonMemorizzate; // the receipts left out before printing, one line each
 };
 
 struct Osservatore : CorsaStampa::Avanzamento

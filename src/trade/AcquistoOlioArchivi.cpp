@@ -101,19 +101,29 @@ void restituisci(db::Database &db, const QString &tipo, qint64 id, qint32 numero
     }
 }
 
-// The tanks a receipt's correction touches, as they stand: the receipt's own tank and the tank
-// holding its lot's custody oil, for the check after the writes (ElencoPosture::ControllaDopo).
-std::map<qint32, ElencoPosture::Conti> contiRicevuta(db::Database &db, qint64 idRicevuta,
+// The tanks a purchase's correction or deletion touches, as they stand: the tank the purchase
+// loaded (`propria`) and the tank holding its lot's custody oil, for the check after the writes
+// (ElencoPosture::ControllaDopo).
+std::map<qint32, ElencoPosture::Conti> contiAcquisto(db::Database &db, const QVariant &propria,
                                                      qint64 nLotto)
 {
     std::vector<qint32> posture;
-    const QVariant propria = db.scalar(
-        QStringLiteral("SELECT IDPostura FROM RicevuteAcquistoOlio WHERE ID = ?"), {idRicevuta});
     if (!propria.isNull() && propria.toLongLong() > 0)
         posture.push_back(qint32(propria.toLongLong()));
     if (const auto lotto = AcquistoOlio::posturaLotto(db, nLotto))
         posture.push_back(qint32(*lotto));
     return ElencoPosture::LeggiConti(db, posture);
+}
+
+// The same for a receipt.
+std::map<qint32, ElencoPosture::Conti> contiRicevuta(db::Database &db, qint64 idRicevuta,
+                                                     qint64 nLotto)
+{
+    return contiAcquisto(
+        db,
+        db.scalar(QStringLiteral("SELECT IDPostura FROM RicevuteAcquistoOlio WHERE ID = ?"),
+                  {idRicevuta}),
+        nLotto);
 }
 
 QDate giornoArchivio(const QVariant &v)
@@ -286,27 +296,33 @@ Stampa::TotaliIVA totaliDocumento(const std::array<RigaDocumento, 3> &righe)
     return Stampa::CalcolaTotaliIVA(r, false);
 }
 
-void eliminaDocumento(db::Database &db, qint64 rowid)
+Esito eliminaDocumento(db::Database &db, qint64 rowid)
 {
+    Esito e;
     db::Transaction tx(db);
     qint64 id = 0, lotto = 0;
     QString tipo;
     qint32 numero = 0;
     QDate data;
     double quantita = 0;
+    QVariant postura;
     {
         auto st = db.query(QStringLiteral("SELECT ID, TIPODOC, NDOC, DATADOC, IDMovimento, "
-                                          "QUANTITA FROM DocAcquisto WHERE rowid = ?"),
+                                          "QUANTITA, IDPostura FROM DocAcquisto WHERE rowid = ?"),
                            {rowid});
-        if (!st.next())
-            return;
+        if (!st.next()) {
+            e.messaggio = QStringLiteral("Il documento non è più in archivio.");
+            return e;
+        }
         id = st.value(0).toLongLong();
         tipo = st.value(1).toString();
         numero = static_cast<qint32>(st.value(2).toLongLong());
         data = giornoArchivio(st.value(3));
         lotto = st.value(4).toLongLong();
         quantita = FUNZIONI::ValoreNumerico(st.value(5));
+        postura = st.value(6);
     }
+    const auto prima = contiAcquisto(db, postura, lotto);
     // The receipts it listed may be billed again.
     db.execute(QStringLiteral("UPDATE RicevuteAcquistoOlio SET Fatturata = 0 WHERE EXISTS "
                               "(SELECT 1 FROM DocAcquisto_Allegato a WHERE a.ID_DOC = ? AND "
@@ -320,7 +336,14 @@ void eliminaDocumento(db::Database &db, qint64 rowid)
     db.execute(QStringLiteral("DELETE FROM DocAcquisto WHERE rowid = ?"), {rowid});
     if (tipo == AcquistoOlio::Autofattura)
         Progressivi::libera(db, AcquistoOlio::numerazione.serieAutofatture(db), data, numero);
+    // The oil bought leaves the mill's account of its tank, and what the lot still holds goes
+    // back to custody: the mill may have sold or moved that oil meanwhile.
+    e.messaggio = ElencoPosture::ControllaDopo(db, prima);
+    if (!e.messaggio.isEmpty())
+        return e;
     tx.commit();
+    e.ok = true;
+    return e;
 }
 
 } // namespace AcquistoOlioArchivi

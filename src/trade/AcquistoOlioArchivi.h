@@ -87,7 +87,9 @@ Stampa::TotaliIVA totaliDocumento(const std::array<RigaDocumento, 3> &righe);
 // Deletes self-invoice or invoice `rowid` in one transaction: its attachment rows, the billed
 // mark of the receipts they list (by producer, number and date), for a document that bought a
 // lot's oil the oil given back to custody as a receipt's deletion does and its oil-out row
-// removed, the document, and a self-invoice's number released.
-void eliminaDocumento(db::Database &db, qint64 rowid);
+// removed, the document, and a self-invoice's number released. Refused, with nothing changed,
+// when its tank no longer holds the oil bought as the mill's, or the oil given back to custody
+// (ElencoPosture::ControllaDopo names the tank and what it holds).
+Esito eliminaDocumento(db::Database &db, qint64 rowid);
 
 } // namespace AcquistoOlioArchivi

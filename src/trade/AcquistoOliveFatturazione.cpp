@@ -5,6 +5,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "invoicing/CorsaStampa.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
@@ -380,18 +381,45 @@ QStringList conferma(db::Database &db, const Preparazione &p, const QString &mar
     return annullati;
 }
 
-void annulla(db::Database &db, const Preparazione &p, const QString &marca)
+CorsaStampa::Ritiro annulla(db::Database &db, const Preparazione &p, const QString &marca)
 {
-    db::Transaction tx(db);
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    std::vector<const Documento *> numerati;
+    std::vector<Progressivi::Documento> documenti;
     for (const auto &d : p.documenti) {
         if (d.id == 0)
             continue;
         const QVariant nota =
             db.scalar(QStringLiteral("SELECT Note FROM DocAcquistoOlive WHERE rowid = ?"), {d.id});
-        if (nota.toString() == marca)
+        if (nota.toString() != marca)
+            continue;
+        if (d.tipo != AcquistoOlive::Autofattura) {
+            // An invoice holds no number of the mill's series: it goes.
             eliminaDocumento(db, d.id, d.tipo, d.numero, d.data);
+            continue;
+        }
+        numerati.push_back(&d);
+        documenti.push_back({d.data, d.numero, true, true});
     }
+    const CorsaStampa::Ritiro r = CorsaStampa::ritiraDocumenti(
+        db, AcquistoOlive::numerazione.serieAutofatture(db), documenti, [&](std::size_t j) {
+            db.execute(QStringLiteral("DELETE FROM DocAcquistoOlive WHERE rowid = ?"),
+                       {numerati[j]->id});
+        });
+    // A self-invoice below a number issued meanwhile stays, as a document of the archive: its
+    // receipts still unbilled are billed by it, so that no later run bills them again.
+    for (qint32 numero : r.tenute)
+        for (const Documento *d : numerati)
+            if (d->numero == numero) {
+                db.execute(QStringLiteral("UPDATE DocAcquistoOlive SET Note = '' WHERE rowid = ?"),
+                           {d->id});
+                for (qint64 ricevuta : d->ricevute)
+                    db.execute(QStringLiteral("UPDATE RicevuteAcquistoOlive SET Fatturata = 1 "
+                                              "WHERE rowid = ?"),
+                               {ricevuta});
+            }
     tx.commit();
+    return r;
 }
 
 QStringList eliminaInterrotte(db::Database &db, const QString &marca)

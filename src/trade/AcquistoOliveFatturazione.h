@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoicing/CorsaStampa.h"
 #include "trade/AcquistoOlive.h"
 
 #include <QDate>
@@ -96,8 +97,13 @@ bool stampa(const Documento &d, const AcquistoOlive::Frantoio &frantoio, const Q
 // confirmed and its receipts billed; any other is deleted, its number released, and named in
 // the result (one line each).
 QStringList conferma(db::Database &db, const Preparazione &p, const QString &marca);
-// No: one transaction deleting the run's documents and releasing their numbers.
-void annulla(db::Database &db, const Preparazione &p, const QString &marca);
+// No: one BEGIN IMMEDIATE transaction taking back the run's documents still marked: the
+// invoices deleted; the self-invoices from the highest number down, each deleted and its number
+// released only while nothing of the series stands above it (Progressivi::ritira). A
+// self-invoice below a number another workstation issued meanwhile stays in the archive,
+// confirmed with its receipts billed, so that the series has no hole. The numbers released and
+// those kept, for the closing message (CorsaStampa::messaggioRitiro).
+CorsaStampa::Ritiro annulla(db::Database &db, const Preparazione &p, const QString &marca);
 // At opening: the documents still carrying this workstation's mark (a run ended before its
 // answer) deleted with their numbers released; one line each for the user.
 QStringList eliminaInterrotte(db::Database &db, const QString &marca);

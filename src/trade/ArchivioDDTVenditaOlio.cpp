@@ -184,14 +184,15 @@ void eliminaPrelievo(db::Database &db, qint64 idRiga)
     db.execute(QStringLiteral("DELETE FROM DDTVenditaOlioPosture WHERE ID = ?"), {idRiga});
 }
 
-EsitoEliminazione elimina(db::Database &db, qint64 id)
+EsitoEliminazione elimina(db::Database &db, qint64 id, QString *rifiuto)
 {
     db::Transaction tx(db);
     QDate data;
     qint64 numero = 0;
+    std::vector<qint32> posture;
     {
-        auto st = db.query(QStringLiteral("SELECT Data, NDDT, Fatturato FROM \"DDT Vendita Olio\""
-                                          " WHERE ID = ?"),
+        auto st = db.query(QStringLiteral("SELECT Data, NDDT, Fatturato, IDPosturaDest FROM "
+                                          "\"DDT Vendita Olio\" WHERE ID = ?"),
                            {id});
         if (!st.next())
             return EsitoEliminazione::Mancante;
@@ -199,11 +200,20 @@ EsitoEliminazione elimina(db::Database &db, qint64 id)
             return EsitoEliminazione::Fatturato;
         data = dataDi(st.value(0));
         numero = st.value(1).toLongLong();
+        if (st.value(3).toLongLong() > 0)
+            posture.push_back(qint32(st.value(3).toLongLong()));
     }
+    // The tank a packaging document loaded gives its oil back: it may have been drawn meanwhile.
+    const auto prima = ElencoPosture::LeggiConti(db, posture);
     db.execute(QStringLiteral("DELETE FROM DDTVenditaOlioPosture WHERE IDDDT = ?"), {id});
     db.execute(QStringLiteral("DELETE FROM \"DDT Vendita Olio\" WHERE ID = ?"), {id});
     if (numero > 0 && data.isValid())
         Progressivi::libera(db, serieArchivio(db), data, qint32(numero));
+    if (const QString m = ElencoPosture::ControllaDopo(db, prima); !m.isEmpty()) {
+        if (rifiuto)
+            *rifiuto = m;
+        return EsitoEliminazione::Giacenza;
+    }
     tx.commit();
     return EsitoEliminazione::Eliminato;
 }

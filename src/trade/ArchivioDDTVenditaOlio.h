@@ -73,9 +73,11 @@ QString aggiungiPrelievo(db::Database &db, qint64 id, qint32 idPostura, qint32 q
                          const QString &lotto);
 void eliminaPrelievo(db::Database &db, qint64 idRiga);
 
-enum class EsitoEliminazione { Eliminato, Mancante, Fatturato };
+enum class EsitoEliminazione { Eliminato, Mancante, Fatturato, Giacenza };
 // Deletes the document with its draws and releases its number, in one transaction; an invoiced
-// document is kept.
-EsitoEliminazione elimina(db::Database &db, qint64 id);
+// document is kept. A document that loaded a tank (packaging) whose oil was drawn meanwhile is
+// kept too (Giacenza): deleting it would leave the tank below zero or below its producers'
+// custody oil; `rifiuto` then receives ElencoPosture::ControllaDopo's refusal.
+EsitoEliminazione elimina(db::Database &db, qint64 id, QString *rifiuto = nullptr);
 
 } // namespace ArchivioDDTVenditaOlio

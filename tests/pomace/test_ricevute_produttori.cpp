@@ -225,6 +225,8 @@ TEST_F(RicevuteProduttoriProva, NoENumeroOccupato)
     m.rispondiNo();
     EXPECT_EQ(esegui().fine, Fine::NonConfermata);
     EXPECT_TRUE(m.contiene(Salvare));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Ricevute stampate e non salvate in archivio, n. 10-11: "
+                                          "distruggere le copie stampate")));
     EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM RicevuteProduttori")), 0);
     EXPECT_EQ(collegati().filter(QStringLiteral("=0")).size(), 5);
 
@@ -239,25 +241,101 @@ TEST_F(RicevuteProduttoriProva, NoENumeroOccupato)
     EXPECT_TRUE(stampati.empty());
 }
 
-// A lot taken by another workstation between print and Yes: that receipt is not stored and is
-// named; the other is.
+// A lot paid by another workstation between the run's read and its store: that receipt is left
+// out before anything prints and named; the other takes the run's first number, so the series
+// has no hole. A run started on another workstation while this one prints finds the lots taken.
 TEST_F(RicevuteProduttoriProva, AltraPostazione)
 {
-    primaDellaConferma = [this] {
-        if (stampati.size() != 2)
-            return;
+    auto ricevute = RicevuteProduttori::prepara(a.db(), ingressiRicevute(), a.parametri());
+    ASSERT_EQ(ricevute.size(), 2u);
+    {
         auto altra = db::Database::open(a.db().path());
         altra->execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = 'SI' WHERE "
                                       "NMovimento = 51"));
+    }
+    const auto r = RicevuteProduttori::riserva(a.db(), ricevute);
+    EXPECT_EQ(r.nonEmesse, QStringList{QStringLiteral("Ricevuta di 5 ROSSI P5: un suo lotto è "
+                                                      "stato pagato nel frattempo da un'altra "
+                                                      "postazione.")});
+    EXPECT_EQ(r.riservate, std::vector<std::size_t>{1});
+    EXPECT_EQ(ricevute[1].numero, 10);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT NRicevuta FROM RicevuteProduttori")), 10);
+    EXPECT_EQ(collegati(), (QStringList{"51=0", "52=0", "53=0", "61=0", "71=99", "81=100"}));
+
+    a.db().execute(QStringLiteral("DELETE FROM RicevuteProduttori"));
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = 'NO', "
+                                  "IDRICEVUTAPRODUTTORE = 0 WHERE NMovimento IN (51, 81)"));
+    std::size_t trovateAltrove = 99;
+    primaDellaConferma = [&] {
+        auto altra = db::Database::open(a.db().path());
+        trovateAltrove =
+            RicevuteProduttori::prepara(*altra, ingressiRicevute(), a.parametri()).size();
     };
     m.rispondiSi();
-    const auto r = esegui();
-    EXPECT_EQ(r.fine, Fine::Memorizzata);
+    EXPECT_EQ(esegui().fine, Fine::Memorizzata);
     EXPECT_TRUE(m.contiene(Salvare));
-    EXPECT_TRUE(m.contiene(QStringLiteral("Ricevuta n. 10 di 5 ROSSI P5: un suo lotto è stato "
-                                          "pagato nel frattempo")));
-    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM RicevuteProduttori")), 1);
-    EXPECT_EQ(collegati(), (QStringList{"51=0", "52=0", "53=0", "61=0", "71=99", "81=100"}));
+    EXPECT_EQ(trovateAltrove, 0u);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM RicevuteProduttori")), 2);
+}
+
+// The run undone takes back what it stored: a cancel the receipts not printed, a No those
+// printed, each number released only while nothing of the series stands above it. A number
+// another workstation issued meanwhile keeps the receipts below it in the archive, named.
+TEST_F(RicevuteProduttoriProva, RitiroSenzaBuchi)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool altraPostazione; // another workstation stores receipt 12 while the run prints
+        bool stampaFallita;   // the second print fails: the first is asked about
+        Fine fine;
+        qint64 rimaste; // the run's receipts left in the archive
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"No", false, false, Fine::NonConfermata, 0,
+         "Ricevute stampate e non salvate in archivio, n. 10-11: distruggere"},
+        {"No after a later number", true, false, Fine::NonConfermata, 2,
+         "Ricevute rimaste in archivio, n. 10-11"},
+        {"print failed, then No", false, true, Fine::NonConfermata, 0,
+         "Ricevute stampate e non salvate in archivio, n. 10: distruggere"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        a.db().execute(QStringLiteral("DELETE FROM RicevuteProduttori"));
+        a.db().execute(QStringLiteral("UPDATE Movimenti SET IDRICEVUTAPRODUTTORE = 0 WHERE "
+                                      "NMovimento <> 71"));
+        m.pulisci();
+        m.risposte.clear();
+        stampati.clear();
+        primaDellaConferma = [&] {
+            if (c.altraPostazione && stampati.size() == 1) {
+                auto altra = db::Database::open(a.db().path());
+                altra->execute(QStringLiteral("INSERT INTO RicevuteProduttori (ID, NRicevuta, "
+                                              "Data, CodProduttore) VALUES (500, 12, ?, 9)"),
+                               {QDate(2024, 11, 30)});
+            }
+        };
+        RicevuteProduttori::Osservatore o;
+        o.stampa = [&](DocumentoStampa &d, bool) {
+            stampati.push_back(d);
+            primaDellaConferma();
+            return !(c.stampaFallita && stampati.size() == 2);
+        };
+        m.rispondiNo();
+        const auto r = RicevuteProduttori::esegui(a.db(), ingressiRicevute(), a.parametri(), m, o);
+        EXPECT_EQ(r.fine, c.fine);
+        EXPECT_TRUE(m.contiene(Salvare));
+        EXPECT_TRUE(m.contiene(QString::fromUtf8(c.messaggio)))
+            << m.testi_mostrati().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM RicevuteProduttori WHERE ID <> "
+                                         "500")),
+                  c.rimaste);
+        // The lots of a receipt taken back are unpaid again; those of a receipt kept stay linked.
+        EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE NMovimento IN (51, "
+                                         "81) AND IDRICEVUTAPRODUTTORE <> 0")),
+                  c.rimaste);
+    }
 }
 
 } // namespace prova_ricevute_produttori

@@ -8,6 +8,7 @@
 #include "invoicing/RicevuteFiscali.h"
 #include "pomace/AutofatturaLotto.h"
 #include "pomace/AutofattureSansa.h"
+#include "pomace/RicevuteProduttori.h"
 #include "support/MessaggiScriptati.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,19 @@ protected:
             r.numero = n++;
         RicevuteFiscali::Memorizza(a.db(), ricevute, kGiornoSansa);
     }
+    // The producers' receipts of the day for the producer, made occasional: pomace at 0,02, oil
+    // at 4,5, the next free number. Stored before printing as the run stores them.
+    RicevuteProduttori::Riserva ricevuteProduttori(db::Database &db)
+    {
+        db.execute(QStringLiteral("UPDATE Produttori SET Occasionale = 1 WHERE Codice = 1"));
+        RicevuteProduttori::Ingressi in;
+        in.dal = in.al = in.data = QStringLiteral("20/11/2024");
+        in.ultimo = RicevuteProduttori::primoNumero(db);
+        in.prezzoSansa = QStringLiteral("0,02");
+        in.prezzoMolenda = QStringLiteral("4,5");
+        auto ricevute = RicevuteProduttori::prepara(db, in, a.parametri());
+        return RicevuteProduttori::riserva(db, ricevute);
+    }
     AutofattureSansa::Risultato autofatture(std::function<void()> primaDellaConferma = {})
     {
         AutofattureSansa::Ingressi in;
@@ -125,6 +139,9 @@ protected:
         case 'A':
             autofatture();
             break;
+        case 'P':
+            ricevuteProduttori(a.db());
+            break;
         case 'S':
             AutofatturaLotto::emetti(
                 a.db(), 10, a.parametri(), m,
@@ -146,6 +163,11 @@ protected:
     {
         return a.valore(QStringLiteral("SELECT TOTAL(Quantita) FROM DocCessioneSansa")).toDouble();
     }
+    double sansaRicevuteProduttori()
+    {
+        return a.valore(QStringLiteral("SELECT TOTAL(Quantita1) FROM RicevuteProduttori"))
+            .toDouble();
+    }
 
     ArchivioSansa a;
     MessaggiScriptati m;
@@ -153,9 +175,9 @@ protected:
 
 // Steps: 'F' flags the producer for fiscal receipts, 'I' the day's milling-invoice batch, 'L'
 // the lot's own invoice, 'R' the day's receipts run, 'A' the self-invoice batch, 'S' the lot's
-// self-invoice after its declaration. The first document takes the pomace; the milling
-// document is issued all the same for the olives, the self-invoice only when it has something
-// else to pay.
+// self-invoice after its declaration, 'P' the producers' receipts run (the producer occasional).
+// The first document takes the pomace; the milling document is issued all the same for the olives,
+// the self-invoice only when it has something else to pay.
 TEST_F(SansaUnDocumento, WhicheverRunComesFirstThePomaceIsOnOneDocument)
 {
     struct Caso
@@ -164,6 +186,7 @@ TEST_F(SansaUnDocumento, WhicheverRunComesFirstThePomaceIsOnOneDocument)
         const char *passi;
         double fatture, ricevute, cessioni;
         qint64 documentiCessione;
+        double ricevuteProduttori = 0; // pomace on the producers' receipts
     };
     const Caso casi[] = {
         {"invoice batch, then self-invoice batch", "IA", 1000, 0, 0, 0},
@@ -173,14 +196,19 @@ TEST_F(SansaUnDocumento, WhicheverRunComesFirstThePomaceIsOnOneDocument)
         {"lot's invoice, then self-invoice batch", "LA", 1000, 0, 0, 0},
         {"receipt, then self-invoice batch", "FRA", 0, 1000, 0, 0},
         {"self-invoice batch, then receipt", "FAR", 0, 0, 1000, 1},
+        {"receipt, then producers' receipts", "FRP", 0, 1000, 0, 0, 0},
+        {"producers' receipts, then receipt", "FPR", 0, 0, 0, 0, 1000},
+        {"producers' receipts, self-invoice batch, then receipt", "FPAR", 0, 0, 0, 0, 1000},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
-        for (const char *t : {"FattureMolitura", "RicevuteFiscali", "DocCessioneSansa"})
+        for (const char *t :
+             {"FattureMolitura", "RicevuteFiscali", "DocCessioneSansa", "RicevuteProduttori"})
             a.db().execute(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
         a.db().execute(QStringLiteral("UPDATE Movimenti SET FATTURAMOLITURA = 'NO', "
                                       "IDFatturaMolitura = NULL, IDRicevutaFiscale = NULL, "
-                                      "FATTURACESSIONESANSA = 'NO'"));
+                                      "FATTURACESSIONESANSA = 'NO', IDRICEVUTAPRODUTTORE = NULL"));
+        a.db().execute(QStringLiteral("UPDATE Produttori SET Occasionale = 0"));
         ricevuteFiscali(false);
         for (const char *p = c.passi; *p; ++p)
             esegui(*p);
@@ -189,6 +217,7 @@ TEST_F(SansaUnDocumento, WhicheverRunComesFirstThePomaceIsOnOneDocument)
         EXPECT_DOUBLE_EQ(sansaCessioni(), c.cessioni);
         EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")),
                   c.documentiCessione);
+        EXPECT_DOUBLE_EQ(sansaRicevuteProduttori(), c.ricevuteProduttori);
         // The fee is charged all the same, once.
         EXPECT_EQ(a.conta(QStringLiteral("SELECT (SELECT COUNT(*) FROM FattureMolitura) + "
                                          "(SELECT COUNT(*) FROM RicevuteFiscali)")),
@@ -250,6 +279,45 @@ TEST_F(SansaUnDocumento, ASelfInvoiceStoredElsewhereBeforeTheInvoiceIsStored)
     EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")), 1);
     EXPECT_DOUBLE_EQ(sansaFatture(), 0);
     EXPECT_DOUBLE_EQ(sansaCessioni(), 1000);
+}
+
+// Between the producers' receipts' preparation and their store another workstation issues the
+// day's fiscal receipt with its pomace row: the producer's receipt counted that pomace and is
+// not stored; the lot stays to pay.
+TEST_F(SansaUnDocumento, AFiscalReceiptStoredElsewhereBeforeTheProducersReceipt)
+{
+    a.db().execute(QStringLiteral("UPDATE Produttori SET Occasionale = 1 WHERE Codice = 1"));
+    RicevuteProduttori::Ingressi in;
+    in.dal = in.al = in.data = QStringLiteral("20/11/2024");
+    in.ultimo = RicevuteProduttori::primoNumero(a.db());
+    in.prezzoSansa = QStringLiteral("0,02");
+    in.prezzoMolenda = QStringLiteral("4,5");
+    auto ricevute = RicevuteProduttori::prepara(a.db(), in, a.parametri());
+    ASSERT_EQ(ricevute.size(), 1u);
+    ASSERT_TRUE(ricevute[0].sansa.has_value());
+    {
+        auto altra = db::Database::open(a.db().path());
+        RicevuteFiscali::ValoriRun v;
+        v.dal = v.al = kGiornoSansa;
+        v.descrizioni = {QStringLiteral("MOLITURA"), QString(), QString(),
+                         QStringLiteral("SANSA VERGINE DI OLIVA")};
+        v.prezzi = {QStringLiteral("0,12"), QStringLiteral("0"), QStringLiteral("0"),
+                    QStringLiteral("0,02")};
+        auto fiscali = RicevuteFiscali::Prepara(*altra, v, 0, 0);
+        qint32 n = RicevuteFiscali::NumeroProposto(*altra);
+        for (auto &r : fiscali)
+            r.numero = n++;
+        ASSERT_EQ(RicevuteFiscali::Memorizza(*altra, fiscali, kGiornoSansa).memorizzate.size(), 1u);
+    }
+    const auto r = RicevuteProduttori::riserva(a.db(), ricevute);
+    EXPECT_TRUE(r.riservate.empty());
+    ASSERT_EQ(r.nonEmesse.size(), 1);
+    EXPECT_TRUE(r.nonEmesse[0].contains(QStringLiteral("la sansa di un suo lotto")));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM RicevuteProduttori")), 0);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE "
+                                     "COALESCE(IDRICEVUTAPRODUTTORE, 0) <> 0")),
+              0);
+    EXPECT_DOUBLE_EQ(sansaRicevute(), 1000);
 }
 
 } // namespace

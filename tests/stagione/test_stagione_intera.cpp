@@ -31,6 +31,7 @@
 #include "pomace/AutofattureSansa.h"
 #include "pomace/DDTSansa.h"
 #include "pomace/FattureSansa.h"
+#include "pomace/RicevuteProduttori.h"
 #include "registers/FigureMolitura.h"
 #include "registers/RegistroGiornaliero.h"
 #include "registries/ClientiEsterni.h"
@@ -2048,10 +2049,12 @@ QStringList sansaSuPiuDocumenti(db::Database &db)
         "m.\"Sansa Ritirata\" = 'NO' AND m.Stato IN ('MOLITO', 'SCARICATO')), "
         "(SELECT TOTAL(f.Quantita4) FROM FattureMolitura f WHERE f.ProduttoreID = p.Codice), "
         "(SELECT TOTAL(r.Quantita4) FROM RicevuteFiscali r WHERE r.CodProduttore = p.Codice), "
-        "(SELECT TOTAL(c.Quantita) FROM DocCessioneSansa c WHERE c.ProduttoreID = p.Codice) "
+        "(SELECT TOTAL(c.Quantita) FROM DocCessioneSansa c WHERE c.ProduttoreID = p.Codice) + "
+        "(SELECT TOTAL(q.Quantita1) FROM RicevuteProduttori q WHERE q.CodProduttore = p.Codice) "
         "FROM Produttori p ORDER BY p.Codice"));
     while (st.next()) {
         const double lasciata = st.value(1).toDouble();
+        // The hand-over documents: the pomace self-invoices and the producers' receipts.
         const double fatture = st.value(2).toDouble(), ricevute = st.value(3).toDouble(),
                      cessioni = st.value(4).toDouble();
         if (fatture + ricevute + cessioni > lasciata + 0.5)
@@ -2437,6 +2440,227 @@ TEST_F(StagioneCustodia, OlioDeiProduttoriMaiVendutoNeLasciatoSenzaPostura)
             guasto(QStringLiteral("ritiro non salvato: ") + e.messaggio);
         if (const qint64 resto = ElencoPosture::ContiPostura(db(), 4).contenuto; resto != 0)
             guasto(QStringLiteral("la postura 4 tiene ancora %1 kg").arg(resto));
+    });
+}
+
+// --- the producers' receipts after the fiscal receipts; the journal on real accounts ---
+
+// An occasional producer's lot whose pomace his fiscal receipt charged, then the producers'
+// receipts run: the pomace stands on one document. Then the accounting journal with a producer
+// whose accounting code an older import left empty: the run names him and writes and marks
+// nothing; once the producers window gives him his code, the same run goes through.
+class StagioneRicevuteEGiornale : public Stagione
+{
+protected:
+    qint64 rossi = 0, verdi = 0, lottoRossi = 0, lottoVerdi = 0;
+
+    void prepara()
+    {
+        passo(QStringLiteral("impostazioni, anagrafiche e postura"), [&] {
+            impostazioni(QStringLiteral("Parametri"),
+                         {{QStringLiteral("TipoOliveA"), QStringLiteral("OLIVE NORMALI")},
+                          {QStringLiteral("PrezzoMolituraOliveA"), 0.12},
+                          {QStringLiteral("Iva Normale"), QStringLiteral("22")},
+                          {QStringLiteral("IVA Olio"), QStringLiteral("4")},
+                          {QStringLiteral("Iva sansa normale"), QStringLiteral("22")},
+                          {QStringLiteral("Iva sansa ridotta"), QStringLiteral("10")},
+                          {QStringLiteral("PrezzoFatturazioneSansa"), 0.02},
+                          {QStringLiteral("RigaSansaFTMolitura"), true},
+                          {QStringLiteral("CostanteK"), 1},
+                          {QStringLiteral("LetturaInizialeENEL"), QStringLiteral("1000")}});
+            impostazioni(QStringLiteral("ContaKW"), {{QStringLiteral("KgOliveOra1"), 1000},
+                                                     {QStringLiteral("OreGiorno1"), 20},
+                                                     {QStringLiteral("Potenzialita1"), 20000}});
+            extravergine = categoria(QStringLiteral("Extravergine"));
+            const auto nuovo = [this](const char *cognome, bool occasionale) {
+                return produttore(
+                    {{QStringLiteral("Cognome"), QString::fromLatin1(cognome)},
+                     {QStringLiteral("Nome"), QStringLiteral("MARIO")},
+                     {QStringLiteral("Indirizzo"), QStringLiteral("VIA LECCE 3")},
+                     {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                     {QStringLiteral("Cap"), QStringLiteral("73100")},
+                     {QStringLiteral("Prov"), QStringLiteral("LE")},
+                     {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                     {QStringLiteral("CF"),
+                      FUNZIONI::CalcolaCodiceFiscale(QString::fromLatin1(cognome),
+                                                     QStringLiteral("MARIO"), QDate(1960, 3, 2),
+                                                     QStringLiteral("M"), QStringLiteral("E506"))},
+                     {QStringLiteral("Pagamento"), QStringLiteral("DENARO")},
+                     {QStringLiteral("Occasionale"), occasionale}});
+            };
+            rossi = nuovo("ROSSI", false);
+            verdi = nuovo("VERDI", true);
+            Postura::DatiPostura p;
+            p.ID = QStringLiteral("1");
+            p.Descrizione = QStringLiteral("SILOS 1");
+            p.Capacita = QStringLiteral("5000");
+            p.TipoOlio = QStringLiteral("Extravergine");
+            p.IDTipoOlio = extravergine;
+            p.IDOrigine = 0;
+            p.EsistenzaI = QStringLiteral("0");
+            p.DataEsistenzaI = data(QDate(g1.year(), 9, 1));
+            if (const auto e = Postura::Salva(db(), p, true); !e.ok)
+                guasto(QStringLiteral("postura non salvata: ") + e.messaggio);
+        });
+
+        passo(QStringLiteral("carichi e moliture in C/Deposito"), [&] {
+            lottoRossi = carico(rossi, 1000);
+            lottoVerdi = carico(verdi, 1000);
+            scelta.predefinita = 1;
+            for (auto [lotto, chi] : {std::pair{lottoRossi, rossi}, std::pair{lottoVerdi, verdi}}) {
+                Molitura_ m{lotto, chi, 1000, 180, 0, false, QStringLiteral("DENARO")};
+                Molitura::Dati d = milling(m);
+                auto c = contesto();
+                if (!AzioniMolitura::Conferma(c, d).salvato) {
+                    guasto(QStringLiteral("molitura non salvata: ") + impiegato.visti.join(" / "));
+                    continue;
+                }
+                libro.carica(1, 180, oggi);
+                molito(m);
+            }
+        });
+    }
+};
+
+TEST_F(StagioneRicevuteEGiornale, SansaSuUnDocumentoEGiornaleSuContiVeri)
+{
+    prepara();
+    const auto documenti = [this](const QString &dopo) {
+        for (const QString &g : sansaSuPiuDocumenti(db()) + ricevuteFiscaliConBuchi(db()))
+            guasto(dopo + QStringLiteral(": ") + g);
+    };
+
+    passo(QStringLiteral("ricevuta fiscale di Verdi con la riga della sansa"), [&] {
+        RicevuteFiscali::ValoriRun v;
+        v.dal = v.al = g1;
+        v.descrizioni = {QStringLiteral("MOLITURA OLIVE"), QString(), QString(),
+                         QStringLiteral("SANSA VERGINE DI OLIVA")};
+        v.prezzi = {QStringLiteral("0,12"), QStringLiteral("0"), QStringLiteral("0"),
+                    QStringLiteral("0,02")};
+        std::vector<RicevuteFiscali::Ricevuta> ricevute = RicevuteFiscali::Prepara(db(), v, 0, 0);
+        qint32 n = RicevuteFiscali::NumeroProposto(db());
+        for (auto &r : ricevute)
+            r.numero = n++;
+        if (RicevuteFiscali::Memorizza(db(), ricevute, g1).memorizzate.size() != 1)
+            guasto(QStringLiteral("la ricevuta fiscale di Verdi non è memorizzata"));
+        documenti(QStringLiteral("ricevuta fiscale"));
+    });
+
+    passo(QStringLiteral("ricevute dei produttori dopo la ricevuta fiscale"), [&] {
+        RicevuteProduttori::Ingressi in;
+        in.dal = in.al = in.data = data(g1);
+        in.ultimo = RicevuteProduttori::primoNumero(db());
+        in.prezzoSansa = QStringLiteral("0,02");
+        in.prezzoMolenda = QStringLiteral("8");
+        RicevuteProduttori::Osservatore o;
+        o.stampa = [](DocumentoStampa &, bool) {
+            return true;
+        };
+        const auto r = RicevuteProduttori::esegui(db(), in, parametri(), impiegato, o);
+        // Verdi's pomace is on his fiscal receipt and his fee was paid in money: nothing left.
+        if (r.fine != RicevuteProduttori::Fine::NessunaStampata)
+            guasto(QStringLiteral("ricevuta del produttore emessa per la sansa già addebitata"));
+        impiegato.avvisi.removeAll(QStringLiteral("Nessuna ricevuta da stampare"));
+        documenti(QStringLiteral("ricevute dei produttori"));
+    });
+
+    passo(QStringLiteral("fattura di molitura di Rossi"), [&] {
+        CorsaFatture::Ingressi in;
+        in.dal = in.al = in.dataFattura = data(g1);
+        in.ultimo = QString::number(FatturazioneMoliture::proponiNumero(db()));
+        in.prezzoA = QStringLiteral("0,12");
+        in.descrizioneA = QStringLiteral("MOLITURA OLIVE");
+        in.prezzoOlio = QStringLiteral("8");
+        in.descrizioneMolenda = QStringLiteral("OLIO CORR. IN NATURA");
+        in.prezzoSansa = QStringLiteral("0,02");
+        in.descrizioneSansa = QStringLiteral("SANSA VERGINE DI OLIVA");
+        CorsaFatture::Osservatore o;
+        o.stampa = [](DocumentoStampa &) {
+            return true;
+        };
+        if (CorsaFatture::esegui(db(), in, parametri(), impiegato, o).fine !=
+            CorsaFatture::Fine::Memorizzata)
+            guasto(QStringLiteral("fattura non memorizzata: ") + impiegato.visti.join(" / "));
+        impiegato.avvisi.clear();
+        documenti(QStringLiteral("fattura di molitura"));
+    });
+
+    // Rossi's accounting code, as an older import left it: empty.
+    db().execute(QStringLiteral("UPDATE Produttori SET CodPassepartout = NULL WHERE Codice = ?"),
+                 {rossi});
+    GiornaleContabile::Richiesta r;
+    r.dal = r.al = r.registrazione = g1;
+    r.sezioni.fill(true);
+    r.contrassegna = true;
+    r.percorsoTestate = m_cartella.file(QStringLiteral("testate.txt"));
+    r.percorsoRighe = m_cartella.file(QStringLiteral("righe.txt"));
+    const auto esporta = [&] {
+        const auto p = GiornaleContabile::leggiParametri(db());
+        return GiornaleContabile::registra(db(), r, GiornaleContabile::componi(db(), r, p));
+    };
+
+    passo(QStringLiteral("giornale contabile con un produttore senza codice contabile"), [&] {
+        QVariantMap contabilita;
+        int conto = 100;
+        for (const char *campo : {"SezionaleIVA_FE",
+                                  "SezionaleIVA_FR",
+                                  "SezionaleIVA_AR",
+                                  "IvaNsDebito",
+                                  "IvaNsCredito",
+                                  "Clienti",
+                                  "FornitoriProduttori",
+                                  "Fornitori",
+                                  "ClientiEsterni",
+                                  "Sansifici",
+                                  "CausaleVendite",
+                                  "FE_Molitura_PrestazioneServizio",
+                                  "FE_Molitura_Sansa",
+                                  "FE_Molitura_Molenda",
+                                  "FE_VenditaOlio_Olio",
+                                  "FE_VenditaSansa_Sansa",
+                                  "CausaleAcquisti",
+                                  "AFR_CessioneSansa_Sansa",
+                                  "AFR_CessioneSansa_Molenda",
+                                  "AFR_AcquistoOlio_Olio",
+                                  "AFR_AcquistoOlioTerzi_Olio",
+                                  "AFR_AcquistoOlive_Olive"})
+            contabilita.insert(QString::fromLatin1(campo), QString::number(++conto));
+        impostazioni(QStringLiteral("Parametri_Passepartout"), contabilita);
+        const auto e = esporta();
+        if (e.stato != GiornaleContabile::Esito::SoggettiSenzaConto)
+            guasto(QStringLiteral("giornale scritto con un produttore senza conto: esito %1")
+                       .arg(int(e.stato)));
+        if (!e.errore.contains(QStringLiteral("produttore %1 ROSSI").arg(rossi)))
+            guasto(QStringLiteral("il rifiuto non nomina Rossi: ") + e.errore);
+        if (QFile::exists(r.percorsoTestate) || QFile::exists(r.percorsoRighe))
+            guasto(QStringLiteral("file del giornale scritti nonostante il rifiuto"));
+        if (const qint64 n = valore(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura WHERE "
+                                                   "COALESCE(Flag_Export, 0) <> 0"))
+                                 .toLongLong();
+            n != 0)
+            guasto(QStringLiteral("%1 fatture contrassegnate come esportate").arg(n));
+    });
+
+    passo(QStringLiteral("Rossi riceve il suo codice e il giornale si scrive"), [&] {
+        const ArchivioSchede archivio = Produttori::Archivio();
+        std::optional<Scheda> s = archivio.leggi(db(), rossi);
+        if (!s) {
+            guasto(QStringLiteral("Rossi non si rilegge"));
+            return;
+        }
+        Produttori::PrimaDiScrivere(*s);
+        salvaSoggetto(
+            archivio,
+            Produttori::OpzioniSalvataggio(s->valore(QStringLiteral("CodiceSoggettoSIAN"))), *s);
+        const auto e = esporta();
+        if (e.stato != GiornaleContabile::Esito::Esportato)
+            guasto(QStringLiteral("giornale non scritto: esito %1 %2")
+                       .arg(int(e.stato))
+                       .arg(e.errore));
+        if (valore(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura WHERE "
+                                  "COALESCE(Flag_Export, 0) = 0"))
+                .toLongLong() != 0)
+            guasto(QStringLiteral("fattura di Rossi non contrassegnata"));
     });
 }
 

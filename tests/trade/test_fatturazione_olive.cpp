@@ -234,6 +234,38 @@ TEST_F(FatturazioneOliveTest, NoDeletesOnlyThisRunsDocuments)
     EXPECT_EQ(F::memorizza(a.db(), q, QStringLiteral("*3")), QString());
 }
 
+// No takes back the run's documents; a self-invoice below a number another workstation issued
+// while the run printed stays in the archive with its receipts billed, so that the series has
+// no hole, and is named for a reprint.
+TEST_F(FatturazioneOliveTest, NoKeepsASelfInvoiceBelowALaterNumber)
+{
+    for (const bool altraPostazione : {false, true}) {
+        SCOPED_TRACE(altraPostazione ? "a later number issued meanwhile" : "nothing issued");
+        a.db().execute(QStringLiteral("DELETE FROM DocAcquistoOlive"));
+        a.db().execute(QStringLiteral("UPDATE RicevuteAcquistoOlive SET Fatturata = 0 WHERE "
+                                      "NRicevuta <> 7"));
+        F::Preparazione p = prepara();
+        ASSERT_EQ(F::memorizza(a.db(), p, QStringLiteral("*3")), QString());
+        if (altraPostazione) {
+            auto altra = db::Database::open(a.archivioCampagna());
+            altra->execute(QStringLiteral("INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
+                                          "IDPRODUTTORE, Note) VALUES ('AUTOFATTURA', 2, "
+                                          "'2024-11-30', 7, '')"));
+        }
+        const auto r = F::annulla(a.db(), p, QStringLiteral("*3"));
+        EXPECT_EQ(r.ritirate, altraPostazione ? std::vector<qint32>{} : std::vector<qint32>{1});
+        EXPECT_EQ(r.tenute, altraPostazione ? std::vector<qint32>{1} : std::vector<qint32>{});
+        // The invoice goes either way; the self-invoice stays confirmed only below number 2.
+        EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive WHERE TipoDoc = 'FATTURA'")), 0);
+        EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive WHERE NDoc = 1 AND Note = ''")),
+                  altraPostazione ? 1 : 0);
+        EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive WHERE Note = '*3'")), 0);
+        EXPECT_EQ(fatturate(), altraPostazione ? 4 : 1);
+        EXPECT_EQ(*AcquistoOlive::numerazione.proponi(a.db(), QStringLiteral("AUTOFATTURA")),
+                  altraPostazione ? 3 : 1);
+    }
+}
+
 TEST_F(FatturazioneOliveTest, ReceiptBilledMeanwhileDropsItsDocument)
 {
     F::Preparazione p = prepara();
@@ -304,6 +336,8 @@ TEST_F(FatturazioneOliveTest, WindowRunAnsweredNoKeepsTheWindow)
     ASSERT_FALSE(w.CmbStampa_Click());
     EXPECT_TRUE(m.contiene(QStringLiteral("restano da fatturare"))); // the odd kind
     EXPECT_TRUE(m.contiene(QStringLiteral("I documenti sono stati stampati correttamente?")));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Autofatture stampate e non salvate in archivio, n. 1: "
+                                          "distruggere le copie stampate")));
     EXPECT_EQ(stampanti.lavori.size(), 1);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.CmbStampa->isEnabled());

@@ -321,10 +321,16 @@ bool FrmArchivioDDTVenditaOlio::eliminaDocumento(qint64 id)
 {
     Messaggi &messaggi = Messaggi::corrente();
     try {
-        const auto esito = ArchivioDDTVenditaOlio::elimina(database(), id);
+        QString rifiuto;
+        const auto esito = ArchivioDDTVenditaOlio::elimina(database(), id, &rifiuto);
         if (esito == ArchivioDDTVenditaOlio::EsitoEliminazione::Fatturato) {
             // An invoiced document stays, shown as it was.
             messaggi.informazione(ArchivioDDTVenditaOlio::MessaggioFatturato);
+            rileggi(id);
+            return false;
+        }
+        if (esito == ArchivioDDTVenditaOlio::EsitoEliminazione::Giacenza) {
+            messaggi.avviso(rifiuto);
             rileggi(id);
             return false;
         }

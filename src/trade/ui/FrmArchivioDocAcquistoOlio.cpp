@@ -111,14 +111,17 @@ FrmArchivioDocAcquisto::Descrizione descrizioneOlio()
             letta.valore(QStringLiteral("IDMovimento")).toLongLong(), vecchio, nuovo);
     };
     d.elimina = [](db::Database &db, qint64 rowid, const QString &modulo) {
+        AcquistoOlioArchivi::Esito e;
         try {
-            AcquistoOlioArchivi::eliminaDocumento(db, rowid);
+            e = AcquistoOlioArchivi::eliminaDocumento(db, rowid);
         } catch (const db::DbError &err) {
             Messaggi::corrente().errore(
                 ErroriDatabase::Registra(err, modulo, QStringLiteral("cmdelimina_Click")));
             return false;
         }
-        return true;
+        if (!e.ok && !e.messaggio.isEmpty())
+            Messaggi::corrente().avviso(e.messaggio);
+        return e.ok;
     };
     d.stampa = &stampaOlio;
     d.elenco = &elencoOlio;

@@ -212,7 +212,12 @@ bool FrmFatturaRicevuteAcquistoOlive::CmbStampa_Click()
                                           "postazione:\n") +
                            annullati.join(QLatin1Char('\n')));
         } else {
-            F::annulla(db, p, marca);
+            const CorsaStampa::Ritiro r = F::annulla(db, p, marca);
+            if (const QString testo = CorsaStampa::messaggioRitiro(
+                    QStringLiteral("Autofatture"), r.ritirate, r.tenute,
+                    QStringLiteral("archivio delle autofatture di acquisto olive"));
+                !testo.isEmpty())
+                msg.avviso(testo);
         }
     } catch (const db::DbError &e) {
         blocca(false);

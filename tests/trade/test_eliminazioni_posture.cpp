@@ -1,0 +1,198 @@
+// Deletions that take oil out of a tank: an oil purchase self-invoice (its oil leaves the mill's
+// account and the lot's oil goes back to custody), a packaging transport document (the oil it
+// put in the packaged-oil tank) and a lot (its oil and its fee in oil). Another workstation may
+// have sold that oil meanwhile: the deletion is then refused inside its transaction, naming the
+// tank and what it holds, and nothing is deleted.
+#include "tanks/ArchivioPosture.h"
+
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "movements/EliminazioneLotto.h"
+#include "tanks/ContenutoPostura.h"
+#include "tanks/ElencoPosture.h"
+#include "trade/AcquistoOlioArchivi.h"
+#include "trade/ArchivioDDTVenditaOlio.h"
+#include "trade/DocumentoVenditaOlio.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A season archive with tanks 1 (1000 kg of the mill's own oil), 4 and 6 (empty).
+class Prova
+{
+public:
+    Prova()
+    {
+        a.db().execute(QStringLiteral("DELETE FROM \"Clienti Esterni\""));
+        a.inserisci(QStringLiteral("Clienti Esterni"),
+                    {{QStringLiteral("Codice"), 1},
+                     {QStringLiteral("RagioneS"), QStringLiteral("OLEIFICIO ROSSI SRL")},
+                     {QStringLiteral("Destinazione Merci"), QStringLiteral("IDEM")}});
+        a.db().execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025', "
+                                      "\"Iva Olio\" = 4"));
+        ContestoParametri::corrente().ricarica();
+        a.postura(1, 5000, 1000);
+        a.postura(4, 1000, 0);
+        a.postura(6, 1000, 0);
+    }
+
+    // Another workstation sells `kg` of the mill's own oil of tank `postura` on an immediate
+    // invoice, on a connection of its own.
+    void vendeAltraPostazione(qint32 postura, double kg)
+    {
+        auto altra = db::Database::open(a.archivioCampagna());
+        auto b = DocumentoVenditaOlio::nuova(*altra, QDate(2024, 11, 15));
+        DocumentoVenditaOlio::Riga r;
+        r.idPostura = postura;
+        r.qta = kg;
+        r.prezzoU = 6.5;
+        r.tipoOlio = 2;
+        r.descTipoOlio = QStringLiteral("EXTRAVERGINE");
+        b.righe = {r};
+        const auto e = DocumentoVenditaOlio::salva(*altra, b);
+        ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
+    }
+
+    // Producer 7's lot 1: 500 kg put in custody in tank 4, 200 of them bought by the mill on
+    // self-invoice 1, which loaded them into tank 4 as the mill's.
+    void acquistoConAutofattura()
+    {
+        a.inserisci(QStringLiteral("Movimenti"),
+                    {{QStringLiteral("NMovimento"), 1},
+                     {QStringLiteral("ClienteID"), 7},
+                     {QStringLiteral("Stato"), QStringLiteral("MOLITO")},
+                     {QStringLiteral("Kg Olio"), 500},
+                     {QStringLiteral("IDPostura"), 4},
+                     {QStringLiteral("IDPosturaScarico"), 4},
+                     {QStringLiteral("NBollettaCDeposito"), 1},
+                     {QStringLiteral("QuantitaBollettaCDeposito"), 500},
+                     {QStringLiteral("CDeposito"), 300},
+                     {QStringLiteral("OlioAcquistato"), 200},
+                     {QStringLiteral("NDocAcquisto"), 1}});
+        a.inserisci(QStringLiteral("DocAcquisto"),
+                    {{QStringLiteral("ID"), 1},
+                     {QStringLiteral("TIPODOC"), QStringLiteral("AUTOFATTURA")},
+                     {QStringLiteral("NDOC"), 1},
+                     {QStringLiteral("DATADOC"), QStringLiteral("2024-11-15")},
+                     {QStringLiteral("IDMovimento"), 1},
+                     {QStringLiteral("IDPRODUTTORE"), 7},
+                     {QStringLiteral("QUANTITA"), 200},
+                     {QStringLiteral("IDPostura"), 4}});
+    }
+
+    // Packaging document 1: 300 kg drawn from tank 1 into the packaged-oil tank 6.
+    void confezionamento()
+    {
+        const int id = a.ddt(QStringLiteral("L"), 6, 300);
+        a.rigaDdt(id, 1, 300);
+    }
+
+    // Lot 3 of the mill's own olives: 400 kg of oil into tank 6.
+    void lottoProprio()
+    {
+        a.inserisci(QStringLiteral("Movimenti"),
+                    {{QStringLiteral("NMovimento"), 3},
+                     {QStringLiteral("ClienteID"), 0},
+                     {QStringLiteral("OliveAcquistate"), 0},
+                     {QStringLiteral("Stato"), QStringLiteral("MOLITO")},
+                     {QStringLiteral("Kg Olio"), 400},
+                     {QStringLiteral("IDPostura"), 6}});
+    }
+
+    QString eliminaLotto(qint64 n)
+    {
+        db::Transaction tx(a.db());
+        const auto e = EliminazioneLotto::Elimina(tx, n);
+        if (!e.eliminato) {
+            tx.rollback();
+            return e.giacenza.isEmpty() ? QStringLiteral("?") : e.giacenza;
+        }
+        tx.commit();
+        return {};
+    }
+
+    qint64 conta(const QString &sql) { return a.db().scalar(sql).toLongLong(); }
+    qint32 contenuto(qint32 postura)
+    {
+        return ContenutoPostura::CalcolaCapacitaResidua(a.db(), postura).Contenuto();
+    }
+
+    ArchivioPosture a;
+};
+
+} // namespace
+
+// Each deletion, with nothing sold from its oil and after another workstation sold part of it:
+// refused with the tank named, nothing deleted and the tank as it was; allowed while the oil is
+// still there.
+TEST(EliminazioniPosture, RifiutataQuandoLOlioNonCeGiu)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(Prova &)> prepara;
+        qint32 postura; // the tank the other workstation sells from
+        double vendita; // 0: nothing sold
+        std::function<QString(Prova &)> elimina;
+        const char *restante; // the rows the deletion removes, counted
+        QString rifiuto;      // empty: the deletion passes
+    };
+    const auto autofattura = [](Prova &t) {
+        const auto e = AcquistoOlioArchivi::eliminaDocumento(t.a.db(), 1);
+        return e.ok ? QString() : e.messaggio;
+    };
+    const auto ddt = [](Prova &t) {
+        QString rifiuto;
+        const auto e = ArchivioDDTVenditaOlio::elimina(t.a.db(), 1, &rifiuto);
+        EXPECT_EQ(e == ArchivioDDTVenditaOlio::EsitoEliminazione::Giacenza, !rifiuto.isEmpty());
+        return rifiuto;
+    };
+    const auto lotto = [](Prova &t) {
+        return t.eliminaLotto(3);
+    };
+    const Caso casi[] = {
+        {"autofattura, olio ancora in postura", &Prova::acquistoConAutofattura, 4, 0, autofattura,
+         "SELECT COUNT(*) FROM DocAcquisto", QString()},
+        // Tank 4 holds 350 kg after the sale, 300 of them custody: giving the 200 kg back to
+        // custody would need 150 kg of the mill's own oil the tank no longer has.
+        {"autofattura, olio acquistato venduto", &Prova::acquistoConAutofattura, 4, 150,
+         autofattura, "SELECT COUNT(*) FROM DocAcquisto",
+         QStringLiteral("La postura 4 (SILOS 4) contiene 350 kg, di cui 300 kg di olio dei "
+                        "produttori in c/deposito: l'olio del frantoio è di 50 kg, non se ne "
+                        "possono scaricare 200 kg.")},
+        {"confezionamento, olio ancora in postura", &Prova::confezionamento, 6, 0, ddt,
+         "SELECT COUNT(*) FROM \"DDT Vendita Olio\"", QString()},
+        {"confezionamento, olio confezionato venduto", &Prova::confezionamento, 6, 250, ddt,
+         "SELECT COUNT(*) FROM \"DDT Vendita Olio\"",
+         QStringLiteral("La postura 6 (SILOS 6) ha una giacenza di 50 kg: non se ne possono "
+                        "scaricare 300 kg.")},
+        {"lotto, olio ancora in postura", &Prova::lottoProprio, 6, 0, lotto,
+         "SELECT COUNT(*) FROM Movimenti", QString()},
+        {"lotto, olio del lotto venduto", &Prova::lottoProprio, 6, 300, lotto,
+         "SELECT COUNT(*) FROM Movimenti",
+         QStringLiteral("La postura 6 (SILOS 6) ha una giacenza di 100 kg: non se ne possono "
+                        "scaricare 400 kg.")},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Prova t;
+        c.prepara(t);
+        if (c.vendita > 0)
+            t.vendeAltraPostazione(c.postura, c.vendita);
+        const qint64 righe = t.conta(QString::fromLatin1(c.restante));
+        const auto conti = ElencoPosture::ContiPostura(t.a.db(), c.postura);
+        EXPECT_EQ(c.elimina(t), c.rifiuto);
+        if (c.rifiuto.isEmpty()) {
+            EXPECT_EQ(t.conta(QString::fromLatin1(c.restante)), righe - 1);
+            EXPECT_GE(ElencoPosture::ContiPostura(t.a.db(), c.postura).proprio(), 0);
+            continue;
+        }
+        EXPECT_EQ(t.conta(QString::fromLatin1(c.restante)), righe);
+        const auto dopo = ElencoPosture::ContiPostura(t.a.db(), c.postura);
+        EXPECT_EQ(dopo.contenuto, conti.contenuto);
+        EXPECT_EQ(dopo.custodia, conti.custodia);
+    }
+}
