@@ -80,16 +80,16 @@ struct Giacenza
     QVariantList parametri;
 };
 
-Giacenza lottiAperti(const QDate &giorno, const char *aperto, const char *inizio,
-                     const char *fine, const QString &colonne, const QString &nomi)
+Giacenza lottiAperti(const QDate &giorno, const char *aperto, const char *inizio, const char *fine,
+                     const QString &colonne, const QString &nomi)
 {
     const QString i = QStringLiteral("m.\"%1\"").arg(QLatin1String(inizio));
     const QString f = QStringLiteral("m.\"%1\"").arg(QLatin1String(fine));
     const QString classe = SchemaArchivi::classeDurata(i, f);
     const QString stato = QStringLiteral("'%1'").arg(QLatin1String(aperto));
-    const QString riga = QStringLiteral("SELECT ") + colonne +
-                         QStringLiteral(", %1 AS OrdineGiorno, m.NMovimento AS OrdineLotto FROM ")
-                             .arg(i);
+    const QString riga =
+        QStringLiteral("SELECT ") + colonne +
+        QStringLiteral(", %1 AS OrdineGiorno, m.NMovimento AS OrdineLotto FROM ").arg(i);
     const QString produttore = QStringLiteral(" INNER JOIN Produttori p ON m.ClienteID = p.Codice");
     const QString chiusi = QStringLiteral(" AND %1 < ?1 AND %2 IS NOT NULL AND %2 >= ?1 AND"
                                           " m.Stato IS NOT %3")
@@ -108,8 +108,8 @@ Giacenza lottiAperti(const QDate &giorno, const char *aperto, const char *inizio
             QStringLiteral("Movimenti m") + produttore +
             QStringLiteral(" WHERE m.Stato = %1 AND %2 < ?1").arg(stato, i) +
             QStringLiteral(" UNION ALL ") + riga + QStringLiteral("(VALUES ") +
-            classi.join(QStringLiteral(", ")) +
-            QStringLiteral(") c CROSS JOIN Movimenti m") + produttore +
+            classi.join(QStringLiteral(", ")) + QStringLiteral(") c CROSS JOIN Movimenti m") +
+            produttore +
             QStringLiteral(" WHERE %1 = c.column1 AND %2 >= c.column2").arg(classe, i) + chiusi +
             QStringLiteral(" UNION ALL ") + riga + QStringLiteral("Movimenti m") + produttore +
             QStringLiteral(" WHERE %1 = %2").arg(classe).arg(SchemaArchivi::ClassiDurata - 1) +

@@ -18,7 +18,7 @@ class ContestoParametri;
 namespace db {
 class Database;
 class Statement;
-}
+} // namespace db
 
 // The purchase of the olives of one intake lot from a supplier: who sold them, from which
 // parcel and province, and, for the mill's own lots, the receipt, self-invoice or supplier's

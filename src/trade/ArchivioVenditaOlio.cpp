@@ -1,8 +1,8 @@
 #include "trade/ArchivioVenditaOlio.h"
 
+#include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
-#include "foundation/FUNZIONI.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "trade/LottiOlio.h"
 #include "trade/NumerazioneVenditaOlio.h"
@@ -56,8 +56,8 @@ std::optional<qint64> perNumero(db::Database &db, qint64 numero)
 
 QString tipoDocumento(db::Database &db, qint64 id)
 {
-    const auto tipo = NumerazioneVenditaOlio::tipoDa(FUNZIONI::TestoNonNullo(db.scalar(
-        QStringLiteral("SELECT TipoDoc FROM FattureVenditaOlio WHERE ID = ?"), {id})));
+    const auto tipo = NumerazioneVenditaOlio::tipoDa(FUNZIONI::TestoNonNullo(
+        db.scalar(QStringLiteral("SELECT TipoDoc FROM FattureVenditaOlio WHERE ID = ?"), {id})));
     return NumerazioneVenditaOlio::testo(tipo.value_or(NumerazioneVenditaOlio::Tipo::Fattura));
 }
 

@@ -404,8 +404,7 @@ bool differita(db::Database &db, qint64 id)
 bool stampa(db::Database &db, qint32 id, const Stampa::ImpostazioniStampa &impostazioni)
 {
     DocumentoStampa doc;
-    return compila(doc, db, id) &&
-           Stampa::StampaFattura(doc, false, true, false, impostazioni);
+    return compila(doc, db, id) && Stampa::StampaFattura(doc, false, true, false, impostazioni);
 }
 
 void annulla(db::Database &db, const std::vector<qint32> &ids)

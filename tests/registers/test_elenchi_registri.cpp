@@ -246,12 +246,12 @@ TEST_F(ElenchiGiorno, StampeComeGolden)
 }
 
 // The stock at a date over lots of every shape, against the plain reading of what the listing
-// means, on every day a lot begins or ends its span and the days either side: a lot is in the olive stock at the end of a day when it
-// was taken in by then and was still loaded or milled later, in the oil stock when it was
-// milled by then and its oil was still at the mill or withdrawn later. The lots span every
-// length from none to two years (each side of every power of two days), end before they
-// begin, carry a time or a time zone, are written in another shape or not at all, in any case
-// or in no state, by a producer or by none.
+// means, on every day a lot begins or ends its span and the days either side: a lot is in the olive
+// stock at the end of a day when it was taken in by then and was still loaded or milled later, in
+// the oil stock when it was milled by then and its oil was still at the mill or withdrawn later.
+// The lots span every length from none to two years (each side of every power of two days), end
+// before they begin, carry a time or a time zone, are written in another shape or not at all, in
+// any case or in no state, by a producer or by none.
 TEST_F(ElenchiGiorno, GiacenzeComeLaLetturaDiOgniLotto)
 {
     a.db().execute(QStringLiteral("DELETE FROM Movimenti"));
@@ -262,11 +262,11 @@ TEST_F(ElenchiGiorno, GiacenzeComeLaLetturaDiOgniLotto)
         return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("yyyy-MM-dd"))
                                        : t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     };
-    const double durate[] = {0,  0.25, 1,  1.5, 2,  3,  4,   5,   7,   8,   9,   15,  16,
-                             17, 31,   32, 33,  63, 64, 65,  127, 128, 129, 255, 256, 257,
-                             300, 511, 512, 600, -1, -3};
-    const char *stati[] = {"SCARICATO", "MOLITO", "molito", "CARICATO", "caricato", nullptr,
-                           "ANNULLATO"};
+    const double durate[] = {0,   0.25, 1,   1.5, 2,   3,   4,   5,   7,  8,   9,
+                             15,  16,   17,  31,  32,  33,  63,  64,  65, 127, 128,
+                             129, 255,  256, 257, 300, 511, 512, 600, -1, -3};
+    const char *stati[] = {"SCARICATO", "MOLITO", "molito",   "CARICATO",
+                           "caricato",  nullptr,  "ANNULLATO"};
     const int produttori[] = {5, 6, 99};
     qint64 n = 0;
     db::Transaction scrittura(a.db());
@@ -309,31 +309,31 @@ TEST_F(ElenchiGiorno, GiacenzeComeLaLetturaDiOgniLotto)
             for (int lato : {0, 1}) {
                 const QVariant st = QString::fromLatin1(stato);
                 n = lato == 0 ? a.lotto({{"ClienteID", 5},
-                                          {"Data Entrata", primaData},
-                                          {"Data Molitura", secondaData},
-                                          {"Stato", st},
-                                          {"Kg Olive", 1000 + n},
-                                          {"Kg Olio", 100 + n}})
+                                         {"Data Entrata", primaData},
+                                         {"Data Molitura", secondaData},
+                                         {"Stato", st},
+                                         {"Kg Olive", 1000 + n},
+                                         {"Kg Olio", 100 + n}})
                               : a.lotto({{"ClienteID", 6},
-                                          {"Data Entrata", QStringLiteral("2024-10-01")},
-                                          {"Data Molitura", primaData},
-                                          {"Data Scarico", secondaData},
-                                          {"Stato", st},
-                                          {"Kg Olive", 1000 + n},
-                                          {"Kg Olio", 100 + n}});
+                                         {"Data Entrata", QStringLiteral("2024-10-01")},
+                                         {"Data Molitura", primaData},
+                                         {"Data Scarico", secondaData},
+                                         {"Stato", st},
+                                         {"Kg Olive", 1000 + n},
+                                         {"Kg Olio", 100 + n}});
             }
     scrittura.commit();
 
     const QString produttore =
         QStringLiteral("SELECT COALESCE(p.Codice, '') || ' ' || COALESCE(p.Cognome, '') || ' ' ||"
                        " COALESCE(p.Nome, ''), p.CF, p.PIVA, p.Citta, ");
-    const QString olive =
-        produttore + QStringLiteral("strftime('%d/%m/%Y', m.\"Data Entrata\"), ") +
-        NumeroPesata::testo(QStringLiteral("m")) +
-        QStringLiteral(", m.\"Kg Olive\" FROM Movimenti m INNER JOIN Produttori p"
-                       " ON m.ClienteID = p.Codice WHERE m.\"Data Entrata\" < ?1"
-                       " AND (m.Stato = 'CARICATO' OR m.\"Data Molitura\" >= ?1)"
-                       " ORDER BY m.\"Data Entrata\", m.NMovimento");
+    const QString olive = produttore +
+                          QStringLiteral("strftime('%d/%m/%Y', m.\"Data Entrata\"), ") +
+                          NumeroPesata::testo(QStringLiteral("m")) +
+                          QStringLiteral(", m.\"Kg Olive\" FROM Movimenti m INNER JOIN Produttori p"
+                                         " ON m.ClienteID = p.Codice WHERE m.\"Data Entrata\" < ?1"
+                                         " AND (m.Stato = 'CARICATO' OR m.\"Data Molitura\" >= ?1)"
+                                         " ORDER BY m.\"Data Entrata\", m.NMovimento");
     const QString olio =
         produttore +
         QStringLiteral("strftime('%d/%m/%Y', m.\"Data Molitura\"), ROUND(COALESCE(m.\"Kg Olio\","
@@ -375,8 +375,8 @@ TEST_F(ElenchiGiorno, GiacenzeComeLaLetturaDiOgniLotto)
          {std::pair{Elenco::GiacenzaOlive, olive}, std::pair{Elenco::GiacenzaOlio, olio}})
         for (const QDate &d : std::as_const(ordinati)) {
             SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
-            const auto p = ElenchiRegistri::prepara(
-                a.db(), elenco, d.toString(QStringLiteral("dd/MM/yyyy")));
+            const auto p =
+                ElenchiRegistri::prepara(a.db(), elenco, d.toString(QStringLiteral("dd/MM/yyyy")));
             ASSERT_TRUE(p.rifiuto.isEmpty());
             const QStringList lette = righe(p.sql, p.parametri);
             ASSERT_EQ(lette, righe(attese, {FUNZIONI::DataSQL(d.addDays(1))}));
@@ -397,7 +397,8 @@ TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
         const char *chiusi;
     };
     const Caso casi[] = {
-        {Elenco::GiacenzaOlive, "SEARCH m USING INDEX IX_Movimenti_OliveInGiacenza (Data Entrata<?)",
+        {Elenco::GiacenzaOlive,
+         "SEARCH m USING INDEX IX_Movimenti_OliveInGiacenza (Data Entrata<?)",
          "USING INDEX IX_Movimenti_OliveMolite (<expr>=? AND Data Entrata>? AND Data Entrata<?)"},
         {Elenco::GiacenzaOlio,
          "SEARCH m USING COVERING INDEX IX_Movimenti_OlioInGiacenza (Data Molitura<?)",

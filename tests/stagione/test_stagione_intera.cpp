@@ -2034,7 +2034,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoChiusura{"OperazioniSianNonInviate", 140, 170, 0, true}),
     [](const ::testing::TestParamInfo<CasoChiusura> &i) { return std::string(i.param.nome); });
 
-
 // --- one lot's pomace on one document; fiscal receipts numbered without holes ---
 
 // The producers whose pomace stands on more documents than the pomace they left at the mill:

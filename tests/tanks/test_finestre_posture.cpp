@@ -5,11 +5,11 @@
 
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/Misure.h"
 #include "shell/ui/ComandiModuli.h"
+#include "support/Scatti.h"
 #include "tanks/ui/FrmPostura.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
-#include "foundation/ui/Misure.h"
-#include "support/Scatti.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,8 +65,9 @@ TEST_F(Finestre, SceltaInScarico)
                 continue;
             SCOPED_TRACE(m->headerData(c, Qt::Horizontal).toString().toStdString());
             for (int r = 0; r < m->rowCount(); ++r)
-                EXPECT_GE(f->DBGrid1->columnWidth(c),
-                          Misure::larghezzaColonna(f->DBGrid1, c, m->index(r, c).data().toString()));
+                EXPECT_GE(
+                    f->DBGrid1->columnWidth(c),
+                    Misure::larghezzaColonna(f->DBGrid1, c, m->index(r, c).data().toString()));
         }
         EXPECT_LT(f->DBGrid1->columnWidth(0), f->DBGrid1->columnWidth(1));
         // No tank is current after the refresh, not even once the grid has the focus.

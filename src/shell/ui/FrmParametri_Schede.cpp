@@ -239,8 +239,8 @@ QWidget *FrmParametri::creaOlio()
         Misure::compattaInGriglia(g, TxtDescrizione[n], QStringLiteral("OLIO DI SANSA DI OLIVA"));
         for (QLineEdit *cifre : {TxtResaFrom[n], TxtResaTo[n]})
             Misure::compattaInGriglia(g, cifre, QStringLiteral("99,99"));
-        for (QLineEdit *prezzo : {TxtAPrezzoOlioA[n], TxtAPrezzoOlioV[n], TxtBPrezzoOlioA[n],
-                                  TxtBPrezzoOlioV[n]})
+        for (QLineEdit *prezzo :
+             {TxtAPrezzoOlioA[n], TxtAPrezzoOlioV[n], TxtBPrezzoOlioA[n], TxtBPrezzoOlioV[n]})
             Misure::compattaInGriglia(g, prezzo, QStringLiteral("9.999,9999"));
         const QString riga = QStringLiteral("TIPO %1 - ").arg(n + 1);
         TxtDescrizione[n]->setAccessibleName(riga + QStringLiteral("Descrizione"));

@@ -318,8 +318,8 @@ void FrmArchivioFattureVenditaOlio::atterraCliente()
 {
     // The buyer's name and data beside the code the document holds (browsing sets the code
     // alone, without the picker's confirmation that would fill the name).
-    const std::initializer_list<QLineEdit *> dati = {Cliente->TxtRagioneS(), TxtPiva, TxtCap,
-                                                     TxtCitta, txtprov, TXTCF};
+    const std::initializer_list<QLineEdit *> dati = {
+        Cliente->TxtRagioneS(), TxtPiva, TxtCap, TxtCitta, txtprov, TXTCF};
     for (QLineEdit *t : dati)
         t->clear();
     bool ok = false;

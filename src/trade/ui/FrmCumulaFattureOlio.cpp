@@ -156,9 +156,8 @@ bool FrmCumulaFattureOlio::corsa()
     for (const qint32 id : esito.ids) {
         avanza(++k, int(esito.ids.size()));
         bool ok = false;
-        Guardia::esegui(ModuloCumula, QStringLiteral("StampaFattura"), [&] {
-            ok = FattureDifferiteOlio::stampa(db, id, imp);
-        });
+        Guardia::esegui(ModuloCumula, QStringLiteral("StampaFattura"),
+                        [&] { ok = FattureDifferiteOlio::stampa(db, id, imp); });
         if (!ok) {
             const QVariant numero = db.scalar(
                 QStringLiteral("SELECT NFattura FROM FattureVenditaOlio WHERE ID = ?"), {id});
