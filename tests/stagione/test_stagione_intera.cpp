@@ -76,6 +76,38 @@
 
 namespace {
 
+// The accounting parameters window as typed once before the first export: the VAT sections,
+// the general accounts, the causali and the revenue and cost accounts, each its own account.
+QVariantMap parametriContabili()
+{
+    QVariantMap contabilita;
+    int conto = 100;
+    for (const char *campo : {"SezionaleIVA_FE",
+                              "SezionaleIVA_FR",
+                              "SezionaleIVA_AR",
+                              "IvaNsDebito",
+                              "IvaNsCredito",
+                              "Clienti",
+                              "FornitoriProduttori",
+                              "Fornitori",
+                              "ClientiEsterni",
+                              "Sansifici",
+                              "CausaleVendite",
+                              "FE_Molitura_PrestazioneServizio",
+                              "FE_Molitura_Sansa",
+                              "FE_Molitura_Molenda",
+                              "FE_VenditaOlio_Olio",
+                              "FE_VenditaSansa_Sansa",
+                              "CausaleAcquisti",
+                              "AFR_CessioneSansa_Sansa",
+                              "AFR_CessioneSansa_Molenda",
+                              "AFR_AcquistoOlio_Olio",
+                              "AFR_AcquistoOlioTerzi_Olio",
+                              "AFR_AcquistoOlive_Olive"})
+        contabilita.insert(QString::fromLatin1(campo), QString::number(++conto));
+    return contabilita;
+}
+
 QString data(const QDate &d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
@@ -1517,34 +1549,7 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
     });
 
     passo(QStringLiteral("esportazione contabile"), [&] {
-        // The accounting parameters window, typed once before the first export: the VAT
-        // sections, the general accounts, the causali and the revenue and cost accounts.
-        QVariantMap contabilita;
-        int conto = 100;
-        for (const char *campo : {"SezionaleIVA_FE",
-                                  "SezionaleIVA_FR",
-                                  "SezionaleIVA_AR",
-                                  "IvaNsDebito",
-                                  "IvaNsCredito",
-                                  "Clienti",
-                                  "FornitoriProduttori",
-                                  "Fornitori",
-                                  "ClientiEsterni",
-                                  "Sansifici",
-                                  "CausaleVendite",
-                                  "FE_Molitura_PrestazioneServizio",
-                                  "FE_Molitura_Sansa",
-                                  "FE_Molitura_Molenda",
-                                  "FE_VenditaOlio_Olio",
-                                  "FE_VenditaSansa_Sansa",
-                                  "CausaleAcquisti",
-                                  "AFR_CessioneSansa_Sansa",
-                                  "AFR_CessioneSansa_Molenda",
-                                  "AFR_AcquistoOlio_Olio",
-                                  "AFR_AcquistoOlioTerzi_Olio",
-                                  "AFR_AcquistoOlive_Olive"})
-            contabilita.insert(QString::fromLatin1(campo), QString::number(++conto));
-        impostazioni(QStringLiteral("Parametri_Passepartout"), contabilita);
+        impostazioni(QStringLiteral("Parametri_Passepartout"), parametriContabili());
 
         GiornaleContabile::Richiesta r;
         r.dal = g1;
@@ -2599,32 +2604,7 @@ TEST_F(StagioneRicevuteEGiornale, SansaSuUnDocumentoEGiornaleSuContiVeri)
     };
 
     passo(QStringLiteral("giornale contabile con un produttore senza codice contabile"), [&] {
-        QVariantMap contabilita;
-        int conto = 100;
-        for (const char *campo : {"SezionaleIVA_FE",
-                                  "SezionaleIVA_FR",
-                                  "SezionaleIVA_AR",
-                                  "IvaNsDebito",
-                                  "IvaNsCredito",
-                                  "Clienti",
-                                  "FornitoriProduttori",
-                                  "Fornitori",
-                                  "ClientiEsterni",
-                                  "Sansifici",
-                                  "CausaleVendite",
-                                  "FE_Molitura_PrestazioneServizio",
-                                  "FE_Molitura_Sansa",
-                                  "FE_Molitura_Molenda",
-                                  "FE_VenditaOlio_Olio",
-                                  "FE_VenditaSansa_Sansa",
-                                  "CausaleAcquisti",
-                                  "AFR_CessioneSansa_Sansa",
-                                  "AFR_CessioneSansa_Molenda",
-                                  "AFR_AcquistoOlio_Olio",
-                                  "AFR_AcquistoOlioTerzi_Olio",
-                                  "AFR_AcquistoOlive_Olive"})
-            contabilita.insert(QString::fromLatin1(campo), QString::number(++conto));
-        impostazioni(QStringLiteral("Parametri_Passepartout"), contabilita);
+        impostazioni(QStringLiteral("Parametri_Passepartout"), parametriContabili());
         const auto e = esporta();
         if (e.stato != GiornaleContabile::Esito::SoggettiSenzaConto)
             guasto(QStringLiteral("giornale scritto con un produttore senza conto: esito %1")
