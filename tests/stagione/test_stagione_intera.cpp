@@ -82,29 +82,9 @@ QVariantMap parametriContabili()
 {
     QVariantMap contabilita;
     int conto = 100;
-    for (const char *campo : {"SezionaleIVA_FE",
-                              "SezionaleIVA_FR",
-                              "SezionaleIVA_AR",
-                              "IvaNsDebito",
-                              "IvaNsCredito",
-                              "Clienti",
-                              "FornitoriProduttori",
-                              "Fornitori",
-                              "ClientiEsterni",
-                              "Sansifici",
-                              "CausaleVendite",
-                              "FE_Molitura_PrestazioneServizio",
-                              "FE_Molitura_Sansa",
-                              "FE_Molitura_Molenda",
-                              "FE_VenditaOlio_Olio",
-                              "FE_VenditaSansa_Sansa",
-                              "CausaleAcquisti",
-                              "AFR_CessioneSansa_Sansa",
-                              "AFR_CessioneSansa_Molenda",
-                              "AFR_AcquistoOlio_Olio",
-                              "AFR_AcquistoOlioTerzi_Olio",
-                              "AFR_AcquistoOlive_Olive"})
-        contabilita.insert(QString::fromLatin1(campo), QString::number(++conto));
+    // Every field the journal reads from the window, in the window's order.
+    for (const QString &campo : GiornaleContabile::campiParametri())
+        contabilita.insert(campo, QString::number(++conto));
     return contabilita;
 }
 
