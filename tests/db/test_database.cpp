@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QTime>
 #include <filesystem>
 #include <functional>
@@ -321,6 +322,45 @@ TEST(Database, TheDamageCheckRunningApartHoldsEveryCommitAndRefusesThemOnADamage
         EXPECT_EQ(sqlite3_column_int(st, 0), danneggiato ? 1 : 112);
         sqlite3_finalize(st);
         sqlite3_close_v2(h);
+    }
+}
+
+// The check lets the file go for another workstation's save: it reads nothing while another
+// connection holds the write reservation, so that save commits without waiting for a table;
+// a table interrupted for a save is read again from its start, and the outcome is the same.
+TEST(Database, TheDamageCheckLetsTheFileGoForAnothersSave)
+{
+    for (const bool danneggiato : {false, true}) {
+        SCOPED_TRACE(danneggiato ? "damaged" : "whole");
+        CartellaProva cartella;
+        const QString path = cartella.file(QStringLiteral("a.tvr"));
+        archivioConPaginaDanneggiata(path, danneggiato);
+        sqlite3 *altra = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2(path.toUtf8().constData(), &altra, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+        // The other workstation's save is under way when the check starts...
+        ASSERT_EQ(sqlite3_exec(altra, "BEGIN IMMEDIATE; INSERT INTO piccola VALUES (5)", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        db::ControlloDanni::avvia(path);
+        QThread::msleep(300);
+        EXPECT_TRUE(db::ControlloDanni::inCorso(path)) << "read on under another's save";
+        // ... and commits with no wait at all: the check holds no read of the file.
+        sqlite3_busy_timeout(altra, 0);
+        EXPECT_EQ(sqlite3_exec(altra, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        // Saves made again and again while the check reads the large table.
+        db::ControlloDanni::avvia(path);
+        sqlite3_busy_timeout(altra, 10000);
+        int salvati = 0;
+        for (int i = 0; i < 40; ++i)
+            salvati +=
+                sqlite3_exec(altra, "BEGIN IMMEDIATE; INSERT INTO piccola VALUES (6); COMMIT",
+                             nullptr, nullptr, nullptr) == SQLITE_OK;
+        EXPECT_EQ(salvati, 40);
+        EXPECT_EQ(db::ControlloDanni::esito(path).isEmpty(), !danneggiato);
+        sqlite3_close_v2(altra);
     }
 }
 

@@ -8,7 +8,10 @@ namespace db {
 // The damage check of an archive file (the engine's quick check, every page read once) run on a
 // connection of its own in a thread of its own, so that opening a large archive does not wait
 // for a read of the whole file. It reads one table (with its indexes) at a time, each in a read
-// of its own, so another workstation's save waits for one table at most, never for the file.
+// of its own, and lets the file go for another's save: while any connection not waiting for the
+// check holds the write reservation (another workstation's save, or one of this process opened
+// before the check), it reads nothing, and a table it was reading is interrupted and read again
+// from its start once the save has ended. So that save commits without waiting for the check.
 //
 // A check that found the file whole marks it (a small file beside it, "<file>-verificato": the
 // file's size and time of last change, and the time of the check), and every commit of this

@@ -112,6 +112,22 @@ struct StatoControlloDanni
     QStringList problemi;       // what the check found; empty when every page is whole
     std::thread thread;
 
+    // Letting the file go for another's save. Under the rollback journal a commit needs every
+    // reader off the file, so a save begun while the check reads a large table would wait for
+    // the whole table. A watcher looks every few milliseconds whether a connection holds the
+    // write reservation (the first step of every save); while one does, the check reads
+    // nothing, and a table it is reading is interrupted and read again from its start once the
+    // save has ended. The reservation of a connection of this process that is itself waiting
+    // for the check is not another's: the check goes on for it, or neither would end.
+    std::condition_variable cvSentinella;
+    int riservaPropria = 0;     // connections under this check waiting for it, reservation held
+    bool riservaAltrui = false; // the reservation is held by a connection not waiting for it
+    bool osservato = false;     // the watcher has looked at the file once
+    bool inPezzo = false;       // a table is being read
+    bool cedibile = false;      // ... and may be interrupted for another's save
+    bool ceduto = false;        // ... and was interrupted for one
+    bool letturaFinita = false; // the check reads no more: the watcher stops
+
     void attendi()
     {
         std::unique_lock l(m);
@@ -128,6 +144,7 @@ struct StatoControlloDanni
         return finito;
     }
     void esegui();
+    void sorveglia(const QByteArray &file);
 };
 
 // The checks started by this process, by file. At the process's end a check still running is
@@ -145,6 +162,7 @@ struct RegistroControlli
                 if (stato->lettore)
                     sqlite3_interrupt(stato->lettore);
             }
+            stato->cvSentinella.notify_all();
             if (stato->thread.joinable())
                 stato->thread.join();
         }
@@ -184,8 +202,22 @@ std::shared_ptr<StatoControlloDanni> guardiaDi(sqlite3 *h)
 // the commit would be too late, since the engine takes the file whole for it first.
 void attendiControllo(sqlite3 *h)
 {
-    if (const auto stato = guardiaDi(h))
-        stato->attendi();
+    const auto stato = guardiaDi(h);
+    if (!stato)
+        return;
+    // Inside a write transaction the connection holds the reservation while it waits: the
+    // check must not let the file go for it.
+    const bool riserva = sqlite3_txn_state(h, nullptr) == SQLITE_TXN_WRITE;
+    std::unique_lock l(stato->m);
+    if (stato->finito)
+        return;
+    if (riserva) {
+        ++stato->riservaPropria;
+        stato->cvSentinella.notify_all();
+    }
+    stato->cv.wait(l, [&] { return stato->finito; });
+    if (riserva)
+        --stato->riservaPropria;
 }
 
 // After a commit on `h` (no transaction left open on it), when `h` is under a check that found
@@ -287,6 +319,54 @@ int tabelleDa(sqlite3 *h, QList<QByteArray> &tabelle)
     return rc;
 }
 
+// How long the check waits, before a table, for another's save to end, and how many times one
+// table may be started again for others' saves before it is read through.
+constexpr auto AttesaSalvataggioAltrui = std::chrono::seconds(2);
+constexpr int RipreseMassime = 20;
+constexpr auto IntervalloSentinella = std::chrono::milliseconds(5);
+
+// The watcher: on a connection of its own, which never reads and so holds no lock, it asks the
+// engine's file layer every few milliseconds whether any connection (of this process or of
+// another workstation) holds the write reservation.
+void StatoControlloDanni::sorveglia(const QByteArray &file)
+{
+    sqlite3 *o = nullptr;
+    sqlite3_file *f = nullptr;
+    if (sqlite3_open_v2(file.constData(), &o, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK)
+        sqlite3_file_control(o, "main", SQLITE_FCNTL_FILE_POINTER, &f);
+    const bool puoGuardare = f && f->pMethods && f->pMethods->xCheckReservedLock;
+    std::unique_lock l(m);
+    while (!letturaFinita && !fermato) {
+        int riservato = 0;
+        if (puoGuardare) {
+            l.unlock();
+            if (f->pMethods->xCheckReservedLock(f, &riservato) != SQLITE_OK)
+                riservato = 0;
+            l.lock();
+        }
+        riservaAltrui = riservato != 0 && riservaPropria == 0;
+        // Again at every look while the table is read: an interrupt that reaches the check's
+        // connection between two of its statements is lost.
+        if (riservaAltrui && inPezzo && cedibile && lettore) {
+            ceduto = true;
+            sqlite3_interrupt(lettore);
+        }
+        osservato = true;
+        cvSentinella.notify_all();
+        // Without the file layer's answer the check reads on as it would without a watcher.
+        if (!puoGuardare)
+            break;
+        cvSentinella.wait_for(l, IntervalloSentinella, [this] {
+            return letturaFinita || fermato || (riservaAltrui && riservaPropria > 0);
+        });
+    }
+    osservato = true;
+    l.unlock();
+    cvSentinella.notify_all();
+    sqlite3_close_v2(o);
+}
+
 void StatoControlloDanni::esegui()
 {
     QStringList trovati;
@@ -307,15 +387,46 @@ void StatoControlloDanni::esegui()
         QList<QByteArray> tabelle;
         if (!stop)
             rc = tabelleDa(h, tabelle);
+        std::thread sentinella;
+        if (!stop && rc == SQLITE_OK) {
+            sentinella = std::thread([this, file] { sorveglia(file); });
+            std::unique_lock l(m);
+            cvSentinella.wait(l, [this] { return osservato || fermato; });
+        }
+        int cedutiDelPezzo = 0;
         for (qsizetype i = 0; rc == SQLITE_OK && i < tabelle.size();) {
-            QStringList delPezzo;
-            const int pezzo = controllaPezzo(h, tabelle[i], delPezzo);
             {
-                std::lock_guard l(m);
+                // Another's save under way: the table is read after it, unless it holds the
+                // reservation past the wait, or has made the table start again too often; then
+                // the table is read through and the save waits for it, as before.
+                std::unique_lock l(m);
+                const bool libero = cvSentinella.wait_for(
+                    l, AttesaSalvataggioAltrui, [this] { return !riservaAltrui || fermato; });
                 stop = fermato;
+                inPezzo = true;
+                cedibile = libero && cedutiDelPezzo < RipreseMassime;
+                ceduto = false;
             }
             if (stop)
                 break;
+            QStringList delPezzo;
+            const int pezzo = controllaPezzo(h, tabelle[i], delPezzo);
+            bool interrottoPerAltri = false;
+            {
+                std::lock_guard l(m);
+                stop = fermato;
+                inPezzo = false;
+                interrottoPerAltri = ceduto;
+            }
+            if (stop)
+                break;
+            // Interrupted for another's save: what was read of the table counts for nothing
+            // (an interrupted check may report pages it never reached); it is read again.
+            if ((pezzo & 0xff) == SQLITE_INTERRUPT && interrottoPerAltri) {
+                ++cedutiDelPezzo;
+                continue;
+            }
+            cedutiDelPezzo = 0;
             // Another workstation holding the file past the wait: the piece is read again,
             // since its outcome is what every commit waits for.
             if ((pezzo & 0xff) == SQLITE_BUSY) {
@@ -332,6 +443,14 @@ void StatoControlloDanni::esegui()
             trovati << delPezzo;
             ++i;
         }
+        {
+            std::lock_guard l(m);
+            letturaFinita = true;
+            riservaAltrui = false;
+        }
+        cvSentinella.notify_all();
+        if (sentinella.joinable())
+            sentinella.join();
     }
     const QString errore =
         rc == SQLITE_OK ? QString() : QString::fromUtf8(h ? sqlite3_errmsg(h) : "");
