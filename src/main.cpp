@@ -1,5 +1,6 @@
 // The main program: sets up the application and hands over to the start routine.
 #include "foundation/ui/ApplicazioneProtetta.h"
+#include "foundation/ui/AttesaControllo.h"
 #include "foundation/ui/MessaggiBox.h"
 #include "foundation/ui/TraduzioniQt.h"
 #include "shell/ui/AvvioProgramma.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     TraduzioniQt::installa();
     MessaggiBox messaggi;
     Messaggi::installa(&messaggi);
+    AttesaControllo::installa();
     // The login window removes itself when the main window takes over or the program ends.
     if (!AvvioProgramma::Main(messaggi))
         return 1;

@@ -7,7 +7,9 @@
 // - a save of another workstation (a connection of the engine's own, its usual 10 s wait)
 //   begun 0.3 s after an opening whose whole check runs: it waits for one table of the check at
 //   most, under the interactive ceiling; printed beside the same save during one whole quick
-//   check of the engine's, as the opening ran it before.
+//   check of the engine's, as the opening ran it before;
+// - both again cold: the season file's pages dropped from the system's cache before each round
+//   (as after a restart, or on a shared folder read afresh), where the system allows it.
 // Exits 1 when a target is missed, 2 on an error.
 //
 // Usage: bench_apertura [lots] [folder of the kept seasons] (50,000 lots by default).
@@ -30,6 +32,10 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -42,6 +48,24 @@ const char *const CreaTabella = "CREATE TABLE IF NOT EXISTS ProvaSalvataggi (n I
 void rimuoviSegno(const QString &stagione)
 {
     QFile::remove(stagione + QStringLiteral("-verificato"));
+}
+
+// Drops the season file's pages from the system's cache, so that the next read comes from the
+// disk. Returns false where the system cannot.
+bool dimentica(const QString &stagione)
+{
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(stagione).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    ::fsync(fd);
+    const bool fatto = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    ::close(fd);
+    return fatto;
+#else
+    Q_UNUSED(stagione);
+    return false;
+#endif
 }
 
 // The opening as the program runs it, then a save of one row on the connection it opened.
@@ -95,12 +119,28 @@ void primoSalvataggio(const QString &stagione, double soffitto)
         },
         [&] { rimuoviSegno(stagione); });
     bench::entroRapporto("Primo salvataggio, controllo dovuto", c, 1.5);
+
+    if (!dimentica(stagione)) {
+        std::printf("  (the system keeps the file's pages: no cold rounds)\n");
+        return;
+    }
+    const auto freddo = bench::confronta(
+        "opening + first save, check due, cold", VolteControllo, [&] { apriESalva(stagione); },
+        [&] {
+            bench::esegui(grezza.h, "PRAGMA quick_check");
+            grezza.salva();
+        },
+        [&] {
+            rimuoviSegno(stagione);
+            dimentica(stagione);
+        });
+    bench::entroRapporto("Primo salvataggio, controllo dovuto, a freddo", freddo, 1.5);
 }
 
 // Another workstation's save (a connection of the engine's own, its usual 10 s wait) begun
 // 0.3 s after the start of a whole check: the program's, which lets the file go after each
 // table, beside the engine's whole quick check in one read, as the opening ran it before.
-void salvataggioAltraPostazione(const QString &stagione, double soffitto)
+void salvataggioAltraPostazione(const QString &stagione, double soffitto, bool freddo)
 {
     Grezza altra(stagione);
     const auto attesa = [&](const std::function<void()> &avvia, const std::function<void()> &fine) {
@@ -130,6 +170,8 @@ void salvataggioAltraPostazione(const QString &stagione, double soffitto)
     const auto [programma, massimo] = attesa(
         [&] {
             rimuoviSegno(stagione);
+            if (freddo)
+                dimentica(stagione);
             Database::ControllaAllApertura(stagione);
         },
         [&] {
@@ -139,6 +181,8 @@ void salvataggioAltraPostazione(const QString &stagione, double soffitto)
     std::thread intero;
     const auto [grezzo, massimoGrezzo] = attesa(
         [&] {
+            if (freddo)
+                dimentica(stagione);
             intero = std::thread([&] {
                 sqlite3 *h = nullptr;
                 sqlite3_open_v2(stagione.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
@@ -148,11 +192,16 @@ void salvataggioAltraPostazione(const QString &stagione, double soffitto)
             });
         },
         [&] { intero.join(); });
-    std::printf("%-38s %9.1f / %9.1f (max %.1f)\n", "other's save, check by tables",
+    const char *const aFreddo = freddo ? ", cold" : "";
+    std::printf("%-38s %9.1f / %9.1f (max %.1f)\n",
+                qPrintable(QStringLiteral("other's save, check by tables%1").arg(aFreddo)),
                 programma.minimo, programma.mediano, massimo);
-    std::printf("%-38s %9.1f / %9.1f (max %.1f)\n", "other's save, one whole quick check",
+    std::printf("%-38s %9.1f / %9.1f (max %.1f)\n",
+                qPrintable(QStringLiteral("other's save, whole quick check%1").arg(aFreddo)),
                 grezzo.minimo, grezzo.mediano, massimoGrezzo);
-    bench::entroTempo("Salvataggio altrui durante il controllo", programma, soffitto);
+    bench::entroTempo(freddo ? "Salvataggio altrui durante il controllo, a freddo"
+                             : "Salvataggio altrui durante il controllo",
+                      programma, soffitto);
 }
 
 } // namespace
@@ -178,7 +227,9 @@ int main(int argc, char **argv)
         const QString stagione = bench::copiaDiLavoro(modello);
         const double soffitto = lotti > 50000 ? 300 : 100;
         primoSalvataggio(stagione, soffitto);
-        salvataggioAltraPostazione(stagione, soffitto);
+        salvataggioAltraPostazione(stagione, soffitto, false);
+        if (dimentica(stagione))
+            salvataggioAltraPostazione(stagione, soffitto, true);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_apertura: %s\n", e.what());
         return 2;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace db {
 
 // The damage check of an archive file (the engine's quick check, every page read once) run on a
@@ -30,6 +32,22 @@ namespace db {
 class ControlloDanni
 {
 public:
+    // Where a check is: the tables read whole out of the file's tables (0 of 0 before it has
+    // listed them), and whether it has ended.
+    struct Avanzamento
+    {
+        int tabelleLette = 0;
+        int tabelle = 0;
+        bool finito = false;
+    };
+    // What the program shows while a write on the application's main thread waits for a check
+    // still reading: called with the archive's path and a reading of where the check is, it
+    // returns once the check has ended. Installed once by the program; without it (and on any
+    // other thread) the write waits without a word.
+    using Attesa =
+        std::function<void(const QString &path, const std::function<Avanzamento()> &avanzamento)>;
+    static void impostaAttesa(Attesa attesa);
+
     // Starts the check of the file `path` (in place of one that was started before on it).
     static void avvia(const QString &path);
     // Waits for the check of `path` and returns what it found: empty when every page is whole

@@ -2,11 +2,13 @@
 
 #include "foundation/db/ControlloDanni.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -127,6 +129,8 @@ struct StatoControlloDanni
     bool cedibile = false;      // ... and may be interrupted for another's save
     bool ceduto = false;        // ... and was interrupted for one
     bool letturaFinita = false; // the check reads no more: the watcher stops
+    int tabelleDaLeggere = 0;   // the tables to read, once listed
+    int tabelleLette = 0;       // ... and those read whole
 
     void attendi()
     {
@@ -200,6 +204,18 @@ std::shared_ptr<StatoControlloDanni> guardiaDi(sqlite3 *h)
 // Waits, before a statement that writes runs on `h`, for the check `h` is under. It waits
 // while the connection holds no more than the write reservation, which lets the check read on;
 // the commit would be too late, since the engine takes the file whole for it first.
+ControlloDanni::Attesa &attesaMostrata()
+{
+    static ControlloDanni::Attesa attesa;
+    return attesa;
+}
+
+bool sulThreadPrincipale()
+{
+    const auto *app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
 void attendiControllo(sqlite3 *h)
 {
     const auto stato = guardiaDi(h);
@@ -214,6 +230,16 @@ void attendiControllo(sqlite3 *h)
     if (riserva) {
         ++stato->riservaPropria;
         stato->cvSentinella.notify_all();
+    }
+    // The window thread tells the user what the save is waiting for.
+    if (const auto &attesa = attesaMostrata(); attesa && sulThreadPrincipale()) {
+        l.unlock();
+        attesa(stato->percorso, [stato] {
+            std::lock_guard g(stato->m);
+            return ControlloDanni::Avanzamento{stato->tabelleLette, stato->tabelleDaLeggere,
+                                               stato->finito};
+        });
+        l.lock();
     }
     stato->cv.wait(l, [&] { return stato->finito; });
     if (riserva)
@@ -387,6 +413,10 @@ void StatoControlloDanni::esegui()
         QList<QByteArray> tabelle;
         if (!stop)
             rc = tabelleDa(h, tabelle);
+        {
+            std::lock_guard l(m);
+            tabelleDaLeggere = int(tabelle.size());
+        }
         std::thread sentinella;
         if (!stop && rc == SQLITE_OK) {
             sentinella = std::thread([this, file] { sorveglia(file); });
@@ -442,6 +472,8 @@ void StatoControlloDanni::esegui()
             rc = pezzo;
             trovati << delPezzo;
             ++i;
+            std::lock_guard l(m);
+            tabelleLette = int(i);
         }
         {
             std::lock_guard l(m);
@@ -517,6 +549,11 @@ QStringList ControlloDanni::esito(const QString &path)
     stato->attendi();
     std::lock_guard l(stato->m);
     return stato->problemi;
+}
+
+void ControlloDanni::impostaAttesa(Attesa attesa)
+{
+    attesaMostrata() = std::move(attesa);
 }
 
 bool ControlloDanni::inCorso(const QString &path)
