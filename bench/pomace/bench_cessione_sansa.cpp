@@ -17,6 +17,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
+#include "invoicing/CompensoMolitura.h"
 #include "pomace/ArchivioCessioneSansa.h"
 #include "pomace/ArchivioRicevuteProduttori.h"
 #include "pomace/AutofatturaLotto.h"
@@ -158,6 +159,34 @@ const char *const InserisciDocumento =
 const char *const AncoraDaPagare =
     "SELECT COUNT(*) FROM Movimenti WHERE NMovimento = ? AND (\"FATTURACESSIONESANSA\" = 'NO' "
     "AND COALESCE(\"IDRICEVUTAPRODUTTORE\", 0) = 0)";
+// The store's and the receipts' check that no milling invoice or fiscal receipt charged a lot's
+// pomace, the program's statement for `n` lots: the document's lots as one list, the receipts'
+// in blocks of 500.
+QByteArray sansaGiaAddebitata(std::size_t n)
+{
+    QByteArray segni;
+    for (std::size_t i = 0; i < n; ++i)
+        segni += i == 0 ? "?" : ", ?";
+    return "SELECT EXISTS (SELECT 1 FROM \"Movimenti\" m NOT INDEXED WHERE " +
+           CompensoMolitura::sansaAddebitata(QStringLiteral("m")).toUtf8() +
+           " AND m.\"NMovimento\" IN (" + segni + "))";
+}
+QByteArray lottiConSansaAddebitata(std::size_t n)
+{
+    QByteArray segni;
+    for (std::size_t i = 0; i < n; ++i)
+        segni += i == 0 ? "?" : ",?";
+    return "SELECT m.NMovimento FROM Movimenti m NOT INDEXED WHERE m.NMovimento IN (" + segni +
+           ") AND " + CompensoMolitura::sansaAddebitata(QStringLiteral("m")).toUtf8();
+}
+QVariantList valoriLotti(const std::vector<qint64> &lotti, std::size_t da, std::size_t a)
+{
+    QVariantList v;
+    for (std::size_t i = da; i < a; ++i)
+        v << lotti[i];
+    return v;
+}
+
 const char *const Tabella =
     "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)";
 const char *const Parametri = "SELECT * FROM \"Parametri\" LIMIT 1";
@@ -372,6 +401,12 @@ int main(int argc, char **argv)
                     for (qint64 l : d.lotti)
                         if (grezzo.corri(AncoraDaPagare, {l}).toLongLong() != 1)
                             throw std::runtime_error("lotto già pagato");
+                    if (!d.lottiSansa.empty() &&
+                        grezzo
+                            .corri(sansaGiaAddebitata(d.lottiSansa.size()).constData(),
+                                   valoriLotti(d.lottiSansa, 0, d.lottiSansa.size()))
+                            .toBool())
+                        throw std::runtime_error("sansa già addebitata");
                 };
                 for (const auto &d : mille.documenti)
                     if (d.documento.tipo != CessioneSansa::Tipo::Autofattura) {
@@ -570,7 +605,7 @@ int main(int argc, char **argv)
             "Ricevute produttori della stagione (preparazione)", Volte,
             [&] { quanteRicevute = RicevuteProduttori::prepara(*db, ricevute, parametri).size(); },
             [&] {
-                grezzo.corri(
+                bench::QueryGrezza &q = grezzo.prepara(
                     "SELECT p.Codice, p.Cognome, p.Nome, p.Indirizzo, p.Cap, p.Citta, "
                     "p.ProvProduzione, p.CF, p.PIVA, m.NMovimento, m.Sansa, m.Molenda, "
                     "m.\"Sansa Ritirata\", m.Pagamento FROM Produttori p CROSS JOIN Movimenti "
@@ -581,6 +616,19 @@ int main(int argc, char **argv)
                     "COALESCE(m.\"IDRICEVUTAPRODUTTORE\", 0) = 0) ORDER BY p.Codice, "
                     "m.NMovimento",
                     {QString::fromLatin1(dalGiorno), QString::fromLatin1(alGiorno)});
+                std::vector<qint64> conSansa;
+                while (q.next()) {
+                    for (int c = 0; c < q.columnCount(); ++c)
+                        q.value(c);
+                    if (q.value(12).toString() == QLatin1String("NO") &&
+                        q.value(10).toDouble() != 0)
+                        conSansa.push_back(q.intero(9));
+                }
+                for (std::size_t da = 0; da < conSansa.size(); da += 500) {
+                    const std::size_t a = std::min(conSansa.size(), da + 500);
+                    grezzo.corri(lottiConSansaAddebitata(a - da).constData(),
+                                 valoriLotti(conSansa, da, a));
+                }
             });
         std::printf("   (%zu ricevute)\n", quanteRicevute);
         bench::entroObiettivo("Ricevute produttori della stagione (preparazione)", corsaRicevute);

@@ -148,8 +148,11 @@ bool sansaGiaAddebitata(db::Database &db, const std::vector<qint64> &lotti)
 {
     if (lotti.empty())
         return false;
+    // The lots are reached by their numbers: without NOT INDEXED the engine, knowing nothing of
+    // how many lots still hold their pomace, may read every one of them through the index on
+    // "Sansa Ritirata" for a list of a few lots.
     return db
-        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"Movimenti\" m WHERE ") +
+        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"Movimenti\" m NOT INDEXED WHERE ") +
                     sansaAddebitata(QStringLiteral("m")) +
                     QStringLiteral(" AND m.\"NMovimento\" IN (") + segnaposti(lotti.size()) +
                     QStringLiteral("))"),

@@ -48,7 +48,9 @@ std::set<qint64> lottiConSansaAddebitata(db::Database &db, const std::vector<qin
             par << lotti[i];
         }
         db::Statement st = db.query(
-            QStringLiteral("SELECT m.NMovimento FROM Movimenti m WHERE m.NMovimento IN (") +
+            // By the lots' numbers, not by the index on "Sansa Ritirata" the engine may prefer.
+            QStringLiteral(
+                "SELECT m.NMovimento FROM Movimenti m NOT INDEXED WHERE m.NMovimento IN (") +
                 segni.join(QLatin1Char(',')) + QStringLiteral(") AND ") +
                 CompensoMolitura::sansaAddebitata(QStringLiteral("m")),
             par);
