@@ -19,6 +19,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "tanks/ElencoPosture.h"
 #include "trade/AcquistoOlio.h"
 #include "trade/AcquistoOlioArchivi.h"
 #include "trade/AcquistoOlioFatturazione.h"
@@ -398,6 +399,8 @@ int main(int argc, char **argv)
         const auto l = AcquistoOlio::leggiLotto(*db, lotto);
         const auto tipi = AcquistoOlio::tipiOlio(*db, false);
         const int voce = std::max(0, AcquistoOlio::voceDi(tipi, l->tipoOlio));
+        // The desk purchase keeps the oil in the lot's own tank.
+        const qint64 posturaLotto = AcquistoOlio::posturaLotto(*db, lotto).value_or(1);
         // The number each round's store takes (every round is rolled back).
         const qint64 numeroRicevuta =
             AcquistoOlio::numerazione.proponi(*db, AcquistoOlio::Ricevuta).value_or(1);
@@ -421,7 +424,7 @@ int main(int argc, char **argv)
                 a.tipoOlioNome = tipi[voce].nome;
                 a.tipoOlio = tipi[voce].categoria;
                 a.acidita = QStringLiteral("0,3");
-                const auto e = AcquistoOlio::salva(*db, a, 1, parametri, messaggi);
+                const auto e = AcquistoOlio::salva(*db, a, posturaLotto, parametri, messaggi);
                 if (!e.ok)
                     throw std::runtime_error(e.messaggio.toStdString());
             },
@@ -462,8 +465,8 @@ int main(int argc, char **argv)
                              "INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, Ora, "
                              "IDPRODUTTORE, TIPOOLIO, QUANTITA, ACIDITA, IDPostura, IDMovimento, "
                              "Fatturata) VALUES (?, ?, '2025-01-31', '10:00:00', ?, ?, 10, 0.3, "
-                             "1, ?, 0)",
-                             {id, numero, l->produttore, tipi[voce].nome, lotto});
+                             "?, ?, 0)",
+                             {id, numero, l->produttore, tipi[voce].nome, posturaLotto, lotto});
                 serieGrezza(serieRicevute, Lettura::Occupante, numero, false);
                 eseguiGrezzo(h,
                              "UPDATE Movimenti SET NDocAcquisto = ?, NRicevutaAcquistoOlio = ?, "
@@ -586,8 +589,23 @@ int main(int argc, char **argv)
             ripristinaConferma);
         ripristinaConferma();
 
-        // A receipt no document lists, on a lot still stored.
-        const qint64 daEliminare = conferma.righe.back().idRicevuta;
+        // A receipt no document lists, on a lot still stored, whose tank holds the mill's own
+        // oil its deletion gives back to the producer's custody (the deletion is refused
+        // otherwise).
+        qint64 daEliminare = 0;
+        for (auto r = conferma.righe.rbegin(); r != conferma.righe.rend() && daEliminare == 0;
+             ++r) {
+            db::Statement st = db->query(
+                QStringLiteral("SELECT IDPostura, QUANTITA FROM RicevuteAcquistoOlio WHERE ID = ?"),
+                {r->idRicevuta});
+            if (st.next() &&
+                ElencoPosture::ContiPostura(*db, qint32(st.value(0).toLongLong())).proprio() >=
+                    st.value(1).toDouble())
+                daEliminare = r->idRicevuta;
+        }
+        if (daEliminare == 0)
+            throw std::runtime_error(
+                "nessuna ricevuta eliminabile: le posture non ne hanno l'olio");
         const qint64 lottoEliminato =
             db->scalar(QStringLiteral("SELECT IDMovimento FROM RicevuteAcquistoOlio WHERE ID = ?"),
                        {daEliminare})
