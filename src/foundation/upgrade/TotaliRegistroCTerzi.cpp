@@ -183,8 +183,10 @@ void Aggiungi(db::Database &db, const QVariant &dal, const QVariant &al)
         {dal, al});
 }
 
+namespace {
+
 std::optional<std::array<double, NumeroColonne>>
-FuoriDalPeriodo(db::Database &db, const QVariant &dal, const QVariant &al)
+fuoriDalPeriodo(db::Database &db, const QVariant &dal, const QVariant &al)
 {
     // The figure stands for the rows only while it and its triggers are there (a register's
     // archive made again takes its triggers with the old one) and it counts every row (none
@@ -216,6 +218,19 @@ FuoriDalPeriodo(db::Database &db, const QVariant &dal, const QVariant &al)
     std::array<double, NumeroColonne> fuori{};
     for (std::size_t i = 0; i < NumeroColonne; ++i)
         fuori[i] = double(tutte[i] - qint64(p.value(int(i) + 2).toDouble())) / 100;
+    return fuori;
+}
+
+} // namespace
+
+std::optional<std::array<double, NumeroColonne>>
+FuoriDalPeriodo(db::Database &db, const QVariant &dal, const QVariant &al)
+{
+    // One read of the archive: the figure, the count and the span's rows of the same state, even
+    // while another workstation stores a day.
+    db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
+    auto fuori = fuoriDalPeriodo(db, dal, al);
+    lettura.commit();
     return fuori;
 }
 
