@@ -16,6 +16,7 @@
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Uscita.h"
 #include "registers/FigureMolitura.h"
+#include "registers/NumeroPesata.h"
 #include "registers/RegistroCTerzi.h"
 #include "registers/RegistroGiornaliero.h"
 
@@ -136,24 +137,75 @@ void registroGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const QString
     }
 }
 
+const char *const ColonneTotali[] = {
+    "KgOlive",    "OlioProdotto",   "OlioRitirato",  "C/PROPRIO",   "C/Deposito",     "C/Molenda",
+    "Acquistato", "TotaleGiacenza", "SansaRicavata", "SansaCeduta", "SansaRestituita"};
+
+// The sums of a day's archived rows as the running totals take them, named v0 to v12: rows, rows
+// holding a value with a third decimal or a text, and each totalled column in hundredths.
+QByteArray sommeDelGiorno()
+{
+    QByteArrayList irregolari, somme;
+    int n = 2;
+    for (const char *c : ColonneTotali) {
+        const QByteArray v = QByteArray("a.\"") + c + "\"";
+        irregolari << "(" + v + " IS NULL OR (typeof(" + v + ") IN ('integer', 'real') AND abs(" +
+                          v + ") < 1e11 AND abs(" + v + " * 100 - round(" + v + " * 100)) < 1e-6))";
+        somme << "TOTAL(CAST(round(COALESCE(" + v + ", 0) * 100) AS INTEGER)) AS v" +
+                     QByteArray::number(n++);
+    }
+    return "SELECT TOTAL(1) AS v0, TOTAL(CASE WHEN " + irregolari.join(" AND ") +
+           " THEN 0 ELSE 1 END) AS v1, " + somme.join(", ") +
+           " FROM ArchivioRegistroCTerzi AS a WHERE a.datalavorazione >= ? AND"
+           " a.datalavorazione < ?";
+}
+
 // The raw reads of the register for third parties: the day's lots with their producers, the
-// archive's sums.
+// archive's running totals and the day's sums.
 void cterziGrezzo(sqlite3 *h, const QDate &giorno)
 {
-    bench::QueryGrezza q(
-        h, "SELECT m.*, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo, p.Citta FROM Movimenti m"
-           " LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE m.Stato IN ('MOLITO',"
-           " 'SCARICATO') AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
-           " ORDER BY m.\"Data Entrata\", m.\"Numero Pesata\"");
+    const QByteArray lotti =
+        QStringLiteral("SELECT m.ClienteID, p.Codice, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo,"
+                       " p.Citta, m.\"Data Entrata\", %1, m.\"Kg Olive\", m.NDocAcquistoOlive,"
+                       " m.\"Data Molitura\", m.\"Kg Olio\", m.Molenda, m.CPROPRIO, m.Sansa,"
+                       " m.\"Sansa Ritirata\", m.\"Data Scarico\", m.OlioRitirato, m.NDDTSCARICO,"
+                       " m.CDEPOSITO, m.OlioAcquistato"
+                       " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
+                       " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
+                       " WHERE m.Stato IN ('MOLITO', 'SCARICATO')"
+                       " AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
+                       " ORDER BY m.\"Data Entrata\", %2, m.\"Data Molitura\"")
+            .arg(NumeroPesata::testo(QStringLiteral("m")),
+                 NumeroPesata::ordine(QStringLiteral("m")))
+            .toUtf8();
+    bench::QueryGrezza q(h, lotti.constData());
     testo(q.handle(), 1, giorno.toString(Qt::ISODate));
     testo(q.handle(), 2, giorno.addDays(1).toString(Qt::ISODate));
     while (q.next())
-        q.value(0);
-    bench::QueryGrezza s(h, "SELECT SUM(KgOlive), SUM(OlioProdotto), SUM(OlioRitirato),"
-                            " SUM(TotaleGiacenza), SUM(SansaRicavata) FROM"
-                            " ArchivioRegistroCTerzi WHERE datalavorazione < ?");
+        for (int i = 0; i < q.columnCount(); ++i)
+            q.value(i);
+    // The season totals: the archive's running totals, checked to be kept by their triggers and
+    // to count every row, less the day's rows in hundredths.
+    bench::QueryGrezza k(h, "SELECT COUNT(*) FROM sqlite_master WHERE (type = 'trigger' AND name"
+                            " IN ('TR_ArchivioRegistroCTerzi_TotaliEliminazione',"
+                            " 'TR_ArchivioRegistroCTerzi_TotaliModifica')) OR (type = 'table' AND"
+                            " name = 'TotaliRegistroCTerzi')");
+    k.next();
+    bench::QueryGrezza t(h, "SELECT Righe, Irregolari, KgOlive, OlioProdotto, OlioRitirato,"
+                            " \"C/PROPRIO\", \"C/Deposito\", \"C/Molenda\", Acquistato,"
+                            " TotaleGiacenza, SansaRicavata, SansaCeduta, SansaRestituita FROM"
+                            " TotaliRegistroCTerzi");
+    while (t.next())
+        for (int i = 0; i < 13; ++i)
+            t.value(i);
+    bench::QueryGrezza n(h, "SELECT COUNT(*) FROM ArchivioRegistroCTerzi");
+    n.next();
+    bench::QueryGrezza s(h, sommeDelGiorno().constData());
     testo(s.handle(), 1, giorno.toString(Qt::ISODate));
+    testo(s.handle(), 2, giorno.addDays(1).toString(Qt::ISODate));
     s.next();
+    for (int i = 0; i < 13; ++i)
+        s.value(i);
 }
 
 // The raw definitive store: the checks and the rows written in one write transaction, then
@@ -183,6 +235,19 @@ void memorizzaGrezzo(sqlite3 *h, const QDate &giorno, int righe, qint64 primo)
             i.next();
             i.reset();
         }
+        // The running totals take the day's rows.
+        QByteArrayList assegna{"Righe = Righe + CAST(s.v0 AS INTEGER)",
+                               "Irregolari = Irregolari + CAST(s.v1 AS INTEGER)"};
+        int n = 2;
+        for (const char *colonna : ColonneTotali)
+            assegna << QByteArray("\"") + colonna + "\" = \"" + colonna + "\" + CAST(s.v" +
+                           QByteArray::number(n++) + " AS INTEGER)";
+        bench::QueryGrezza s(h, ("UPDATE TotaliRegistroCTerzi SET " + assegna.join(", ") +
+                                 " FROM (" + sommeDelGiorno() + ") AS s")
+                                    .constData());
+        testo(s.handle(), 1, giorno.toString(Qt::ISODate));
+        testo(s.handle(), 2, giorno.addDays(1).toString(Qt::ISODate));
+        s.next();
     }
     bench::esegui(h, "COMMIT");
 }

@@ -20,9 +20,11 @@ using Elenchi::Genere;
 using Elenchi::Geometria;
 using Stampa::FoglioTesto;
 
-void scriviRegola(FoglioTesto &f, const Geometria &g)
+// The rule of the table `g`, `regola` as g.regola() gives it: made once per listing, not once per
+// row.
+void scriviRegola(FoglioTesto &f, const Geometria &g, const QString &regola)
 {
-    f.vai(g.P[0]).testo(g.regola()).fine();
+    f.vai(g.P[0]).testo(regola).fine();
 }
 
 void scriviIntestazione(FoglioTesto &f, const Geometria &g, const LayoutTabulato &layout)
@@ -60,6 +62,7 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
                    const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
                    const QString &rigaFrantoio, const std::function<bool()> &stessoGruppo)
 {
+    const QString regola = g.regola();
     std::vector<Elenchi::Totale> totali(g.N + 1);
     const int campi = std::min(g.N - 1, campiDati);
     const int totalizzati = std::min(int(totali.size()), campiDati);
@@ -68,9 +71,9 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
     f.vai(1).testo(rigaFrantoio).fine();
     f.vai(g.P[0]).testo(titolo).fine();
     f.controllo(Stampa::Condensato);
-    scriviRegola(f, g);
+    scriviRegola(f, g, regola);
     scriviIntestazione(f, g, layout);
-    scriviRegola(f, g);
+    scriviRegola(f, g, regola);
 
     int numero = 0;
     int suPagina = 0;
@@ -79,13 +82,13 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
         ++numero;
         if (suPagina == righePerPagina) {
             suPagina = 0;
-            scriviRegola(f, g);
+            scriviRegola(f, g, regola);
             f.vuota();
             if (saltoPagina)
                 f.controllo(Stampa::FineModulo);
-            scriviRegola(f, g);
+            scriviRegola(f, g, regola);
             scriviIntestazione(f, g, layout);
-            scriviRegola(f, g);
+            scriviRegola(f, g, regola);
         }
         f.vai(g.P[0]).testo(Stampa::Barra).testo(Stampa::R(4, QString::number(numero)));
         for (int c = 0; c < campi; ++c) {
@@ -97,7 +100,7 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
                              layout.Formato.value(c)));
         }
         f.vai(g.barra(g.N)).testo(Stampa::Barra).fine();
-        scriviRegola(f, g);
+        scriviRegola(f, g, regola);
         ++suPagina;
         // The totals come from the rows listed, in the same reading.
         if (conTotali)
@@ -111,7 +114,7 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
         layout.Totale.clear();
         for (const Elenchi::Totale &t : totali)
             layout.Totale.append(t.valore());
-        scriviRegola(f, g);
+        scriviRegola(f, g, regola);
         f.vai(g.P[0]).testo(QStringLiteral("| TOTALI "));
         for (int c = 0; c <= g.N - 2; ++c) {
             if (!layout.Totalizza.value(c))
@@ -124,7 +127,7 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
         }
         f.vai(g.barra(g.N)).testo(Stampa::Barra).fine();
     }
-    scriviRegola(f, g);
+    scriviRegola(f, g, regola);
     if (saltoPagina)
         f.controllo(Stampa::FineModulo);
     return altra;

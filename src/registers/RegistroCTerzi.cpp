@@ -7,6 +7,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
+#include "foundation/upgrade/TotaliRegistroCTerzi.h"
 #include "printing/ComposizioneTesto.h"
 #include "printing/Report.h"
 #include "printing/Tabulato.h"
@@ -208,6 +209,15 @@ Totali totali(const std::vector<Riga> &righe)
 Totali totaliArchivio(db::Database &db, const QDate &giorno)
 {
     Totali t{};
+    // The archive's running totals less the day's rows, read through the date index; the rows
+    // of every other day summed one by one only while the running totals cannot stand for them.
+    if (const auto fuori = TotaliRegistroCTerzi::FuoriDalPeriodo(
+            db, FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1)))) {
+        static_assert(std::tuple_size_v<Totali> == TotaliRegistroCTerzi::NumeroColonne);
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = (*fuori)[i];
+        return t;
+    }
     db::Statement st = db.query(
         QStringLiteral("SELECT %1 FROM ArchivioRegistroCTerzi WHERE datalavorazione IS NULL"
                        " OR datalavorazione < ? OR datalavorazione >= ?")
@@ -461,6 +471,9 @@ Memorizzazione memorizza(db::Database &db, const QDate &giorno, const std::vecto
                                    r.sansaRicavata,
                                    r.sansaCeduta,
                                    r.sansaRestituita});
+        // The archive's running totals take the day's rows in the same transaction.
+        TotaliRegistroCTerzi::Aggiungi(db, FUNZIONI::DataSQL(giorno),
+                                       FUNZIONI::DataSQL(giorno.addDays(1)));
         tx.commit();
         m.memorizzata = true;
         m.prossimo = righe.empty() ? 0 : righe.back().prog + 1;

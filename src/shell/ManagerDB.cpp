@@ -7,6 +7,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/Schema.h"
 #include "foundation/upgrade/GiacenzeLotti.h"
+#include "foundation/upgrade/TotaliRegistroCTerzi.h"
 
 #include <QDir>
 #include <QFile>
@@ -422,8 +423,10 @@ Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postaz
         // The running figures (tanks, warehouse, custody, producers' totals) made again from
         // the lots and documents inside the statement's own transaction: whatever the statement
         // did to them (a write on their tables, a trigger dropped) never outlasts it.
-        if (a.genere == Analisi::Genere::Scrittura)
+        if (a.genere == Analisi::Genere::Scrittura) {
             GiacenzeLotti::Completa(*esecuzione);
+            TotaliRegistroCTerzi::Completa(*esecuzione);
+        }
         // Logged before it is committed: a statement that cannot be logged is not kept.
         if (!appendi(postazione.fileRegistro, RigaRegistro(quando, postazione, sql, esito))) {
             tx.rollback();

@@ -216,6 +216,93 @@ TEST_F(ElenchiGiorno, GiacenzaOlioMenoIRitiriFinoAllaData)
     }
 }
 
+// The oil stock's figures, worked out by hand, on the days around the withdrawals of a few lots:
+// a lot withdrawn in part before, on (late in the day) and after the date, then emptied; a lot
+// emptied before the date; a lot of the season before, still holding oil; a lot whose withdrawal
+// was recorded and deleted; lots milled on the day after and in the next season.
+TEST_F(ElenchiGiorno, GiacenzaOlioCifreAttornoAiRitiri)
+{
+    a.db().execute(QStringLiteral("DELETE FROM Movimenti"));
+    a.db().execute(QStringLiteral("DELETE FROM Movimenti_Scarico"));
+    const auto lottoOlio = [&](int produttore, const char *molitura, double olio, const char *stato,
+                               const char *scarico) {
+        QVariantMap campi{{"ClienteID", produttore},
+                          {"Data Entrata", QString::fromLatin1(molitura).left(10)},
+                          {"Data Molitura", QString::fromLatin1(molitura)},
+                          {"Kg Olive", 1000},
+                          {"Kg Olio", olio},
+                          {"Stato", QString::fromLatin1(stato)}};
+        if (scarico)
+            campi[QStringLiteral("Data Scarico")] = QString::fromLatin1(scarico);
+        return a.lotto(campi);
+    };
+    const auto ritiro = [&](qint64 lotto, const char *data, double olio) {
+        a.db().execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, DataScarico,"
+                                      " Olio) VALUES (?, ?, ?)"),
+                       {lotto, QString::fromLatin1(data), olio});
+        return a.db().lastInsertRowId();
+    };
+    // 300 kg: 100 on the 12th, 50 late on the 15th, 60 on the 16th, the last 90 on the 20th.
+    const qint64 parziale = lottoOlio(5, "2024-11-10", 300, "SCARICATO", "2024-11-20");
+    ritiro(parziale, "2024-11-12", 100);
+    ritiro(parziale, "2024-11-15 18:00:00", 50);
+    ritiro(parziale, "2024-11-16", 60);
+    ritiro(parziale, "2024-11-20", 90);
+    // Emptied on the 14th.
+    const qint64 vuoto = lottoOlio(6, "2024-11-08", 200, "SCARICATO", "2024-11-14");
+    ritiro(vuoto, "2024-11-09", 120);
+    ritiro(vuoto, "2024-11-14", 80);
+    // Milled in the season before, 50.1 of its 150.25 kg withdrawn then.
+    const qint64 vecchio = lottoOlio(5, "2023-11-20", 150.25, "MOLITO", nullptr);
+    ritiro(vecchio, "2023-12-01", 50.1);
+    // Milled late on the 14th: 30 kg withdrawn by mistake and the row deleted, 20.25 kept.
+    const qint64 corretto = lottoOlio(6, "2024-11-14 10:30:00", 180.5, "MOLITO", nullptr);
+    const qint64 sbagliato = ritiro(corretto, "2024-11-15", 30);
+    ritiro(corretto, "2024-11-15", 20.25);
+    a.db().execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"), {sbagliato});
+    lottoOlio(5, "2024-11-16", 120, "MOLITO", nullptr);
+    lottoOlio(6, "2025-11-10", 99, "MOLITO", nullptr);
+
+    struct Caso
+    {
+        const char *data;
+        QStringList righe; // producer, milling date, oil held
+    };
+    const Caso casi[] = {
+        {"15/11/2024",
+         {"5 ROSSI MARIO|20/11/2023|100.15", "5 ROSSI MARIO|10/11/2024|150",
+          "6 BIANCHI ANNA|14/11/2024|160.25"}},
+        {"16/11/2024",
+         {"5 ROSSI MARIO|20/11/2023|100.15", "5 ROSSI MARIO|10/11/2024|90",
+          "6 BIANCHI ANNA|14/11/2024|160.25", "5 ROSSI MARIO|16/11/2024|120"}},
+        {"19/11/2024",
+         {"5 ROSSI MARIO|20/11/2023|100.15", "5 ROSSI MARIO|10/11/2024|90",
+          "6 BIANCHI ANNA|14/11/2024|160.25", "5 ROSSI MARIO|16/11/2024|120"}},
+        {"20/11/2024",
+         {"5 ROSSI MARIO|20/11/2023|100.15", "6 BIANCHI ANNA|14/11/2024|160.25",
+          "5 ROSSI MARIO|16/11/2024|120"}},
+        {"13/11/2024",
+         {"5 ROSSI MARIO|20/11/2023|100.15", "6 BIANCHI ANNA|08/11/2024|80",
+          "5 ROSSI MARIO|10/11/2024|200"}},
+        {"10/11/2025",
+         {"5 ROSSI MARIO|20/11/2023|100.15", "6 BIANCHI ANNA|14/11/2024|160.25",
+          "5 ROSSI MARIO|16/11/2024|120", "6 BIANCHI ANNA|10/11/2025|99"}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.data);
+        const auto p =
+            ElenchiRegistri::prepara(a.db(), Elenco::GiacenzaOlio, QString::fromLatin1(c.data));
+        ASSERT_TRUE(p.rifiuto.isEmpty());
+        db::Statement st = a.db().query(p.sql, p.parametri);
+        QStringList righe;
+        while (st.next())
+            righe << QStringList{st.value(0).toString(), st.value(4).toString(),
+                                 QString::number(st.value(5).toDouble())}
+                         .join(QLatin1Char('|'));
+        EXPECT_EQ(righe, c.righe);
+    }
+}
+
 TEST_F(ElenchiGiorno, StampeComeGolden)
 {
     struct Caso
@@ -395,15 +482,19 @@ TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
         Elenco elenco;
         const char *aperti;
         const char *chiusi;
+        const char *ritiri; // how the oil that left each lot is summed, when it is
     };
     const Caso casi[] = {
         {Elenco::GiacenzaOlive,
          "SEARCH m USING INDEX IX_Movimenti_OliveInGiacenza (Data Entrata<?)",
-         "USING INDEX IX_Movimenti_OliveMolite (<expr>=? AND Data Entrata>? AND Data Entrata<?)"},
+         "USING INDEX IX_Movimenti_OliveMolite (<expr>=? AND Data Entrata>? AND Data Entrata<?)",
+         nullptr},
         {Elenco::GiacenzaOlio,
          "SEARCH m USING COVERING INDEX IX_Movimenti_OlioInGiacenza (Data Molitura<?)",
          "USING COVERING INDEX IX_Movimenti_OlioScaricato (<expr>=? AND Data Molitura>? AND "
-         "Data Molitura<?)"},
+         "Data Molitura<?)",
+         "SEARCH s USING COVERING INDEX IX_Movimenti_Scarico_LottoDataOlio (NMovimento=? AND "
+         "DataScarico<?)"},
     };
     for (const Caso &c : casi) {
         const auto p = ElenchiRegistri::prepara(a.db(), c.elenco, QStringLiteral("10/11/2024"));
@@ -416,6 +507,10 @@ TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
         EXPECT_TRUE(piano.contains(QString::fromLatin1(c.aperti)));
         EXPECT_TRUE(testo.contains(QString::fromLatin1(c.chiusi)));
         EXPECT_TRUE(testo.contains(QStringLiteral("IX_Produttori_CodiceAnagrafica")));
+        if (c.ritiri) {
+            // Every part of the union reads its lots' withdrawals from the index alone.
+            EXPECT_EQ(piano.count(QString::fromLatin1(c.ritiri)), 3);
+        }
         for (const QString &riga : piano)
             // Only the classes' constant rows and the merged rows are scanned.
             EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&

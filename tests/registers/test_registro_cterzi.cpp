@@ -4,9 +4,14 @@
 
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/upgrade/AggiornamentoDB.h"
+#include "foundation/upgrade/TotaliRegistroCTerzi.h"
 #include "registers/OlioRitirato.h"
 #include "registers/RegistroCTerzi.h"
 #include "support/Golden.h"
+
+#include <array>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -467,3 +472,140 @@ TEST_F(CTerzi, ElenchiDiDuePostazioniSeparati)
 }
 
 } // namespace
+
+// The season totals of a day: every archived row of another day (one without a date included)
+// and none of the day's, whatever time the dates carry. Kept right as rows are stored, changed
+// and deleted, with a value the running totals cannot hold (a third decimal, a text), with rows
+// stored past the program's store, and after the running totals were lost and made again on
+// opening.
+TEST_F(CTerzi, TotaliDellArchivioTranneIlGiorno)
+{
+    // A row written straight into the archive; `contata` adds it to the running totals as the
+    // program's store does, in the same transaction.
+    const auto riga = [&](qint64 prog, const QVariant &data, const QVariant &olive, double olio,
+                          double sansa, bool contata) {
+        db::Transaction tx(a.db());
+        a.db().execute(QStringLiteral("INSERT INTO ArchivioRegistroCTerzi (Prog, Cliente,"
+                                      " datalavorazione, KgOlive, OlioProdotto, \"C/PROPRIO\","
+                                      " \"C/Molenda\", SansaRestituita) VALUES (?, 'X', ?, ?, ?,"
+                                      " 1, 0.5, ?)"),
+                       {prog, data, olive, olio, sansa});
+        if (contata)
+            TotaliRegistroCTerzi::Aggiungi(a.db(), data.toString().left(10),
+                                           QDate::fromString(data.toString().left(10), Qt::ISODate)
+                                               .addDays(1)
+                                               .toString(Qt::ISODate));
+        tx.commit();
+    };
+    riga(1, QStringLiteral("2024-11-03"), 1000.25, 150.1, 10, false);
+    riga(2, QStringLiteral("2024-11-04 18:30:00"), 800, 100.2, 20, false);
+    riga(3, QStringLiteral("2024-11-05"), 500.5, 60.3, 30, false);
+    riga(4, QStringLiteral("2024-11-05 09:00:00"), 300, 40.4, 40, false);
+    riga(5, QVariant(), 70, 9.05, 50, false);
+    riga(6, QStringLiteral("2024-11-06"), 20, 2.5, 60, false);
+
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> cambia;
+        QDate giorno;
+        // Olives, oil produced, own account, fee, pomace returned.
+        std::array<double, 5> attesi;
+        bool tenuti = true; // read from the running totals, not row by row
+    };
+    const Caso casi[] = {
+        {"righe non contate", {}, Giorno, {1890.25, 261.85, 4, 2, 140}, false},
+        {"totali rifatti",
+         [&] { TotaliRegistroCTerzi::Completa(a.db()); },
+         Giorno,
+         {1890.25, 261.85, 4, 2, 140}},
+        {"fuori dal 4", {}, QDate(2024, 11, 4), {1890.75, 262.35, 5, 2.5, 190}},
+        {"giorno senza righe", {}, QDate(2024, 11, 10), {2690.75, 362.55, 6, 3, 210}},
+        {"riga tolta",
+         [&] {
+             a.db().execute(QStringLiteral("DELETE FROM ArchivioRegistroCTerzi WHERE Prog = 1"));
+         },
+         Giorno,
+         {890, 111.75, 3, 1.5, 130}},
+        {"riga cambiata",
+         [&] {
+             a.db().execute(QStringLiteral("UPDATE ArchivioRegistroCTerzi SET KgOlive = 900.75,"
+                                           " SansaRestituita = NULL WHERE Prog = 2"));
+         },
+         Giorno,
+         {990.75, 111.75, 3, 1.5, 110}},
+        {"data cambiata",
+         [&] {
+             a.db().execute(QStringLiteral("UPDATE ArchivioRegistroCTerzi SET datalavorazione ="
+                                           " '2024-11-05 20:00:00' WHERE Prog = 6"));
+         },
+         Giorno,
+         {970.75, 109.25, 2, 1, 50}},
+        {"giorno memorizzato",
+         [&] {
+             Riga r;
+             r.prog = 20;
+             r.cliente = QStringLiteral("Y");
+             r.dataLavorazione = QStringLiteral("2024-11-20 10:00:00");
+             r.kgOlive = 5.5;
+             r.olioProdotto = 1.25;
+             r.cProprio = 1;
+             r.cMolenda = 0.5;
+             r.sansaRestituita = 3;
+             ASSERT_TRUE(memorizza(a.db(), QDate(2024, 11, 20), {r}).memorizzata);
+         },
+         Giorno,
+         {976.25, 110.5, 3, 1.5, 53}},
+        {"memorizzato escluso il suo giorno",
+         {},
+         QDate(2024, 11, 20),
+         {1791.25, 212.45, 5, 2.5, 180}},
+        {"terzo decimale",
+         [&] { riga(7, QStringLiteral("2024-11-21"), 10.125, 1, 0, true); },
+         Giorno,
+         {986.375, 111.5, 4, 2, 53},
+         false},
+        {"testo",
+         [&] {
+             a.db().execute(QStringLiteral("DELETE FROM ArchivioRegistroCTerzi WHERE Prog = 7"));
+             riga(8, QStringLiteral("2024-11-21"), QStringLiteral("12,5 kg"), 1, 0, true);
+         },
+         Giorno,
+         {988.25, 111.5, 4, 2, 53},
+         false},
+        {"riga regolare contata",
+         [&] {
+             a.db().execute(QStringLiteral("DELETE FROM ArchivioRegistroCTerzi WHERE Prog = 8"));
+             riga(9, QStringLiteral("2024-11-21"), 4, 0.75, 2, true);
+         },
+         Giorno,
+         {980.25, 111.25, 4, 2, 55}},
+        {"riga scritta a mano",
+         [&] { riga(10, QStringLiteral("2024-11-22"), 1, 1, 1, false); },
+         Giorno,
+         {981.25, 112.25, 5, 2.5, 56},
+         false},
+        {"totali persi e rifatti all'apertura",
+         [&] {
+             a.db().execute(QStringLiteral("DROP TABLE TotaliRegistroCTerzi"));
+             EXPECT_TRUE(AggiornamentoDB::AggiornaFrantoio(a.db()).completato);
+         },
+         Giorno,
+         {981.25, 112.25, 5, 2.5, 56}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.cambia)
+            c.cambia();
+        const Totali t = totaliArchivio(a.db(), c.giorno);
+        const std::array<double, 5> letti{t[0], t[1], t[3], t[5], t[10]};
+        for (std::size_t i = 0; i < letti.size(); ++i)
+            EXPECT_DOUBLE_EQ(letti[i], c.attesi[i]) << i;
+        EXPECT_EQ(t[2], 0);
+        EXPECT_EQ(t[4], 0);
+        EXPECT_EQ(TotaliRegistroCTerzi::FuoriDalPeriodo(a.db(), QStringLiteral("2024-11-05"),
+                                                        QStringLiteral("2024-11-06"))
+                      .has_value(),
+                  c.tenuti);
+    }
+}

@@ -72,11 +72,12 @@ TEST(Aggiornamento, IlModelloRaggiungeLoSchemaDichiaratoDella443)
             }
         }
     }
-    // Nothing beyond the declared tables but those of the base archive itself and the lots'
-    // running figures.
+    // Nothing beyond the declared tables but those of the base archive itself, the lots'
+    // running figures and the third-party register's archive totals.
+    EXPECT_TRUE(db::Schema::tableExists(*d, QStringLiteral("TotaliRegistroCTerzi")));
     const int attese = static_cast<int>(SchemaArchivi::TabelleCampagna443().size() +
                                         SchemaArchivi::TabelleArchivioBase().size() +
-                                        GiacenzeLotti::Tabelle().size());
+                                        GiacenzeLotti::Tabelle().size() + 1);
     EXPECT_EQ(db::Schema::tables(*d).size(), attese);
 }
 

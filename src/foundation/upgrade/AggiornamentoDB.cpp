@@ -8,6 +8,7 @@
 #include "foundation/upgrade/GiacenzeLotti.h"
 #include "foundation/upgrade/PassiAggiornamento.h"
 #include "foundation/upgrade/SchemaArchivi.h"
+#include "foundation/upgrade/TotaliRegistroCTerzi.h"
 
 #include <QDir>
 #include <sqlite3.h>
@@ -179,6 +180,8 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
                                                        SchemaArchivi::IndiciDismessi443());
                 if (GiacenzeLotti::DaCompletare(d))
                     GiacenzeLotti::Completa(d);
+                if (TotaliRegistroCTerzi::DaCompletare(d))
+                    TotaliRegistroCTerzi::Completa(d);
             });
     } catch (const db::DbError &e) {
         occupato = e.isBusy();
@@ -222,7 +225,7 @@ Risultato CompletaVersioneCorrente(db::Database &d,
     try {
         // The usual case: a read of the schema, and nothing written.
         if (!CompletamentoSchema::DaCompletare(d, tabelle, indici, dismessi) &&
-            !GiacenzeLotti::DaCompletare(d))
+            !GiacenzeLotti::DaCompletare(d) && !TotaliRegistroCTerzi::DaCompletare(d))
             return r;
         d.begin(db::Database::TransactionMode::Exclusive);
     } catch (const db::DbError &e) {
@@ -240,6 +243,9 @@ Risultato CompletaVersioneCorrente(db::Database &d,
         // from before them, or whose lots' table was made again).
         if (GiacenzeLotti::DaCompletare(d))
             GiacenzeLotti::Completa(d);
+        // The register for third parties' archive totals, likewise.
+        if (TotaliRegistroCTerzi::DaCompletare(d))
+            TotaliRegistroCTerzi::Completa(d);
         d.commit();
         r.completato = true;
         return r;

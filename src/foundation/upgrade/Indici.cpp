@@ -111,6 +111,11 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_Carico_NMovimento", "Movimenti_Carico", {"Nmovimento"}},
         {"IX_Movimenti_Carico_CodProduttore", "Movimenti_Carico", {"CodProduttore"}},
         {"IX_Movimenti_Scarico_NMovimento", "Movimenti_Scarico", {"NMovimento"}},
+        // The oil stock at a date: what left each listed lot up to the day, summed from the
+        // index alone.
+        {"IX_Movimenti_Scarico_LottoDataOlio",
+         "Movimenti_Scarico",
+         {"NMovimento", "DataScarico", "Olio"}},
         {"IX_Movimenti_Scarico_NDDT", "Movimenti_Scarico", {"NDDT"}},
         // The register's withdrawals of a period.
         {"IX_Movimenti_Scarico_DataScarico", "Movimenti_Scarico", {"DataScarico"}},
