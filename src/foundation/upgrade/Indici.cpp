@@ -349,13 +349,14 @@ const std::vector<DefIndice> &Indici443()
         // The appointments of a period, read by their own date.
         {"IX_Impegni_Data", "Impegni", {"Data", "Ora"}},
         // The pomace payment batch: the unpaid lots of a period whose pomace stayed at the mill,
-        // with every field the batch selects and reads, so that a month's lots come from the
+        // with every field the batch selects and reads (the milling invoice and fiscal receipt
+        // that may have charged the pomace included), so that a month's lots come from the
         // index alone and never from the lots' wide rows.
-        {"IX_Movimenti_SansaDaPagare",
+        {"IX_Movimenti_SansaDaPagareAddebiti",
          "Movimenti",
          {"Sansa Ritirata", "FATTURACESSIONESANSA", "Data Molitura", "Pagamento", "ClienteID",
           "IDRICEVUTAPRODUTTORE", "BIO", "MolituraFreddo", "PSF", "Sansa", "Molenda", "Kg Olive",
-          "Kg Olio"}},
+          "Kg Olio", "IDFatturaMolitura", "IDRicevutaFiscale"}},
         // The producers' receipts: each occasional producer's unpaid lots of a period, with every
         // field the run selects and reads, so that they come from the index alone rather than a
         // look-up in the lots' wide rows for each lot.
@@ -479,6 +480,8 @@ const QStringList &IndiciDismessi443()
         QStringLiteral("IX_FattureVenditaOlio_Tab_Data"),
         // The documents' list index before it carried the sender and the addressee.
         QStringLiteral("IX_DocVarie_DataDoc"),
+        // The pomace payment batch's index before it carried the invoice and receipt links.
+        QStringLiteral("IX_Movimenti_SansaDaPagare"),
     };
     return nomi;
 }
