@@ -298,14 +298,20 @@ int main(int argc, char **argv)
             "Autofatture di un mese (preparazione)", Volte,
             [&] { preparazione = AutofattureSansa::prepara(*db, mese, parametri); },
             [&] {
-                bench::QueryGrezza righe(
-                    h, "SELECT NMovimento, ClienteID, Sansa, Molenda, \"Kg Olive\", \"Kg Olio\" "
-                       "FROM Movimenti WHERE \"Sansa Ritirata\" = 'NO' AND (Pagamento = "
-                       "'DENARO' OR Pagamento = 'NATURA') AND ClienteID <> 0 AND \"Data "
-                       "Molitura\" >= '2024-11-01' AND \"Data Molitura\" < '2024-12-01' AND "
-                       "\"FATTURACESSIONESANSA\" = 'NO' AND COALESCE(\"IDRICEVUTAPRODUTTORE\", "
-                       "0) = 0 AND COALESCE(BIO, 0) = 0 AND COALESCE(MolituraFreddo, 0) = 0 AND "
-                       "COALESCE(PSF, 0) = 0");
+                // The lots with whether a milling invoice or a fiscal receipt charged their
+                // pomace, as the step reads them.
+                const QByteArray sql =
+                    QByteArrayLiteral("SELECT NMovimento, ClienteID, Sansa, Molenda, \"Kg Olive\", "
+                                      "\"Kg Olio\", ") +
+                    CompensoMolitura::sansaAddebitata().toUtf8() +
+                    QByteArrayLiteral(
+                        " FROM Movimenti WHERE \"Sansa Ritirata\" = 'NO' AND (Pagamento = "
+                        "'DENARO' OR Pagamento = 'NATURA') AND ClienteID <> 0 AND \"Data "
+                        "Molitura\" >= '2024-11-01' AND \"Data Molitura\" < '2024-12-01' AND "
+                        "\"FATTURACESSIONESANSA\" = 'NO' AND COALESCE(\"IDRICEVUTAPRODUTTORE\", "
+                        "0) = 0 AND COALESCE(BIO, 0) = 0 AND COALESCE(MolituraFreddo, 0) = 0 AND "
+                        "COALESCE(PSF, 0) = 0");
+                bench::QueryGrezza righe(h, sql.constData());
                 // Put in producer and lot order, as the step puts them.
                 struct Letto
                 {
@@ -317,6 +323,9 @@ int main(int argc, char **argv)
                     Letto l{righe.intero(1), righe.intero(0), {0, 0, 0, 0}};
                     for (int c = 0; c < 4; ++c)
                         l.q[c] = righe.value(c + 2).toDouble();
+                    // A lot whose pomace was charged, with no oil to pay, is left out.
+                    if (righe.intero(6) != 0 && l.q[1] == 0)
+                        continue;
                     letti.push_back(l);
                 }
                 std::sort(letti.begin(), letti.end(), [](const Letto &a, const Letto &b) {

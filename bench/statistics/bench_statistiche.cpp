@@ -104,8 +104,8 @@ void fineLettura(sqlite3 *h)
     bench::esegui(h, "PRAGMA cache_size=-2000");
 }
 
-// The invoiced totals' reading on the raw API: each kind's statement, every value read as a
-// number, each line's amount and VAT added up.
+// The invoiced totals' reading on the raw API: each kind's statement, each line's price read as
+// a number and, when it is not zero, its quantity and rate, the line's amount and VAT added up.
 void fatturatoGrezzo(sqlite3 *h, const QVariantList &periodo)
 {
     volatile double somma = 0;
@@ -117,8 +117,10 @@ void fatturatoGrezzo(sqlite3 *h, const QVariantList &periodo)
         const int colonne = q.columnCount();
         while (q.next()) {
             for (int c = 0; c + 2 < colonne; c += 3) {
-                const double imponibile =
-                    sqlite3_column_double(q.handle(), c) * sqlite3_column_double(q.handle(), c + 1);
+                const double prezzo = sqlite3_column_double(q.handle(), c);
+                if (prezzo == 0)
+                    continue;
+                const double imponibile = prezzo * sqlite3_column_double(q.handle(), c + 1);
                 somma = somma + imponibile + imponibile * sqlite3_column_double(q.handle(), c + 2);
             }
         }

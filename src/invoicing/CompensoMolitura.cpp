@@ -135,12 +135,16 @@ QString sansaCeduta(const QString &m)
 QString sansaAddebitata(const QString &m)
 {
     // An invoice's or receipt's pomace row holds the pomace of all its lots left at the mill
-    // that no hand-over document had paid when it was stored.
+    // that no hand-over document had paid when it was stored. A lot on no invoice or receipt
+    // (its link empty or 0, as everywhere else) is told at once, without a look-up: a month's
+    // lots are mostly such.
     return QStringLiteral("(%1\"Sansa Ritirata\" = 'NO' AND ("
+                          "(COALESCE(%1\"IDFatturaMolitura\", 0) <> 0 AND "
                           "EXISTS (SELECT 1 FROM \"FattureMolitura\" fs WHERE fs.\"ID\" = "
-                          "%1\"IDFatturaMolitura\" AND COALESCE(fs.\"Quantita4\", 0) <> 0) OR "
+                          "%1\"IDFatturaMolitura\" AND COALESCE(fs.\"Quantita4\", 0) <> 0)) OR "
+                          "(COALESCE(%1\"IDRicevutaFiscale\", 0) <> 0 AND "
                           "EXISTS (SELECT 1 FROM \"RicevuteFiscali\" rs WHERE rs.\"ID\" = "
-                          "%1\"IDRicevutaFiscale\" AND COALESCE(rs.\"Quantita4\", 0) <> 0)))")
+                          "%1\"IDRicevutaFiscale\" AND COALESCE(rs.\"Quantita4\", 0) <> 0))))")
         .arg(prefisso(m));
 }
 

@@ -8,11 +8,23 @@
 
 namespace EsportazioneCSV {
 
+namespace {
+
+// Whether a value must be enclosed in double quotes to stay one value.
+bool daRacchiudere(const QString &valore)
+{
+    for (const QChar c : valore)
+        if (c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\r'))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString Campo(const QString &valore)
 {
-    const bool racchiudi = valore.contains(QLatin1Char(';')) || valore.contains(QLatin1Char('"')) ||
-                           valore.contains(QLatin1Char('\n')) || valore.contains(QLatin1Char('\r'));
-    if (!racchiudi)
+    if (!daRacchiudere(valore))
         return valore;
     QString t = valore;
     t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -40,27 +52,37 @@ QString Scrivi(db::Database &db, const QString &sql, const QVariantList &valori,
         db::Statement righe = db.query(sql, valori);
         const std::vector<Elenchi::Genere> generi = Elenchi::GeneriCampi(righe);
         const int n = righe.columnCount();
-        QStringList valoriRiga;
-        valoriRiga.reserve(n);
+        QStringList nomi;
         for (int c = 0; c < n; ++c)
-            valoriRiga << righe.columnName(c);
-        QByteArray buffer = Riga(valoriRiga);
+            nomi << righe.columnName(c);
+        const QByteArray intestazione = Riga(nomi);
+        if (file.write(intestazione) != intestazione.size()) {
+            file.cancelWriting();
+            return file.errorString();
+        }
+        // The lines are gathered as text and encoded and written a block at a time: the same
+        // bytes as line by line, with no list, encoding or buffer per line.
+        QString blocco;
+        blocco.reserve(1 << 15);
+        auto scriviBlocco = [&] {
+            const QByteArray byte = Win1252::codifica(blocco);
+            blocco.clear();
+            return file.write(byte) == byte.size();
+        };
         while (righe.next()) {
-            valoriRiga.clear();
             for (int c = 0; c < n; ++c) {
                 const QVariant v = righe.value(c);
-                valoriRiga << Elenchi::TestoValore(v, Elenchi::GenereValore(generi, c, v));
+                const QString testo = Elenchi::TestoValore(v, Elenchi::GenereValore(generi, c, v));
+                blocco += daRacchiudere(testo) ? Campo(testo) : testo;
+                blocco += QLatin1Char(';');
             }
-            buffer += Riga(valoriRiga);
-            if (buffer.size() >= (1 << 16)) {
-                if (file.write(buffer) != buffer.size()) {
-                    file.cancelWriting();
-                    return file.errorString();
-                }
-                buffer.clear();
+            blocco += QLatin1String("\r\n");
+            if (blocco.size() >= (1 << 15) && !scriviBlocco()) {
+                file.cancelWriting();
+                return file.errorString();
             }
         }
-        if (file.write(buffer) != buffer.size()) {
+        if (!scriviBlocco()) {
             file.cancelWriting();
             return file.errorString();
         }

@@ -207,20 +207,19 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
     codici.reserve(gruppi.size());
     for (const Gruppo &g : gruppi)
         codici.push_back(g.produttore);
-    const auto anagrafica = LettureFattura::produttori(db, codici);
+    auto anagrafica = LettureFattura::produttori(db, codici);
 
     for (Gruppo &g : gruppi) {
-        const auto trovato = anagrafica.constFind(g.produttore);
-        if (trovato == anagrafica.constEnd())
+        const auto trovato = anagrafica.find(g.produttore);
+        if (trovato == anagrafica.end())
             continue;
-        const FatturaMolitura::Produttore *produttore = &*trovato;
+        FatturaMolitura::Produttore *produttore = &*trovato;
         const Tipo tipo = CessioneSansa::tipo(produttore->autofattura, produttore->piva,
                                               ricevutaAutofattura, CessioneSansa::Corsa::Periodo);
         if (tipo == Tipo::Nessuno || (tipo == Tipo::Fattura && !si(in.stampaFattureTerzi)) ||
             (tipo != Tipo::Fattura && !si(in.stampaAutofatture)))
             continue;
         Pronto pr;
-        pr.produttore = *produttore;
         pr.lotti = std::move(g.lotti);
         pr.lottiSansa = std::move(g.lottiSansa);
         CessioneSansa::Documento &d = pr.documento;
@@ -246,6 +245,8 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
         d.descrizioni[7] = CessioneSansa::rigaOlio(g.olio, g.olive);
         d.descrizioni[9] = campagna;
         CessioneSansa::aggiornaTotali(d, CessioneSansa::prezziIvaInclusa(tipo, ivaInclusaSansa));
+        // Each producer has one group: his record moves to his document, not copied.
+        pr.produttore = std::move(*produttore);
         prep.documenti.push_back(std::move(pr));
     }
     return prep;

@@ -97,18 +97,52 @@ const std::vector<Lettura> &letture()
     return l;
 }
 
+// A field read as a number the way every document reads it (FUNZIONI::ValoreNumerico). Rates are
+// stored as text on several kinds, and a season holds only a few different ones: each different
+// text is converted once per reading, then found again by its bytes.
+class Numeri
+{
+public:
+    double operator()(const db::Statement &st, int colonna)
+    {
+        if (const auto n = st.numero(colonna))
+            return *n;
+        // Neither a number nor a text: Null (or a blob), which reads as 0.
+        const auto testo = st.testoUtf8(colonna);
+        if (!testo)
+            return 0.0;
+        for (const auto &[letto, valore] : m_testi)
+            if (letto == *testo)
+                return valore;
+        const double valore = FUNZIONI::ValoreNumerico(st, colonna);
+        // A kind whose texts are all different (none seen in practice) is converted each time
+        // past a few dozen, rather than searched through a long list.
+        if (m_testi.size() < 32)
+            m_testi.emplace_back(testo->toByteArray(), valore);
+        return valore;
+    }
+
+private:
+    std::vector<std::pair<QByteArray, double>> m_testi;
+};
+
 Totali leggi(db::Database &db, const Lettura &l, const QVariantList &periodo)
 {
     Totali t;
+    Numeri numero;
     // The rows of the documents whose prices include VAT, by document, split at the end.
     QHash<QString, std::vector<Stampa::RigaIVA>> inclusi;
     db::Statement st = db.query(l.sql, periodo);
     while (st.next()) {
-        const bool inclusa = l.conIvaInclusa && FUNZIONI::ValoreNumerico(st, 3 * l.linee) != 0;
+        const bool inclusa = l.conIvaInclusa && numero(st, 3 * l.linee) != 0;
         for (int i = 0; i < l.linee; ++i) {
-            const double prezzo = FUNZIONI::ValoreNumerico(st, 3 * i);
-            const double quantita = FUNZIONI::ValoreNumerico(st, 3 * i + 1);
-            const double aliquota = FUNZIONI::ValoreNumerico(st, 3 * i + 2);
+            const double prezzo = numero(st, 3 * i);
+            // A line with no price, an unused one above all, has a zero amount and VAT, which
+            // leave both sums as they are (they start at +0): its other fields are not read.
+            if (prezzo == 0 && !inclusa)
+                continue;
+            const double quantita = numero(st, 3 * i + 1);
+            const double aliquota = numero(st, 3 * i + 2);
             if (inclusa) {
                 inclusi[st.value(3 * l.linee + 1).toString()].push_back(
                     {quantita, prezzo, aliquota});

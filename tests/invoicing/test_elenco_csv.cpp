@@ -74,6 +74,35 @@ TEST_F(EsportazioneElenco, ElencoVuotoScriveLaSolaIntestazione)
                                           "Doc;Data;Cliente;Totale;Note;\r\n"));
 }
 
+// A list of many rows, written a block at a time, is byte for byte its heading and each row's
+// line: nothing lost, doubled or cut where one block ends and the next begins, the last block
+// included.
+TEST_F(EsportazioneElenco, MolteRigheComeRigaPerRiga)
+{
+    db::Transaction tx(*db);
+    for (int i = 10; i < 6010; ++i)
+        db->execute(QStringLiteral("INSERT INTO Doc VALUES (?, '2024-11-08', ?, ?, ?)"),
+                    {i, QStringLiteral("Società n. %1").arg(i), i * 0.25,
+                     i % 7 == 0 ? QVariant(QStringLiteral("nota; \"%1\"").arg(i)) : QVariant()});
+    tx.commit();
+    const QString percorso = cartella.file(QStringLiteral("molte.csv"));
+    ASSERT_EQ(EsportazioneCSV::Scrivi(*db, Sql, {7}, percorso), QString());
+
+    // The golden file's heading and three rows, then a line for each row added.
+    QByteArray atteso = letto(QStringLiteral(TORCHIVAR_TEST_DATA_DIR) +
+                              QStringLiteral("/invoicing/golden/elenco_documenti.csv"));
+    ASSERT_FALSE(atteso.isEmpty());
+    for (int i = 10; i < 6010; ++i)
+        atteso += EsportazioneCSV::Riga(
+            {QString::number(i), QStringLiteral("08/11/2024"),
+             QStringLiteral("Società n. %1").arg(i),
+             QString::number(i * 0.25).replace(QLatin1Char('.'), QLatin1Char(',')),
+             i % 7 == 0 ? QStringLiteral("nota; \"%1\"").arg(i) : QString()});
+    const QByteArray scritto = letto(percorso);
+    EXPECT_GT(scritto.size(), 200000);
+    EXPECT_TRUE(scritto == atteso) << "lunghezza " << scritto.size() << " attesa " << atteso.size();
+}
+
 // A failure leaves no half file: a file already there stays as it was.
 TEST_F(EsportazioneElenco, UnErroreNonLasciaMezzoFile)
 {

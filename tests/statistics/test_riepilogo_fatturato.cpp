@@ -142,6 +142,112 @@ TEST_F(Fatturato, TotaliPerTipo)
     }
 }
 
+// The lines that add nothing and the documents just outside the period: a credit note's
+// negative lines count against the others, a line without a price or without a quantity adds
+// nothing whatever its other fields hold, a rate stored as text (decimal comma too) is read as
+// a number, the last moment of the last day counts and the first day from midnight, a document
+// of the day after or of the other season and a deleted one do not.
+TEST_F(Fatturato, RigheSenzaImportoNoteDiCreditoEConfini)
+{
+    // From the mill: a credit note, a document at the last moment of the period, one the day
+    // after it.
+    riga("DocVarie", {{"DataDoc", "2024-11-10"},
+                      {"TipoDoc", "NOTA DI CREDITO"},
+                      {"CodMittente", "P0"},
+                      {"CodDestinatario", "C3"},
+                      {"QUANTITA0", -2},
+                      {"PREZZOU0", 10},
+                      {"IVA0", "22"},
+                      {"QUANTITA5", 7},
+                      {"IVA5", 22},
+                      {"PREZZOU6", 3},
+                      {"IVA6", 10},
+                      {"QUANTITA7", 2},
+                      {"PREZZOU7", 2.5},
+                      {"IVA7", "4,5"}});
+    riga("DocVarie", {{"DataDoc", "2024-11-30 23:59:59"},
+                      {"CodMittente", "P0"},
+                      {"QUANTITA0", 1},
+                      {"PREZZOU0", 100},
+                      {"IVA0", 10}});
+    riga("DocVarie",
+         {{"DataDoc", "2024-12-01"}, {"CodMittente", "P0"}, {"QUANTITA0", 1}, {"PREZZOU0", 1000}});
+    // To the mill: from the first midnight, and the moment before it.
+    riga("DocVarie", {{"DataDoc", "2024-11-01 00:00:00"},
+                      {"CodDestinatario", "P0"},
+                      {"QUANTITA19", 4},
+                      {"PREZZOU19", 2.5},
+                      {"IVA19", 22}});
+    riga("DocVarie", {{"DataDoc", "2024-10-31 23:59:59"},
+                      {"CodDestinatario", "P0"},
+                      {"QUANTITA0", 1},
+                      {"PREZZOU0", 1000}});
+    // Milling: a credit rounded half to even, a line without a price, one without a quantity;
+    // an invoice of the next season and a deleted one.
+    riga("FattureMolitura", {{"Data", "2024-11-15"},
+                             {"Quantita1", 1},
+                             {"PrezzoU1", -0.125},
+                             {"Aliquota1", 22},
+                             {"Quantita2", 3},
+                             {"Aliquota2", 22},
+                             {"PrezzoU3", 9},
+                             {"Aliquota3", 22},
+                             {"Quantita4", 10},
+                             {"PrezzoU4", 0.5},
+                             {"Aliquota4", 4}});
+    riga("FattureMolitura",
+         {{"Data", "2025-11-15"}, {"Quantita1", 1}, {"PrezzoU1", 500}, {"Aliquota1", 22}});
+    const qint64 eliminata = riga(
+        "FattureMolitura",
+        {{"Data", "2024-11-16"}, {"Quantita1", 1}, {"PrezzoU1", 700}, {"Aliquota1", 22}});
+    a.db().execute(QStringLiteral("DELETE FROM FattureMolitura WHERE rowid = ?"), {eliminata});
+
+    const auto t = RiepilogoFatturato::calcola(a.db(), QDate(2024, 11, 1), QDate(2024, 11, 30));
+    ASSERT_EQ(t.size(), 9u);
+    struct Atteso
+    {
+        size_t tipo;
+        double imponibile, iva;
+    };
+    const Atteso attesi[] = {
+        {4, 10, 2.2},                       // 4 x 2,5 at 22 %
+        {5, -0.12 + 5, -0.12 * 0.22 + 0.2}, // -0,125 to -0,12 at 22 %, 10 x 0,5 at 4 %
+        {8, -20 + 5 + 100, -4.4 + 0.225 + 10},
+    };
+    for (const Atteso &e : attesi) {
+        SCOPED_TRACE(RiepilogoFatturato::tipi()[e.tipo].etichetta.toStdString());
+        EXPECT_NEAR(t[e.tipo].imponibile, e.imponibile, 1e-9);
+        EXPECT_NEAR(t[e.tipo].iva, e.iva, 1e-9);
+    }
+}
+
+// A season's milling invoices and miscellaneous documents of either side are read from the
+// index of their date and lines' amounts alone, never from their wide rows.
+TEST_F(Fatturato, FattureMolituraEDocumentiVariDagliIndici)
+{
+    const struct
+    {
+        int tipo;
+        const char *indice;
+    } casi[] = {
+        {4, "USING COVERING INDEX IX_DocVarie_DestinatarioImporti"},
+        {5, "USING COVERING INDEX IX_FattureMolitura_DataImporti"},
+        {8, "USING COVERING INDEX IX_DocVarie_MittenteImporti"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.indice);
+        QStringList piano;
+        auto st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") +
+                                   RiepilogoFatturato::istruzioni().at(c.tipo),
+                               {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
+        while (st.next())
+            piano << st.value(3).toString();
+        EXPECT_EQ(piano.size(), 1) << piano.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(piano.join(QLatin1Char('\n')).contains(QLatin1String(c.indice)))
+            << piano.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // An oil sale row follows its document's mark whatever the mark holds: a document with an empty
 // or a zero mark and a row whose document is missing count as prices without VAT; a mark read
 // as a number other than 0 splits the document's rows.

@@ -4,6 +4,21 @@
 
 namespace SchemaArchivi {
 
+namespace {
+
+// A miscellaneous document's side (`soggetto`) and date, then each of its twenty lines' unit
+// price, quantity and VAT rate.
+QStringList RigheDocVarie(const QString &soggetto)
+{
+    QStringList campi{soggetto, QStringLiteral("DataDoc")};
+    for (int i = 0; i < 20; ++i)
+        campi << QStringLiteral("PREZZOU%1").arg(i) << QStringLiteral("QUANTITA%1").arg(i)
+              << QStringLiteral("IVA%1").arg(i);
+    return campi;
+}
+
+} // namespace
+
 const std::vector<DefIndice> &Indici443()
 {
     static const std::vector<DefIndice> indici = {
@@ -339,13 +354,14 @@ const std::vector<DefIndice> &Indici443()
         // The appointments of a period, read by their own date.
         {"IX_Impegni_Data", "Impegni", {"Data", "Ora"}},
         // The pomace payment batch: the unpaid lots of a period whose pomace stayed at the mill,
-        // with every field the batch selects and reads, so that a month's lots come from the
+        // with every field the batch selects and reads (the milling invoice and fiscal receipt
+        // that may have charged the pomace included), so that a month's lots come from the
         // index alone and never from the lots' wide rows.
-        {"IX_Movimenti_SansaDaPagare",
+        {"IX_Movimenti_SansaDaPagareAddebiti",
          "Movimenti",
          {"Sansa Ritirata", "FATTURACESSIONESANSA", "Data Molitura", "Pagamento", "ClienteID",
           "IDRICEVUTAPRODUTTORE", "BIO", "MolituraFreddo", "PSF", "Sansa", "Molenda", "Kg Olive",
-          "Kg Olio"}},
+          "Kg Olio", "IDFatturaMolitura", "IDRicevutaFiscale"}},
         // The producers' receipts: each occasional producer's unpaid lots of a period, with every
         // field the run selects and reads, so that they come from the index alone rather than a
         // look-up in the lots' wide rows for each lot.
@@ -388,10 +404,13 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_ModelliFAnnullati", "Movimenti", {"ModelliF_Annullati"}},
         // The energy used by the lots milled before a day, summed from the index alone.
         {"IX_Movimenti_ConsumoMolitura", "Movimenti", {"Data Molitura", "Stato", "Consumo"}},
-        // The documents' list in date and number order, read in that order with no sort; with
-        // the kind beside them, the latest date of one kind is read backwards from the index
-        // alone when a number is taken.
-        {"IX_DocVarie_DataDoc", "DocVarie", {"DataDoc", "NDoc", "TipoDoc"}},
+        // The documents' list in date and number order, read in that order with no sort, its
+        // kind, sender and addressee beside them, so that the list and its export come from the
+        // index alone; the latest date of one kind is read backwards from it when a number is
+        // taken.
+        {"IX_DocVarie_DataDocSoggetti",
+         "DocVarie",
+         {"DataDoc", "NDoc", "TipoDoc", "CodMittente", "CodDestinatario"}},
         // Numbering's reads of one kind of a table holding several: the highest number and a
         // number looked for, and the latest date, each by an index led by the kind as it is
         // compared (no case, a missing kind as empty), never by reading the table through.
@@ -434,6 +453,19 @@ const std::vector<DefIndice> &Indici443()
          {},
          {},
          QStringLiteral("\"IvaInclusa\" <> 0")},
+        // The milling invoices of a period with the four lines' amounts the invoiced totals add
+        // up, so that a season's invoices come from the index alone, never their wide rows.
+        {"IX_FattureMolitura_DataImporti",
+         "FattureMolitura",
+         {"Data", "PrezzoU1", "Quantita1", "Aliquota1", "PrezzoU2", "Quantita2", "Aliquota2",
+          "PrezzoU3", "Quantita3", "Aliquota3", "PrezzoU4", "Quantita4", "Aliquota4"}},
+        // The miscellaneous documents the mill issued, and those it received, of a period, each
+        // with the twenty lines' amounts the invoiced totals add up: a season's documents of
+        // either side come from the index alone.
+        {"IX_DocVarie_MittenteImporti", "DocVarie", RigheDocVarie(QStringLiteral("CodMittente"))},
+        {"IX_DocVarie_DestinatarioImporti",
+         "DocVarie",
+         RigheDocVarie(QStringLiteral("CodDestinatario"))},
     };
     return indici;
 }
@@ -451,6 +483,10 @@ const QStringList &IndiciDismessi443()
         QStringLiteral("IX_Produttori_CodiceNominativo"),
         // The oil sale rows' index of their date alone, before it carried their amounts.
         QStringLiteral("IX_FattureVenditaOlio_Tab_Data"),
+        // The documents' list index before it carried the sender and the addressee.
+        QStringLiteral("IX_DocVarie_DataDoc"),
+        // The pomace payment batch's index before it carried the invoice and receipt links.
+        QStringLiteral("IX_Movimenti_SansaDaPagare"),
     };
     return nomi;
 }
