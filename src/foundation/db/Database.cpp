@@ -1,6 +1,7 @@
 #include "foundation/db/Database.h"
 
 #include "foundation/db/ControlloDanni.h"
+#include "foundation/db/ValoreColonna.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -1085,6 +1086,51 @@ void Statement::esegui(const QVariant *valori, qsizetype n)
     const int rc = sqlite3_step(m_stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fallisci(m_db->handle(), rc, m_sql);
+    sqlite3_reset(m_stmt);
+    if (!sqlite3_stmt_readonly(m_stmt))
+        dopoScrittura(h);
+}
+
+void Statement::esegui(const ValoreColonna *valori, int n)
+{
+    const int attesi = sqlite3_bind_parameter_count(m_stmt);
+    if (attesi != n)
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Parametri attesi %1, forniti %2").arg(attesi).arg(n), m_sql);
+    sqlite3_reset(m_stmt);
+    if (!sqlite3_stmt_readonly(m_stmt))
+        attendiControllo(m_db->handle());
+    sqlite3 *h = m_db->handle();
+    for (int i = 0; i < n; ++i) {
+        const ValoreColonna &v = valori[i];
+        int rc = SQLITE_OK;
+        switch (v.tipo) {
+        case ValoreColonna::Tipo::Nullo:
+            rc = sqlite3_bind_null(m_stmt, i + 1);
+            break;
+        case ValoreColonna::Tipo::Intero:
+            rc = sqlite3_bind_int64(m_stmt, i + 1, v.intero);
+            break;
+        case ValoreColonna::Tipo::Reale:
+            rc = sqlite3_bind_double(m_stmt, i + 1, v.reale);
+            break;
+        case ValoreColonna::Tipo::Testo:
+            rc = sqlite3_bind_text(m_stmt, i + 1, v.testo.data() ? v.testo.data() : "",
+                                   static_cast<int>(v.testo.size()), SQLITE_STATIC);
+            break;
+        case ValoreColonna::Tipo::Blob:
+            rc = sqlite3_bind_blob(m_stmt, i + 1, v.testo.data() ? v.testo.data() : "",
+                                   static_cast<int>(v.testo.size()), SQLITE_STATIC);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            fallisci(h, rc, m_sql);
+    }
+    const int rc = sqlite3_step(m_stmt);
+    // The values are the caller's: none is left bound once the statement has run.
+    sqlite3_clear_bindings(m_stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        fallisci(h, rc, m_sql);
     sqlite3_reset(m_stmt);
     if (!sqlite3_stmt_readonly(m_stmt))
         dopoScrittura(h);
