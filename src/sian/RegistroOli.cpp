@@ -458,7 +458,6 @@ void leggiSoggetti(db::Database &db, const QString &sql, bool persona,
         } else {
             s.ragioneSociale = FUNZIONI::TestoNonNullo(st.value(2));
         }
-        s.cf = FUNZIONI::TestoNonNullo(st.value(4));
         s.stabilimento = FUNZIONI::TestoNonNullo(st.value(5)).trimmed();
         s.piva = st.value(6);
         // The first row of a code wins, as a find-first would.
@@ -786,22 +785,22 @@ RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db)
     RecordSian::Anagrafiche a;
     leggiSoggetti(
         db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento, "
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, NULL, Stabilimento, "
                        "NULL FROM Fornitori ORDER BY rowid"),
         true, a.fornitori);
     leggiSoggetti(
         db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL, NULL FROM "
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, NULL, NULL, NULL, NULL, NULL FROM "
                        "Produttori ORDER BY rowid"),
         true, a.produttori);
     leggiSoggetti(
         db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento, "
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, NULL, Stabilimento, "
                        "PIVA FROM \"Clienti Esterni\" ORDER BY rowid"),
         false, a.clienti);
     leggiSoggetti(
         db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL, NULL FROM "
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, NULL, NULL, NULL FROM "
                        "Sansifici ORDER BY rowid"),
         false, a.sansifici);
     db::Statement st(db, QStringLiteral("SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, "
@@ -960,7 +959,7 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
                 problemi << daRiga;
                 if (!inserisci)
                     inserisci.emplace(db, inserimento, QVariantList(Colonne));
-                inserisci->esegui(valori, Colonne);
+                db::esegui(*inserisci, valori, Colonne);
             });
             giornata.commit();
         }

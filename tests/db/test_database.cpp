@@ -211,7 +211,7 @@ TEST(Database, PackedRowsStoreWhatABoundStatementStores)
     for (int k = 0; k < n; ++k) {
         const qsizetype dopo = righe.leggi(inizi[static_cast<std::size_t>(k)], riga, 3);
         EXPECT_EQ(dopo, k + 1 < n ? inizi[static_cast<std::size_t>(k) + 1] : righe.fine());
-        lotto.esegui(riga, 3);
+        db::esegui(lotto, riga, 3);
     }
     auto confronto = db->query(QStringLiteral(
         "SELECT l.k, typeof(l.v), quote(l.v), typeof(b.v), quote(b.v), typeof(l.w), quote(l.w), "
@@ -224,7 +224,7 @@ TEST(Database, PackedRowsStoreWhatABoundStatementStores)
         ++lette;
     }
     EXPECT_EQ(lette, n);
-    EXPECT_THROW(lotto.esegui(riga, 2), db::DbError);
+    EXPECT_THROW(db::esegui(lotto, riga, 2), db::DbError);
 }
 
 TEST(Database, DatesAreBoundAsTheirIsoText)

@@ -20,7 +20,6 @@ namespace db {
 
 class Statement;
 class LimitiIstruzioni;
-struct ValoreColonna;
 
 // The refusal of a statement text that holds more statements than the one it is run for.
 inline constexpr const char *kPiuComandi = "Eseguire un solo comando alla volta.";
@@ -241,9 +240,6 @@ public:
     // statement keeps for its next run, so a batch of thousands of rows allocates nothing per
     // value; it is ready for the next run when it returns.
     void esegui(const QVariant *valori, qsizetype n);
-    // The same with `n` values as ValoreColonna holds them (a blob's bytes in `testo`), bound
-    // as they are, without a variant: for rows kept packed (ValoriImpacchettati).
-    void esegui(const ValoreColonna *valori, int n);
     // The SQLite statement itself, for the layer's own readers.
     sqlite3_stmt *handle() const { return m_stmt; }
 

@@ -26,10 +26,15 @@ struct ValoreColonna
 // `n - 1` after it), into `valori`: one look at each column's type.
 void leggiColonne(const Statement &st, ValoreColonna *valori, int n, int primo = 0);
 
+// Runs `st`, a statement that returns no rows (an INSERT of a batch), once more with the `n`
+// values of `valori` bound as they are (a blob's bytes in `testo`), without a variant: for rows
+// kept packed (ValoriImpacchettati). Checked and refused as Statement::esegui.
+void esegui(Statement &st, const ValoreColonna *valori, int n);
+
 // Values kept packed one after the other, each as Database binds it (Null, an INTEGER, a REAL,
 // a text's or a blob's bytes: a date as "yyyy-MM-dd", a flag as 0 or 1), for a batch that holds
 // many rows before it stores them: a value takes its type byte and its bytes instead of a
-// variant. Rows are read back by their offset into ValoreColonna, for Statement::esegui.
+// variant. Rows are read back by their offset into ValoreColonna, for esegui.
 class ValoriImpacchettati
 {
 public:
