@@ -45,9 +45,8 @@ public:
     // The `n` values from offset `posto` into `valori` (texts and blobs pointing into this
     // object, valid until it changes); returns the offset after them.
     qsizetype leggi(qsizetype posto, ValoreColonna *valori, int n) const;
+    // Empties the values, keeping their room for the next batch.
     void svuota() { m_dati.clear(); }
-    // Gives back the room of a batch larger than the usual.
-    void libera() { std::string().swap(m_dati); }
 
 private:
     std::string m_dati;
