@@ -246,16 +246,16 @@ using LetturaGrezza = std::pair<const char *, int>;
 
 // What a run with every box ticked reads whole, in either mode: the subjects and the tanks.
 const LetturaGrezza Anagrafiche[] = {
-    {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento, NULL FROM "
+    {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, NULL, Stabilimento, NULL FROM "
      "Fornitori ORDER BY rowid",
      0},
-    {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL, NULL FROM Produttori "
+    {"SELECT Codice, CodiceSoggettoSIAN, NULL, NULL, NULL, NULL, NULL FROM Produttori "
      "ORDER BY rowid",
      0},
-    {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento, PIVA FROM "
+    {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, NULL, Stabilimento, PIVA FROM "
      "\"Clienti Esterni\" ORDER BY rowid",
      0},
-    {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL, NULL FROM Sansifici "
+    {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, NULL, NULL, NULL FROM Sansifici "
      "ORDER BY rowid",
      0},
     {"SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, CONFEZIONATO FROM Posture ORDER BY "

@@ -96,7 +96,8 @@ struct Soggetto
 {
     qint32 codice = 0;
     QVariant codiceSoggettoSian;
-    QString cognome, nome, ragioneSociale, cf;
+    QString cognome, nome; // suppliers: the writers name a producer by its code alone
+    QString ragioneSociale;
     QString stabilimento; // the subject's plant at the service (suppliers and customers)
     QVariant piva;        // customers
 };

@@ -458,7 +458,6 @@ void leggiSoggetti(db::Database &db, const QString &sql, bool persona,
         } else {
             s.ragioneSociale = FUNZIONI::TestoNonNullo(st.value(2));
         }
-        s.cf = FUNZIONI::TestoNonNullo(st.value(4));
         s.stabilimento = FUNZIONI::TestoNonNullo(st.value(5)).trimmed();
         s.piva = st.value(6);
         // The first row of a code wins, as a find-first would.
@@ -602,13 +601,27 @@ bool Movimento::diProduttore() const
 
 namespace {
 
+constexpr auto iData = static_cast<std::size_t>(Colonna::data_operazione);
+constexpr auto iOra = static_cast<std::size_t>(Colonna::ora_operazione);
+constexpr auto iNumero = static_cast<std::size_t>(Colonna::numero_operazione);
+constexpr auto iId = static_cast<std::size_t>(Colonna::id);
+constexpr auto iCodice = static_cast<std::size_t>(Colonna::codice_operazione);
+constexpr int Colonne = static_cast<int>(Colonna::id) + 1;
+
+// The order of numbering: by day, then time (none, "", first), then provisional number.
+bool primaDi(qint64 giornoA, const QString &oraA, qint64 numeroA, qint64 giornoB,
+             const QString &oraB, qint64 numeroB)
+{
+    if (giornoA != giornoB)
+        return giornoA < giornoB;
+    if (oraA != oraB)
+        return oraA < oraB;
+    return numeroA < numeroB;
+}
+
 // Numera from the id `id` on, which is left past the last record's.
 void numera(std::vector<Record> &records, qint32 primo, qint32 &id)
 {
-    constexpr auto iData = static_cast<std::size_t>(Colonna::data_operazione);
-    constexpr auto iOra = static_cast<std::size_t>(Colonna::ora_operazione);
-    constexpr auto iNumero = static_cast<std::size_t>(Colonna::numero_operazione);
-    constexpr auto iId = static_cast<std::size_t>(Colonna::id);
     // Each record's key read once: the sort compares keys, never the records' values.
     struct Chiave
     {
@@ -625,11 +638,7 @@ void numera(std::vector<Record> &records, qint32 primo, qint32 &id)
             {r[iData].toDate().toJulianDay(), testoOra(r[iOra]), r[iNumero].toLongLong(), i});
     }
     std::stable_sort(chiavi.begin(), chiavi.end(), [](const Chiave &a, const Chiave &b) {
-        if (a.giorno != b.giorno)
-            return a.giorno < b.giorno;
-        if (a.ora != b.ora)
-            return a.ora < b.ora; // no time ("") comes first
-        return a.numero < b.numero;
+        return primaDi(a.giorno, a.ora, a.numero, b.giorno, b.ora, b.numero);
     });
     std::vector<Record> ordinati;
     ordinati.reserve(records.size());
@@ -653,6 +662,74 @@ void Numera(std::vector<Record> &records, qint32 primo)
 {
     qint32 id = 1;
     numera(records, primo, id);
+}
+
+void RecordGiorno::aggiungi(Record &&r)
+{
+    const TracciatiSian::Riga &v = r.riga();
+    Voce voce{v[iData].toDate().toJulianDay(), testoOra(v[iOra]), v[iNumero].toLongLong(), 0,
+              m_valori.fine()};
+    const std::vector<TracciatiSian::Problema> trovati =
+        TracciatiSian::valida(Tracciato::Operazioni, v);
+    if (!trovati.empty()) {
+        Problemi p{v[iData], v[iCodice], {}};
+        for (const TracciatiSian::Problema &t : trovati)
+            p.descritti << TracciatiSian::descrivi(t);
+        voce.problemi = static_cast<qsizetype>(m_problemi.size());
+        m_problemi.push_back(std::move(p));
+    }
+    for (const QVariant &x : v)
+        m_valori.aggiungi(x);
+    m_voci.push_back(std::move(voce));
+}
+
+void RecordGiorno::svuota()
+{
+    m_voci.clear();
+    m_problemi.clear();
+    m_valori.svuota();
+}
+
+void RecordGiorno::numera(qint32 primo, qint32 &id)
+{
+    // Added in writing order, so a stable sort keeps it among equal keys.
+    std::stable_sort(m_voci.begin(), m_voci.end(), [](const Voce &a, const Voce &b) {
+        return primaDi(a.giorno, a.ora, a.numero, b.giorno, b.ora, b.numero);
+    });
+    const qint32 primoId = id;
+    qint32 numero = primo;
+    qint64 giorno = 0;
+    for (Voce &v : m_voci) {
+        if (id == primoId || v.giorno != giorno)
+            numero = primo;
+        giorno = v.giorno;
+        v.id = id++;
+        v.numero = numero++;
+    }
+}
+
+void RecordGiorno::perOgni(
+    const std::function<void(const db::ValoreColonna *, const QStringList &)> &fai) const
+{
+    std::vector<db::ValoreColonna> valori(static_cast<std::size_t>(Colonne));
+    TracciatiSian::Riga nome(static_cast<std::size_t>(Colonne));
+    QStringList nominati;
+    for (const Voce &v : m_voci) {
+        m_valori.leggi(v.inizio, valori.data(), Colonne);
+        valori[iId] = {db::ValoreColonna::Tipo::Intero, v.id, 0, {}};
+        valori[iNumero] = {db::ValoreColonna::Tipo::Intero, v.numero, 0, {}};
+        nominati.clear();
+        if (v.problemi >= 0) {
+            const Problemi &p = m_problemi[static_cast<std::size_t>(v.problemi)];
+            nome[iData] = p.data;
+            nome[iCodice] = p.codice;
+            nome[iNumero] = static_cast<qint32>(v.numero);
+            const QString riga = NomeRiga(nome);
+            for (const QString &d : p.descritti)
+                nominati << riga + QStringLiteral(": ") + d;
+        }
+        fai(valori.data(), nominati);
+    }
 }
 
 void PreparaTabella(db::Database &db)
@@ -708,22 +785,22 @@ RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db)
     RecordSian::Anagrafiche a;
     leggiSoggetti(
         db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento, "
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, NULL, Stabilimento, "
                        "NULL FROM Fornitori ORDER BY rowid"),
         true, a.fornitori);
     leggiSoggetti(
         db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL, NULL FROM "
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, NULL, NULL, NULL, NULL, NULL FROM "
                        "Produttori ORDER BY rowid"),
         true, a.produttori);
     leggiSoggetti(
         db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento, "
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, NULL, Stabilimento, "
                        "PIVA FROM \"Clienti Esterni\" ORDER BY rowid"),
         false, a.clienti);
     leggiSoggetti(
         db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL, NULL FROM "
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, NULL, NULL, NULL FROM "
                        "Sansifici ORDER BY rowid"),
         false, a.sansifici);
     db::Statement st(db, QStringLiteral("SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, "
@@ -831,10 +908,9 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     // One statement prepared once and run again for each record.
     std::optional<db::Statement> inserisci;
     Segnalazioni problemi; // the layout problems, given after every writer's messages
-    const std::function<QString(const TracciatiSian::Riga &)> nomeRiga = &NomeRiga;
     std::deque<Movimento> movimenti;
     std::map<QDate, Giornata> giorni;
-    std::vector<Record> records;
+    RecordGiorno records;
     const Giornata vuota;
     const int totale = static_cast<int>(dal.daysTo(al)) + 1;
     qint32 id = 1;
@@ -866,7 +942,7 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
             const auto it = giorni.find(giorno);
             const ContestoGiorno contesto{giorno, it == giorni.end() ? vuota : it->second,
                                           anagrafiche, o.testata, o.sansificio};
-            records.clear();
+            records.svuota();
             qint32 numero = 1;
             QStringList dellaRiga;
             Rapporto rapporto;
@@ -878,17 +954,13 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
             }
             e.messaggi << rapporto.messaggi;
             e.escluse += rapporto.escluse;
-            numera(records, primo, id);
-            for (const Record &r : records) {
-                problemi << FileSian::Problemi(Tracciato::Operazioni, r.riga(), nomeRiga);
-                const TracciatiSian::Riga &valori = r.riga();
-                if (inserisci) {
-                    inserisci->esegui(valori.data(), static_cast<qsizetype>(valori.size()));
-                } else {
-                    inserisci.emplace(db, inserimento, QVariantList(valori.begin(), valori.end()));
-                    inserisci->next();
-                }
-            }
+            records.numera(primo, id);
+            records.perOgni([&](const db::ValoreColonna *valori, const QStringList &daRiga) {
+                problemi << daRiga;
+                if (!inserisci)
+                    inserisci.emplace(db, inserimento, QVariantList(Colonne));
+                db::esegui(*inserisci, valori, Colonne);
+            });
             giornata.commit();
         }
         inserisci.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/db/ValoreColonna.h"
 #include "sian/RecordSian.h"
 
 #include <QDate>
@@ -180,13 +181,54 @@ struct Rapporto
     qint32 escluse = 0;
 };
 
+// The records the writers stage for one day, each kept packed as the values it stores
+// (db::ValoriImpacchettati) beside what numbering sorts it by, with the layout problems of a
+// record that has any: a busy day's tens of thousands of records take their values' bytes, not
+// a variant per column. Numbered, they are given in order with their id and day number.
+class RecordGiorno
+{
+public:
+    // Keeps `r`, checked against the file's layout as it stands (its operation number, the one
+    // thing numbering changes that the file carries, always fits).
+    void aggiungi(RecordSian::Record &&r);
+    std::size_t size() const { return m_voci.size(); }
+    // Empties the day, keeping the room of the usual one.
+    void svuota();
+    // Numbers the records as Numera does, ids from `id` on (left past the last one's); then
+    // `perOgni` gives each in that order: its values in the staging table's column order (id and
+    // day number set), and its problems named by the row as numbered (empty for most).
+    void numera(qint32 primo, qint32 &id);
+    void perOgni(const std::function<void(const db::ValoreColonna *valori,
+                                          const QStringList &problemi)> &fai) const;
+
+private:
+    struct Voce
+    {
+        qint64 giorno; // the Julian day, or QDate's null value for none
+        QString ora;
+        qint64 numero; // provisional, then as numbered
+        qint32 id = 0;
+        qsizetype inizio;        // its first value in m_valori
+        qsizetype problemi = -1; // its entry in m_problemi, -1 for none
+    };
+    // A record with problems: its day and code, which name it, and its problems described.
+    struct Problemi
+    {
+        QVariant data, codice;
+        QStringList descritti;
+    };
+    std::vector<Voce> m_voci;
+    std::vector<Problemi> m_problemi;
+    db::ValoriImpacchettati m_valori;
+};
+
 // What a writer gives: its records (provisional numbers from `primoNumero` up, one per record)
 // and its messages, appended in order to `messaggi`: those of the row being written. With a
 // `rapporto`, the row's messages go there as the row is staged (accoda) or left out (scarta),
 // each named by its row; without one they stay in `messaggi` as written.
 struct Uscita
 {
-    std::vector<RecordSian::Record> &records;
+    RecordGiorno &records;
     QStringList &messaggi;
     qint32 &numeroCorrente; // NumeroOperazioneCorrente: each record takes it, then it grows
     Rapporto *rapporto = nullptr;

@@ -165,7 +165,7 @@ void riportaRecord(Uscita &u, const Record &r, bool esclusa)
 void accoda(Uscita &u, Record &&r)
 {
     riportaRecord(u, r, false);
-    u.records.push_back(std::move(r));
+    u.records.aggiungi(std::move(r));
     ++u.numeroCorrente;
 }
 

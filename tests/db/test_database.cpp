@@ -1,6 +1,7 @@
 #include "foundation/db/Chiavi.h"
 #include "foundation/db/ControlloDanni.h"
 #include "foundation/db/Database.h"
+#include "foundation/db/ValoreColonna.h"
 #include "support/CartellaProva.h"
 
 #include <QDate>
@@ -161,6 +162,70 @@ TEST(Database, ABatchRunStoresWhatABoundStatementStores)
     EXPECT_THROW(lotto.esegui(corta, 1), db::DbError);
     const QVariant lunga[] = {1, 2, 3};
     EXPECT_THROW(lotto.esegui(lunga, 3), db::DbError);
+}
+
+// Rows kept packed, all of them before the first is stored, then read back by their offsets and
+// run with esegui, store each value exactly as a statement bound with the same value does; a
+// short row is refused.
+TEST(Database, PackedRowsStoreWhatABoundStatementStores)
+{
+    CartellaProva cartella;
+    auto db = Database::open(cartella.file(QStringLiteral("a.tvr")), Database::OpenMode::Create);
+    db->execute(QStringLiteral("CREATE TABLE legati (k INTEGER, v, w)"));
+    db->execute(QStringLiteral("CREATE TABLE packed (k INTEGER, v, w)"));
+    const QVariant valori[] = {
+        QVariant(),
+        QString(),
+        QStringLiteral("testo semplice"),
+        QStringLiteral("perché € \U0001F600"),
+        QDate(2016, 12, 31),
+        QDate(1, 1, 1),
+        QDate(-44, 3, 15),
+        QDate(),
+        QDateTime(QDate(2016, 12, 31), QTime(8, 30)),
+        QTime(8, 30, 5),
+        42,
+        42u,
+        qlonglong(1) << 40,
+        -7LL,
+        1.5,
+        2.25f,
+        true,
+        false,
+        QByteArray("\x00\x01", 2),
+        QByteArray(),
+    };
+    db::ValoriImpacchettati righe;
+    std::vector<qsizetype> inizi;
+    const int n = static_cast<int>(std::size(valori));
+    for (int k = 0; k < n; ++k) {
+        const QVariant w = valori[n - 1 - k];
+        db->execute(QStringLiteral("INSERT INTO legati VALUES (?, ?, ?)"), {k, valori[k], w});
+        inizi.push_back(righe.fine());
+        righe.aggiungi(k);
+        righe.aggiungi(valori[k]);
+        righe.aggiungi(w);
+    }
+    auto lotto = db->query(QStringLiteral("INSERT INTO packed VALUES (?, ?, ?)"),
+                           {-1, QVariant(), QVariant()});
+    db::ValoreColonna riga[3];
+    for (int k = 0; k < n; ++k) {
+        const qsizetype dopo = righe.leggi(inizi[static_cast<std::size_t>(k)], riga, 3);
+        EXPECT_EQ(dopo, k + 1 < n ? inizi[static_cast<std::size_t>(k) + 1] : righe.fine());
+        db::esegui(lotto, riga, 3);
+    }
+    auto confronto = db->query(QStringLiteral(
+        "SELECT l.k, typeof(l.v), quote(l.v), typeof(b.v), quote(b.v), typeof(l.w), quote(l.w), "
+        "typeof(b.w), quote(b.w) FROM legati l JOIN packed b ON b.k = l.k ORDER BY l.k"));
+    int lette = 0;
+    while (confronto.next()) {
+        SCOPED_TRACE(valori[confronto.value(0).toInt()].toString().toStdString());
+        for (int c : {1, 2, 5, 6})
+            EXPECT_EQ(confronto.value(c + 2).toString(), confronto.value(c).toString());
+        ++lette;
+    }
+    EXPECT_EQ(lette, n);
+    EXPECT_THROW(db::esegui(lotto, riga, 2), db::DbError);
 }
 
 TEST(Database, DatesAreBoundAsTheirIsoText)

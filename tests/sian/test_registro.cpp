@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -232,6 +233,53 @@ TEST_F(RegistroSian, AcquistiConFornitoreEDocumento)
     // The staged AP and A1 lines, as the export writes them.
     esportaEConfronta(*db, archivio.file(QStringLiteral("a1.txt")),
                       QStringLiteral("sian/golden/operazione_a1/OPERREGI.txt"));
+}
+
+// The layout problems the run tells come after the writers' messages, in the rows' order, each
+// row named by its day and its number as staged (numbered from the first number, again each
+// day): the very messages the export's checks give on the staged rows.
+TEST_F(RegistroSian, ProblemiDelTracciatoNominatiComeLeRigheNumerate)
+{
+    riga(*db, QStringLiteral("Fornitori"), {"Codice", "Cognome", "Nome", "CodiceSoggettoSIAN"},
+         {9, "NERI", "PIA", "44;55"});
+    movimento(*db, 1, "2016-11-02", 100, 1, true, 9, 1, {});
+    movimento(*db, 2, "2016-11-02", 110, 1, true, 7, 1, {});
+    movimento(*db, 3, "2016-11-02", 115, 2, true, 9, 1, {});
+    movimento(*db, 4, "2016-11-03", 120, 2, true, 9, 1, {});
+
+    const Esito e = Genera(*db, opzioni("02/11/2016", "03/11/2016", "5"));
+    QStringList delTracciato;
+    bool dopoGliAltri = true;
+    for (const QString &m : e.messaggi.elenco()) {
+        if (m.startsWith(QLatin1String("Giorno ")))
+            delTracciato << m;
+        else
+            dopoGliAltri = dopoGliAltri && delTracciato.isEmpty();
+    }
+    EXPECT_TRUE(dopoGliAltri);
+    EXPECT_EQ(delTracciato, ProblemiDaInviare(*db));
+    // The rows with the supplier's code the file cannot hold, as numbered.
+    QStringList nomi;
+    db::Statement st(*db, QStringLiteral("SELECT data_operazione, numero_operazione FROM "
+                                         "RegistroOliTel WHERE id_fornitore_cliente_terzista = "
+                                         "'44;55' ORDER BY id"));
+    while (st.next())
+        nomi << QStringLiteral("Giorno %1, operazione %2, A1: ")
+                    .arg(QDate::fromString(st.value(0).toString().left(10), Qt::ISODate)
+                             .toString(QStringLiteral("dd/MM/yyyy")),
+                         st.value(1).toString());
+    EXPECT_EQ(nomi, QStringList({"Giorno 02/11/2016, operazione 5, A1: ",
+                                 "Giorno 02/11/2016, operazione 7, A1: ",
+                                 "Giorno 03/11/2016, operazione 5, A1: "}));
+    ASSERT_FALSE(delTracciato.isEmpty());
+    for (const QString &m : delTracciato)
+        EXPECT_TRUE(std::any_of(nomi.begin(), nomi.end(), [&m](const QString &n) {
+            return m.startsWith(n);
+        })) << m.toStdString();
+    for (const QString &n : nomi)
+        EXPECT_TRUE(std::any_of(delTracciato.begin(), delTracciato.end(), [&n](const QString &m) {
+            return m.startsWith(n);
+        })) << n.toStdString();
 }
 
 TEST_F(RegistroSian, GiornoSenzaOlivePropriePositive)

@@ -1,6 +1,7 @@
 #include "foundation/db/Database.h"
 
 #include "foundation/db/ControlloDanni.h"
+#include "foundation/db/ValoreColonna.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -1243,6 +1244,56 @@ void Statement::esegui(const QVariant *valori, qsizetype n)
         fallisci(m_db->handle(), rc, m_sql);
     sqlite3_reset(m_stmt);
     if (!sqlite3_stmt_readonly(m_stmt))
+        dopoScrittura(h);
+}
+
+void esegui(Statement &st, const ValoreColonna *valori, int n)
+{
+    sqlite3_stmt *s = st.handle();
+    sqlite3 *h = sqlite3_db_handle(s);
+    const auto testo = [s] {
+        return QString::fromUtf8(sqlite3_sql(s));
+    };
+    const int attesi = sqlite3_bind_parameter_count(s);
+    if (attesi != n)
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Parametri attesi %1, forniti %2").arg(attesi).arg(n),
+                      testo());
+    sqlite3_reset(s);
+    if (!sqlite3_stmt_readonly(s))
+        attendiControllo(h);
+    for (int i = 0; i < n; ++i) {
+        const ValoreColonna &v = valori[i];
+        int rc = SQLITE_OK;
+        switch (v.tipo) {
+        case ValoreColonna::Tipo::Nullo:
+            rc = sqlite3_bind_null(s, i + 1);
+            break;
+        case ValoreColonna::Tipo::Intero:
+            rc = sqlite3_bind_int64(s, i + 1, v.intero);
+            break;
+        case ValoreColonna::Tipo::Reale:
+            rc = sqlite3_bind_double(s, i + 1, v.reale);
+            break;
+        case ValoreColonna::Tipo::Testo:
+            rc = sqlite3_bind_text(s, i + 1, v.testo.data() ? v.testo.data() : "",
+                                   static_cast<int>(v.testo.size()), SQLITE_STATIC);
+            break;
+        case ValoreColonna::Tipo::Blob:
+            rc = sqlite3_bind_blob(s, i + 1, v.testo.data() ? v.testo.data() : "",
+                                   static_cast<int>(v.testo.size()), SQLITE_STATIC);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            fallisci(h, rc, testo());
+    }
+    const int rc = sqlite3_step(s);
+    // The values are the caller's: none is left bound once the statement has run.
+    sqlite3_clear_bindings(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        fallisci(h, rc, testo());
+    sqlite3_reset(s);
+    if (!sqlite3_stmt_readonly(s))
         dopoScrittura(h);
 }
 
