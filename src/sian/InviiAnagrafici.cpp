@@ -217,9 +217,16 @@ bool ValidaIdFiscale(const QString &id)
 
 namespace {
 
-// A column's value as the program writes it as text: Null as empty, a fractional number with
-// its decimal comma, anything else as stored.
+// A text column's value as the program writes it: Null as empty. The registers declare these
+// columns as text, so a number typed into one is stored as its text.
 QString testoDi(const QString &colonna)
+{
+    return QStringLiteral("COALESCE(%1, '')").arg(colonna);
+}
+
+// A number column's value as the program writes it as text: Null as empty, a fractional number
+// with its decimal comma, a whole one as its digits.
+QString numeroDi(const QString &colonna)
 {
     return QStringLiteral("CASE typeof(%1) WHEN 'null' THEN '' WHEN 'real' THEN "
                           "replace(printf('%.15g', %1), '.', ',') ELSE CAST(%1 AS TEXT) END")
@@ -247,7 +254,7 @@ QString istruzioneSoggetti(const Tipo &t)
                "THEN '0' ELSE %1 END, ?, ?, %2, CASE WHEN ? AND TRIM(%3, %4) <> '' THEN %3 ELSE "
                "%5 END, %6, 'IT', %7, %8, %9, %10, ?, Codice FROM \"%11\" WHERE "
                "COALESCE(TrasmessoSIAN, 0) = 0 AND Codice > 0 ORDER BY Codice")
-        .arg(testoDi(QStringLiteral("CodiceSoggettoSIAN")),
+        .arg(numeroDi(QStringLiteral("CodiceSoggettoSIAN")),
              t.persona ? testoDi(QStringLiteral("Cognome")) + QStringLiteral(" || ' ' || ") +
                              testoDi(QStringLiteral("Nome"))
                        : testoDi(QStringLiteral("RagioneS")),
