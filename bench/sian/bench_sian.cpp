@@ -378,63 +378,39 @@ void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const RigheGrezze 
     stagingGrezzo(h, righe);
 }
 
-// The subject preparation on the raw API: the setting, the four tables' unsent subjects read
-// whole (each value converted as the database layer does), then the same staging table emptied
-// and refilled row by row with one prepared insert of every staged column, in one transaction.
-void soggettiGrezzi(sqlite3 *h)
+// The statements that stage the subjects, as the program ran them (taken from its trace), for
+// the raw side to run the same.
+std::vector<std::string> istruzioniSoggetti;
+
+int registraSoggetti(unsigned, void *, void *p, void *)
 {
-    using bench::QueryGrezza;
-    struct Letta
-    {
-        QVariant valori[11];
-        const char *tabella;
-    };
-    std::vector<Letta> lette;
+    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
+    if (sql && std::strncmp(sql, "INSERT INTO temp.SianAnagrafiche", 32) == 0)
+        istruzioniSoggetti.emplace_back(sql);
+    return 0;
+}
+
+// The subject preparation on the raw API: the setting, then in one transaction the staging
+// table emptied and each register's unsent subjects staged by the program's own statement
+// (the company, the kind, whether the VAT number is sent, the table), then every staged row
+// read back once, each value converted as the database layer does.
+void soggettiGrezzi(sqlite3 *h, bench::StatementiGrezzi &grezzi)
+{
+    const char *const tabelle[][2] = {
+        {"Produttori", "OL"}, {"Clienti Esterni", "CL"}, {"Fornitori", "FO"}, {"Sansifici", "CL"}};
     bench::esegui(h, "BEGIN");
-    {
-        QueryGrezza p(h, "SELECT SianIgnoraPIVA FROM Parametri ORDER BY rowid LIMIT 1");
-        pozzo = pozzo + (p.next() ? p.value(0).toInt() : 0);
-    }
-    for (const auto &[tabella, nomi] :
-         {std::pair{"Produttori", "Cognome, Nome"}, std::pair{"Clienti Esterni", "RagioneS, NULL"},
-          std::pair{"Fornitori", "Cognome, Nome"}, std::pair{"Sansifici", "RagioneS, NULL"}}) {
-        const QByteArray sql = QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, %1, PIVA, CF, "
-                                              "Indirizzo, Citta, ISTAT, Prov FROM \"%2\" WHERE "
-                                              "COALESCE(TrasmessoSIAN, 0) = 0 AND Codice > 0 "
-                                              "ORDER BY Codice")
-                                   .arg(QLatin1String(nomi), QLatin1String(tabella))
-                                   .toUtf8();
-        QueryGrezza st(h, sql.constData());
-        while (st.next()) {
-            Letta l;
-            l.tabella = tabella;
-            for (int c = 0; c < 10; ++c)
-                l.valori[c] = st.value(c);
-            lette.push_back(std::move(l));
-        }
-    }
+    const QVariant ignora = grezzi.corri("SELECT SianIgnoraPIVA FROM Parametri ORDER BY rowid "
+                                         "LIMIT 1");
+    bench::esegui(h, "DELETE FROM temp.SianAnagrafiche");
+    for (std::size_t i = 0; i < istruzioniSoggetti.size(); ++i)
+        grezzi.corri(istruzioniSoggetti[i].c_str(),
+                     {QStringLiteral("01234567890"), QString::fromLatin1(tabelle[i][1]),
+                      i == 3 || ignora.toInt() == 0 ? 1 : 0, QString::fromLatin1(tabelle[i][0])});
     bench::esegui(h, "COMMIT");
     const QStringList &colonne = TracciatiSian::colonne(TracciatiSian::Tracciato::Anagrafiche);
-    QByteArray sql = "INSERT INTO temp.SianAnagrafiche (" +
-                     colonne.join(QStringLiteral(", ")).toUtf8() + ") VALUES (?";
-    for (int i = 1; i < colonne.size(); ++i)
-        sql += ", ?";
-    sql += ")";
-    bench::esegui(h, "BEGIN");
-    bench::esegui(h, "DELETE FROM temp.SianAnagrafiche");
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
-    for (const Letta &l : lette) {
-        for (int c = 1; c <= colonne.size(); ++c) {
-            const QByteArray testo = l.valori[(c - 1) % 10].toString().toUtf8();
-            sqlite3_bind_text(st, c, testo.constData(), static_cast<int>(testo.size()),
-                              SQLITE_TRANSIENT);
-        }
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    bench::esegui(h, "COMMIT");
+    const QByteArray sql = "SELECT " + colonne.join(QStringLiteral(", ")).toUtf8() +
+                           " FROM temp.SianAnagrafiche ORDER BY rowid";
+    pozzo = pozzo + grezzi.corri(sql.constData()).isNull();
 }
 
 QSet<QString> caselleScelte;
@@ -821,12 +797,23 @@ int main(int argc, char **argv)
 
             bench::intestazione("Subjects");
             InviiAnagrafici::PreparaTabelle(*db); // the staging table both sides refill
+            // The program's staging statements, for the raw side to run the same.
+            istruzioniSoggetti.clear();
+            sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &registraSoggetti, nullptr);
+            InviiAnagrafici::PreparaAnagrafiche(*db, "01234567890");
+            sqlite3_trace_v2(h, 0, nullptr, nullptr);
+            if (istruzioniSoggetti.size() != 4) {
+                std::fprintf(stderr, "The subjects were staged by %zu statements, not 4.\n",
+                             istruzioniSoggetti.size());
+                return 2;
+            }
+            bench::StatementiGrezzi grezziSoggetti(h);
             const auto soggetti = bench::confronta(
                 "Subject preparation, every subject unsent", 3,
                 [&] {
                     pozzo = pozzo + InviiAnagrafici::PreparaAnagrafiche(*db, "01234567890").righe;
                 },
-                [&] { soggettiGrezzi(h); });
+                [&] { soggettiGrezzi(h, grezziSoggetti); });
             bench::entroObiettivo("Subject preparation, every subject unsent", soggetti);
             return 0;
         };

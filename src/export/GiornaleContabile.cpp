@@ -87,18 +87,11 @@ struct Dettaglio
     double prezzo = 0;
     QVariant aliquota;
 };
-using Dettagli = QHash<qint64, std::vector<Dettaglio>>;
+// The detail rows of the document being written.
+using Dettagli = std::vector<Dettaglio>;
 
 // A subject register read once per run: its accounting code by subject code.
 using Registro = QHash<qint64, QVariant>;
-
-// The detail rows of the current document, read in place.
-const std::vector<Dettaglio> &dettagliDi(const Dettagli &det, const Documento &doc)
-{
-    static const std::vector<Dettaglio> nessuno;
-    const auto i = det.constFind(doc.value(QStringLiteral("ID")).toLongLong());
-    return i == det.constEnd() ? nessuno : i.value();
-}
 
 // The rate as stored: empty when the row holds none.
 QString aliquotaMemorizzata(const QVariant &v)
@@ -202,7 +195,7 @@ Scrittura calcolaVenditaOlio(const Documento &st, const Parametri &p, const Dett
     s.totale = n(st.value(QStringLiteral("TotDoc")));
     s.totaleIva = n(st.value(QStringLiteral("TotIVA")));
     const bool inclusa = n(st.value(QStringLiteral("IvaInclusa"))) != 0;
-    for (const Dettaglio &d : dettagliDi(det, st)) {
+    for (const Dettaglio &d : det) {
         const auto x = parti(d, inclusa);
         s.conti.push_back({p[QStringLiteral("FE_VenditaOlio_Olio")], avere(x.imponibile),
                            importo(x.imponibile), importo(x.imposta),
@@ -291,7 +284,7 @@ Scrittura calcolaAcquistoOlioTerzi(const Documento &st, const Parametri &p, cons
 {
     Scrittura s;
     const bool inclusa = n(st.value(QStringLiteral("IvaInclusa"))) != 0;
-    for (const Dettaglio &d : dettagliDi(det, st)) {
+    for (const Dettaglio &d : det) {
         const auto x = parti(d, inclusa);
         s.totaleIva += x.imposta;
         s.totale += x.imponibile + x.imposta;
@@ -494,23 +487,95 @@ ContiSoggetti leggiConti(db::Database &db, const Parametri &p)
     return conti;
 }
 
-Dettagli leggiDettagli(db::Database &db, const DefSezione &s, const QVariantList &periodo)
+// Reads the detail rows of one document at a time, by its ID, in the order they were stored: a
+// section's details are never held together.
+class LettoreDettagli
 {
-    Dettagli det;
-    const QString chiave = id(s.chiaveDettagli);
-    db::Statement st =
-        db.query(QStringLiteral("SELECT t.") + chiave +
-                     QStringLiteral(", t.\"Qta\", t.\"PrezzoU\", t.\"Aliq\" FROM ") +
-                     id(s.tabellaDettagli) + QStringLiteral(" t WHERE t.") + chiave +
-                     QStringLiteral(" IN (") + selezione(s, QStringLiteral("d.\"ID\"")) +
-                     QStringLiteral(") ORDER BY t.") + chiave + QStringLiteral(", t.rowid"),
-                 periodo);
-    while (st.next())
-        det[st.value(0).toLongLong()].push_back({n(st.value(1)), n(st.value(2)), st.value(3)});
-    return det;
-}
+public:
+    LettoreDettagli(db::Database &db, const DefSezione &s)
+        : m_st(db.query(QStringLiteral("SELECT \"Qta\", \"PrezzoU\", \"Aliq\" FROM %1 WHERE %2 = ? "
+                                       "ORDER BY rowid")
+                            .arg(id(s.tabellaDettagli), id(s.chiaveDettagli)),
+                        {qint64(0)}))
+    {}
+    const Dettagli &di(const Documento &doc)
+    {
+        m_righe.clear();
+        m_st.reset({doc.value(QStringLiteral("ID")).toLongLong()});
+        while (m_st.next())
+            m_righe.push_back({n(m_st.value(0)), n(m_st.value(1)), m_st.value(2)});
+        return m_righe;
+    }
+
+private:
+    db::Statement m_st;
+    Dettagli m_righe;
+};
 
 } // namespace
+
+void Documenti::aggiungi(const QString &tabella, qint64 rowid)
+{
+    if (m_tratti.empty() || m_tratti.back().tabella != tabella) {
+        m_tratti.push_back({tabella, m_quanti});
+        m_ultimo = 0;
+    }
+    // The difference zigzagged (0, -1, 1, -2 ... as 0, 1, 2, 3 ...), then 7 bits a byte.
+    const quint64 d = quint64(rowid) - quint64(m_ultimo);
+    quint64 z = (d << 1) ^ (qint64(d) < 0 ? ~quint64(0) : quint64(0));
+    while (z >= 0x80) {
+        m_differenze.append(char(z | 0x80));
+        z >>= 7;
+    }
+    m_differenze.append(char(z));
+    m_ultimo = rowid;
+    ++m_quanti;
+    m_tratti.back().fine = m_quanti;
+}
+
+Documenti::const_iterator Documenti::begin() const
+{
+    const_iterator i;
+    i.m_d = this;
+    i.leggi();
+    return i;
+}
+
+Documenti::const_iterator Documenti::end() const
+{
+    const_iterator i;
+    i.m_d = this;
+    i.m_indice = m_quanti;
+    return i;
+}
+
+Documenti::const_iterator &Documenti::const_iterator::operator++()
+{
+    ++m_indice;
+    leggi();
+    return *this;
+}
+
+void Documenti::const_iterator::leggi()
+{
+    if (m_indice >= m_d->m_quanti)
+        return;
+    // Each run's differences start again from 0.
+    qint64 precedente = m_indice == 0 ? 0 : m_rowid;
+    while (m_d->m_tratti[m_tratto].fine <= m_indice) {
+        ++m_tratto;
+        precedente = 0;
+    }
+    quint64 z = 0;
+    for (int spostamento = 0;; spostamento += 7) {
+        const auto b = quint8(m_d->m_differenze[m_posizione++]);
+        z |= quint64(b & 0x7f) << spostamento;
+        if (b < 0x80)
+            break;
+    }
+    const quint64 d = (z >> 1) ^ (z & 1 ? ~quint64(0) : quint64(0));
+    m_rowid = qint64(quint64(precedente) + d);
+}
 
 // Appends one line: the fields joined by ";" in the code page, then CR LF. A field of plain
 // ASCII (nearly all of them: numbers, dates, accounts) is copied as it stands.
@@ -750,8 +815,10 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
         if (!registri.contains(chiaveRegistro))
             registri.insert(chiaveRegistro, leggiRegistro(db, s.registro, s.campoCodice));
         const Registro &registro = registri[chiaveRegistro];
-        const Dettagli dettagli =
-            s.tabellaDettagli.isEmpty() ? Dettagli() : leggiDettagli(db, s, periodo);
+        std::optional<LettoreDettagli> dettagli;
+        if (!s.tabellaDettagli.isEmpty())
+            dettagli.emplace(db, s);
+        const Dettagli nessuno;
         // The count is only for the progress shown to the user.
         const int totale =
             avanzamento ? db.scalar(selezione(s, QStringLiteral("COUNT(*)")), periodo).toInt() : 0;
@@ -869,7 +936,7 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             linea(c.testate, {prn, registrazione, zero, usa(causale), QStringView(), registroIva,
                               usa(*sezionale), ndo, ultimaDataTesto});
 
-            const Scrittura w = s.calcola(doc, p, dettagli);
+            const Scrittura w = s.calcola(doc, p, dettagli ? dettagli->di(doc) : nessuno);
             // Sales debit the customer and credit revenue and VAT; purchases the other way.
             linea(c.righe, {prn, registrazione, contoSoggetto(usa(prefisso), codiceSoggetto),
                             s.vendita ? dare(w.totale) : avere(w.totale), QStringView(),
@@ -880,7 +947,7 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             linea(c.righe, {prn, registrazione, usa(contoIva),
                             s.vendita ? avere(w.totaleIva) : dare(w.totaleIva), QStringView(),
                             QStringView(), QStringView()});
-            c.documenti.emplace_back(s.tabella, doc.value(0).toLongLong());
+            c.documenti.aggiungi(s.tabella, doc.value(0).toLongLong());
             ++c.perSezione[s.sezione];
             if (c.testate.size() + c.righe.size() >= BloccoFile)
                 scarica(c);
@@ -1001,6 +1068,37 @@ bool tabellaDellEsportazione(const QString &tabella)
                        [&](const DefSezione &s) { return s.tabella == tabella; });
 }
 
+// The lines of a note one at a time, as split('\n') would give them (the text after the last
+// line break as a last line, empty when the note ends with one): a season's note is never
+// read whole.
+class RigheNota
+{
+public:
+    explicit RigheNota(QFile &f)
+        : m_f(f)
+    {}
+    bool prossima(QByteArray &riga)
+    {
+        if (m_finite || !m_f.isOpen())
+            return false;
+        if (m_f.atEnd()) {
+            m_finite = true;
+            riga.clear();
+            return true;
+        }
+        riga = m_f.readLine();
+        if (riga.endsWith('\n'))
+            riga.chop(1);
+        else
+            m_finite = true;
+        return true;
+    }
+
+private:
+    QFile &m_f;
+    bool m_finite = false;
+};
+
 struct Recupero
 {
     QString avviso;
@@ -1021,11 +1119,12 @@ Recupero recupera(db::Database &db, const std::array<QString, 2> &file)
     QFile f(nota);
     if (!f.exists())
         return r;
-    QList<QByteArray> righe;
-    if (f.open(QIODevice::ReadOnly)) {
-        righe = f.readAll().split('\n');
-        f.close();
-    }
+    // The two fingerprints and the line of the move are kept; the documents are read one by one.
+    RigheNota note(f);
+    QList<QByteArray> righe; // a note that cannot be read gives no line
+    if (f.open(QIODevice::ReadOnly))
+        for (QByteArray riga; righe.size() < 3 && note.prossima(riga);)
+            righe << riga;
     if (righe.size() >= 3 && righe[2].startsWith(RigaSpostamento + '\t')) {
         const QList<QByteArray> nomi = righe[2].split('\t');
         QStringList spostati;
@@ -1060,8 +1159,9 @@ Recupero recupera(db::Database &db, const std::array<QString, 2> &file)
         }
     }
     bool registrata = true;
-    for (qsizetype i = 2; i < righe.size() && registrata; ++i) {
-        const QList<QByteArray> campi = righe[i].split('\t');
+    QByteArray riga = righe.value(2);
+    for (bool ancora = righe.size() >= 3; ancora && registrata; ancora = note.prossima(riga)) {
+        const QList<QByteArray> campi = riga.split('\t');
         if (campi.size() != 2)
             continue;
         const QString tabella = QString::fromUtf8(campi[0]);
@@ -1099,6 +1199,7 @@ Recupero recupera(db::Database &db, const std::array<QString, 2> &file)
                                "documenti non risultano esportati e restano da esportare.")
                     .arg(rinominati.join(QStringLiteral(" e ")));
     }
+    f.close();
     QFile::remove(nota);
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/db/Database.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QSet>
@@ -9,11 +10,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
-#include <deque>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QIODevice;
 
@@ -152,9 +155,49 @@ struct Esito
 // The two files of a run being written beside their targets (see componi).
 struct FileComposti;
 
-// The documents of a run, as (table, rowid): kept in blocks, so that a season's worth grows
-// without being copied whole as it grows.
-using Documenti = std::deque<std::pair<QString, qint64>>;
+// The documents of a run, as (table, rowid), in the order they were written. They come table by
+// table, each table's rowids mostly rising: each table is kept once with its run of documents,
+// each rowid as its difference from the one before in a few bytes, so that a season's worth
+// of ten seasons takes about a megabyte.
+class Documenti
+{
+public:
+    void aggiungi(const QString &tabella, qint64 rowid);
+    std::size_t size() const { return m_quanti; }
+    bool empty() const { return m_quanti == 0; }
+
+    class const_iterator
+    {
+    public:
+        using value_type = std::pair<QString, qint64>;
+        using difference_type = std::ptrdiff_t;
+        value_type operator*() const { return {m_d->m_tratti[m_tratto].tabella, m_rowid}; }
+        const_iterator &operator++();
+        bool operator==(const const_iterator &o) const { return m_indice == o.m_indice; }
+
+    private:
+        friend class Documenti;
+        void leggi(); // reads the rowid at m_posizione, when there is one
+        const Documenti *m_d = nullptr;
+        std::size_t m_indice = 0;  // 0-based position among the documents
+        std::size_t m_tratto = 0;  // the run of the current table
+        qsizetype m_posizione = 0; // the next byte to read
+        qint64 m_rowid = 0;
+    };
+    const_iterator begin() const;
+    const_iterator end() const;
+
+private:
+    struct Tratto
+    {
+        QString tabella;
+        std::size_t fine; // the position after the run's last document
+    };
+    std::vector<Tratto> m_tratti;
+    QByteArray m_differenze; // zigzag LEB128 of each rowid less the one before
+    std::size_t m_quanti = 0;
+    qint64 m_ultimo = 0;
+};
 
 // What the export writes, before the files are put in place.
 struct Contenuto

@@ -215,78 +215,123 @@ bool ValidaIdFiscale(const QString &id)
     return id.size() == 11 && FUNZIONI::PartitaIvaValida(id);
 }
 
+namespace {
+
+// A text column's value as the program writes it: Null as empty. The registers declare these
+// columns as text, so a number typed into one is stored as its text.
+QString testoDi(const QString &colonna)
+{
+    return QStringLiteral("COALESCE(%1, '')").arg(colonna);
+}
+
+// A number column's value as the program writes it as text: Null as empty, a fractional number
+// with its decimal comma, a whole one as its digits.
+QString numeroDi(const QString &colonna)
+{
+    return QStringLiteral("CASE typeof(%1) WHEN 'null' THEN '' WHEN 'real' THEN "
+                          "replace(printf('%.15g', %1), '.', ',') ELSE CAST(%1 AS TEXT) END")
+        .arg(colonna);
+}
+
+// The blanks a text is trimmed of: every character Unicode counts as white space.
+const char *const Spazi = "char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, "
+                          "8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, "
+                          "12288)";
+
+// The statement that stages the unsent subjects of one register, in `Codice` order, each
+// value worked out by the engine as the file writes it: the SIAN code or "0", the name, the
+// VAT number when there is one and it is sent (parameter 3), else the fiscal code, the town's
+// fields only when the town is set. Parameters: the company's CUAA, the subject kind, whether
+// the VAT number is sent, the table's name.
+QString istruzioneSoggetti(const Tipo &t)
+{
+    const QString citta = testoDi(QStringLiteral("Citta"));
+    const QString conComune = QStringLiteral("CASE WHEN %1 = '' THEN NULL ELSE %2 END");
+    return QStringLiteral(
+               "INSERT INTO temp.SianAnagrafiche (codice_soggetto, cuaa_impresa, tipo_soggetto, "
+               "denominazione, cf, indirizzo, stato, istat_provincia, istat_comune, "
+               "descrizione_comune, prov, TabellaOrigine, CodiceOrigine) SELECT CASE WHEN %1 = '' "
+               "THEN '0' ELSE %1 END, ?, ?, %2, CASE WHEN ? AND TRIM(%3, %4) <> '' THEN %3 ELSE "
+               "%5 END, %6, 'IT', %7, %8, %9, %10, ?, Codice FROM \"%11\" WHERE "
+               "COALESCE(TrasmessoSIAN, 0) = 0 AND Codice > 0 ORDER BY Codice")
+        .arg(numeroDi(QStringLiteral("CodiceSoggettoSIAN")),
+             t.persona ? testoDi(QStringLiteral("Cognome")) + QStringLiteral(" || ' ' || ") +
+                             testoDi(QStringLiteral("Nome"))
+                       : testoDi(QStringLiteral("RagioneS")),
+             testoDi(QStringLiteral("PIVA")), QString::fromLatin1(Spazi),
+             testoDi(QStringLiteral("CF")), testoDi(QStringLiteral("Indirizzo")),
+             conComune.arg(
+                 citta, QStringLiteral("substr(%1, 1, 3)").arg(testoDi(QStringLiteral("ISTAT")))),
+             conComune.arg(citta,
+                           QStringLiteral("substr(%1, -3)").arg(testoDi(QStringLiteral("ISTAT")))),
+             conComune.arg(citta, citta))
+        .arg(conComune.arg(citta,
+                           QStringLiteral("substr(%1, 1, 2)").arg(testoDi(QStringLiteral("Prov")))),
+             QString::fromLatin1(t.tabella));
+}
+
+} // namespace
+
 Preparazione PreparaAnagrafiche(db::Database &db, const QString &cuaa)
 {
     Preparazione p;
-    std::vector<Riga> righe;
+    PreparaTabelle(db);
+    // The four registers staged by the engine, a statement each, in one transaction: the
+    // subjects are read as of one moment and never pass one by one through the program.
     {
-        db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
+        db::Transaction tx(db, db::Database::TransactionMode::Deferred);
         bool ignora = false;
         {
             db::Statement st(db, QStringLiteral("SELECT SianIgnoraPIVA FROM Parametri ORDER BY "
                                                 "rowid LIMIT 1"));
             ignora = st.next() && FUNZIONI::ValoreNumerico(st.value(0)) != 0;
         }
-        for (const Tipo &t : Tipi) {
-            const QString nomi =
-                t.persona ? QStringLiteral("Cognome, Nome") : QStringLiteral("RagioneS, NULL");
-            db::Statement st(
-                db, QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, %1, PIVA, CF, Indirizzo, "
-                                   "Citta, ISTAT, Prov FROM \"%2\" WHERE COALESCE(TrasmessoSIAN, "
-                                   "0) = 0 AND Codice > 0 ORDER BY Codice")
-                        .arg(nomi, QString::fromLatin1(t.tabella)));
-            while (st.next()) {
-                Riga r(static_cast<std::size_t>(
-                    TracciatiSian::colonne(Tracciato::Anagrafiche).size()));
-                Valori m{Tracciato::Anagrafiche, r};
-                const QString codice = FUNZIONI::TestoNonNullo(st.value(0));
-                const QString parola = QString::fromLatin1(t.parola);
-                const QString sian = FUNZIONI::TestoNonNullo(st.value(1));
-                m("codice_soggetto", sian.isEmpty() ? QStringLiteral("0") : sian);
-                m("cuaa_impresa", cuaa);
-                m("tipo_soggetto", QString::fromLatin1(t.codice));
-                const QString nome = t.persona
-                                         ? FUNZIONI::TestoNonNullo(st.value(2)) + QLatin1Char(' ') +
-                                               FUNZIONI::TestoNonNullo(st.value(3))
-                                         : FUNZIONI::TestoNonNullo(st.value(2));
-                m("denominazione", nome);
-                const QString piva = FUNZIONI::TestoNonNullo(st.value(4));
-                const bool conPiva = !piva.trimmed().isEmpty() && (!t.ignoraPiva || !ignora);
-                const QString cf = conPiva ? piva : FUNZIONI::TestoNonNullo(st.value(5));
-                m("cf", cf);
-                const QString indirizzo = FUNZIONI::TestoNonNullo(st.value(6));
-                m("indirizzo", indirizzo);
-                if (indirizzo.trimmed().isEmpty())
-                    p.messaggi << QStringLiteral("Specificare l'indirizzo del ") + parola +
-                                      QLatin1Char(' ') + codice;
-                m("stato", QStringLiteral("IT"));
-                if (!ValidaIdFiscale(cf))
-                    p.messaggi << QStringLiteral("Controllare partita iva e codice fiscale del ") +
-                                      parola + QLatin1Char(' ') + codice;
-                const QString citta = FUNZIONI::TestoNonNullo(st.value(7));
-                if (citta.isEmpty()) {
-                    if (t.avvisoComune)
-                        p.messaggi << QStringLiteral("Attenzione. Non è stato associato il comune "
-                                                     "al ") +
-                                          parola + QLatin1Char(' ') + nome;
-                } else {
-                    const QString istat = FUNZIONI::TestoNonNullo(st.value(8));
-                    m("istat_provincia", istat.left(3));
-                    m("istat_comune", istat.right(3));
-                    m("descrizione_comune", citta);
-                    m("prov", FUNZIONI::TestoNonNullo(st.value(9)).left(2));
-                }
-                m("TabellaOrigine", QString::fromLatin1(t.tabella));
-                m("CodiceOrigine", st.value(0));
-                righe.push_back(std::move(r));
-            }
-        }
-        lettura.commit();
+        db.execute(QStringLiteral("DELETE FROM temp.SianAnagrafiche"));
+        for (const Tipo &t : Tipi)
+            db.execute(istruzioneSoggetti(t),
+                       {cuaa, QString::fromLatin1(t.codice), (!t.ignoraPiva || !ignora) ? 1 : 0,
+                        QString::fromLatin1(t.tabella)});
+        tx.commit();
     }
-    PreparaTabelle(db);
-    scrivi(db, Tracciato::Anagrafiche, QStringLiteral("SianAnagrafiche"), righe);
-    p.messaggi << FileSian::Problemi(Tracciato::Anagrafiche, righe, &NomeSoggetto);
-    p.righe = static_cast<int>(righe.size());
+    // The warnings of each subject in staged order, then the layout problems of every row:
+    // both from the staged rows, read once, one at a time.
+    const QStringList &colonne = TracciatiSian::colonne(Tracciato::Anagrafiche);
+    const auto posto = [](const char *colonna) {
+        return static_cast<std::size_t>(
+            TracciatiSian::indice(Tracciato::Anagrafiche, QString::fromLatin1(colonna)));
+    };
+    const std::size_t pDenominazione = posto("denominazione"), pCf = posto("cf"),
+                      pIndirizzo = posto("indirizzo"), pComune = posto("descrizione_comune"),
+                      pTabella = posto("TabellaOrigine"), pOrigine = posto("CodiceOrigine");
+    QStringList problemi;
+    db::Statement st(db, QStringLiteral("SELECT %1 FROM temp.SianAnagrafiche ORDER BY rowid")
+                             .arg(colonne.join(QStringLiteral(", "))));
+    Riga r(static_cast<std::size_t>(colonne.size()));
+    const Tipo *t = nullptr;
+    while (st.next()) {
+        for (int i = 0; i < colonne.size(); ++i)
+            r[static_cast<std::size_t>(i)] = st.value(i);
+        const QString tabella = FUNZIONI::TestoNonNullo(r[pTabella]);
+        if (!t || tabella != QLatin1String(t->tabella))
+            for (const Tipo &k : Tipi)
+                if (tabella == QLatin1String(k.tabella))
+                    t = &k;
+        const QString parola = QString::fromLatin1(t->parola);
+        const QString codice = FUNZIONI::TestoNonNullo(r[pOrigine]);
+        if (FUNZIONI::TestoNonNullo(r[pIndirizzo]).trimmed().isEmpty())
+            p.messaggi << QStringLiteral("Specificare l'indirizzo del ") + parola +
+                              QLatin1Char(' ') + codice;
+        if (!ValidaIdFiscale(FUNZIONI::TestoNonNullo(r[pCf])))
+            p.messaggi << QStringLiteral("Controllare partita iva e codice fiscale del ") + parola +
+                              QLatin1Char(' ') + codice;
+        if (t->avvisoComune && r[pComune].isNull())
+            p.messaggi << QStringLiteral("Attenzione. Non è stato associato il comune al ") +
+                              parola + QLatin1Char(' ') +
+                              FUNZIONI::TestoNonNullo(r[pDenominazione]);
+        problemi << FileSian::Problemi(Tracciato::Anagrafiche, r, &NomeSoggetto);
+        ++p.righe;
+    }
+    p.messaggi << problemi;
     return p;
 }
 

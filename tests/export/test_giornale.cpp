@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 #include <thread>
 
 namespace G = GiornaleContabile;
@@ -54,6 +55,49 @@ TEST(FormatoGiornale, ValoriComeLiLeggeLaContabilita)
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.cosa);
         EXPECT_EQ(c.ottenuto, QString::fromUtf8(c.atteso));
+    }
+}
+
+// The run's list of documents, kept as differences between rowids: every list given back as it
+// was added, whatever the tables' order, the rowids' order or their size.
+TEST(DocumentiGiornale, RestituitiComeAggiunti)
+{
+    using Elenco = std::vector<std::pair<QString, qint64>>;
+    const qint64 grande = std::numeric_limits<qint64>::max();
+    const qint64 minimo = std::numeric_limits<qint64>::min();
+    struct Caso
+    {
+        const char *cosa;
+        Elenco documenti;
+    };
+    const Caso casi[] = {
+        {"nessuno", {}},
+        {"uno", {{"FattureMolitura", 7}}},
+        {"crescenti e decrescenti",
+         {{"FattureMolitura", 5},
+          {"FattureMolitura", 300},
+          {"FattureMolitura", 2},
+          {"FattureMolitura", 2},
+          {"FattureMolitura", 1LL << 40}}},
+        {"una tabella dopo l'altra",
+         {{"DocAcquisto", 900},
+          {"DocAcquisto", 901},
+          {"FatturaScaricoSansa", 3},
+          {"DocAcquisto", 4},
+          {"Sansifici", 0}}},
+        {"estremi", {{"T", grande}, {"T", minimo}, {"T", 0}, {"T", -1}, {"T", grande}}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cosa);
+        G::Documenti d;
+        for (const auto &[tabella, rowid] : c.documenti)
+            d.aggiungi(tabella, rowid);
+        EXPECT_EQ(d.size(), c.documenti.size());
+        EXPECT_EQ(d.empty(), c.documenti.empty());
+        Elenco letti;
+        for (const auto &[tabella, rowid] : d)
+            letti.emplace_back(tabella, rowid);
+        EXPECT_EQ(letti, c.documenti);
     }
 }
 
@@ -276,6 +320,33 @@ TEST_F(Giornale, PrezziIvaInclusaScorporati)
     EXPECT_EQ(righe.at(4), "2;31122016;ClientiEsterni00301;520,00;;;\r");
     EXPECT_EQ(righe.at(5), "2;31122016;FE_VenditaOlio_Olio;-500,00;500,00;20,00;4\r");
     EXPECT_EQ(righe.at(6), "2;31122016;IvaNsDebito;-20,00;;;\r");
+}
+
+// Each document books its own detail rows and no other's: one with two rows, one with none
+// between them, one with a single row, read in the order of the documents and not of their
+// IDs; a document outside the period lends none of its rows.
+TEST_F(Giornale, RigheDiDettaglioDiOgniDocumento)
+{
+    olioTerzi(3, 21, QDate(2016, 11, 13), "1", false, {{100, 3, 4}, {50, 2, 10}});
+    olioTerzi(1, 22, QDate(2016, 11, 14), "1", false, {});
+    olioTerzi(2, 23, QDate(2016, 11, 15), "1", false, {{10, 1, 4}});
+    olioTerzi(4, 24, QDate(2016, 12, 1), "1", false, {{7, 7, 4}});
+    r.sezioni[G::AcquistoOlioTerzi] = true;
+    ASSERT_EQ(esporta().stato, G::Esito::Esportato);
+    const QList<QByteArray> righe = a.leggi("pnr.csv").split('\n');
+    const QList<QByteArray> attese = {
+        "1;31122016;Fornitori00007;-422,00;;;\r",
+        "1;31122016;AFR_AcquistoOlioTerzi_Olio;300,00;300,00;12,00;4\r",
+        "1;31122016;AFR_AcquistoOlioTerzi_Olio;100,00;100,00;10,00;10\r",
+        "1;31122016;IvaNsCredito;22,00;;;\r",
+        "2;31122016;Fornitori00007;-0,00;;;\r",
+        "2;31122016;IvaNsCredito;0,00;;;\r",
+        "3;31122016;Fornitori00007;-10,40;;;\r",
+        "3;31122016;AFR_AcquistoOlioTerzi_Olio;10,00;10,00;0,40;4\r",
+        "3;31122016;IvaNsCredito;0,40;;;\r",
+        "",
+    };
+    EXPECT_EQ(righe.mid(1).join('\n').toStdString(), attese.join('\n').toStdString());
 }
 
 TEST_F(Giornale, SoggettoMancanteSaltatoESegnalato)
@@ -682,6 +753,49 @@ TEST_F(Giornale, InterrottoTraFileEContrassegniLoDiceLaVoltaDopo)
     EXPECT_FALSE(QFile::exists(a.file("pnt.csv.in_corso")));
     EXPECT_EQ(QDir(a.percorso()).entryList({"*NON_IMPORTARE*"}).size(), 2);
     EXPECT_EQ(numeriNeiFile(a.percorso()), (QStringList{"12", "13", "14"}));
+}
+
+// A note of many documents read to its end, one line at a time, its last line with or
+// without a line break: only a document still unmarked, wherever it is listed, tells that
+// the stopped run's marks were lost and its files are not to be imported.
+TEST_F(Giornale, NotaLettaFinoAllUltimoDocumento)
+{
+    struct Caso
+    {
+        const char *cosa;
+        const char *fine; // after the last document
+        bool ultimoMarcato;
+        bool rinominati;
+    };
+    const Caso casi[] = {
+        {"tutti marcati", "\n", true, false},
+        {"ultimo non marcato", "\n", false, true},
+        {"ultimo non marcato, senza a capo finale", "", false, true},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cosa);
+        db->execute("DELETE FROM \"FattureMolitura\"");
+        for (const QString &f : QDir(a.percorso()).entryList({"pn*"}))
+            ASSERT_TRUE(QFile::remove(a.file(f)));
+        for (qint64 i = 1; i <= 3; ++i)
+            molitura(i, 10 + i, QDate(2016, 11, int(i)), 1, 1000, 0.12, 20);
+        r.sezioni[G::FattureMolitura] = true;
+        r.contrassegna = true;
+        ASSERT_EQ(esporta().stato, G::Esito::Esportato);
+        if (!c.ultimoMarcato)
+            db->execute("UPDATE \"FattureMolitura\" SET \"Flag_Export\" = 0 WHERE \"ID\" = 3");
+        const auto impronta = [&](const char *nome) {
+            return QCryptographicHash::hash(a.leggi(nome), QCryptographicHash::Sha256).toHex();
+        };
+        a.scrivi("pnt.csv.in_corso", impronta("pnt.csv") + '\n' + impronta("pnr.csv") +
+                                         "\nFattureMolitura\t1\nFattureMolitura\t2\n"
+                                         "FattureMolitura\t3" +
+                                         c.fine);
+        const G::Esito e = esporta();
+        EXPECT_EQ(QDir(a.percorso()).entryList({"*NON_IMPORTARE*"}).size(), c.rinominati ? 2 : 0);
+        EXPECT_EQ(e.avviso.contains("NON importarli"), c.rinominati) << e.avviso.toStdString();
+        EXPECT_FALSE(QFile::exists(a.file("pnt.csv.in_corso")));
+    }
 }
 
 // The program stopped while it moved the previous pair aside, its heads file under the dated

@@ -249,6 +249,74 @@ TEST_F(AnagraficheSian, SoggettiConControlliEMarcatura)
     }
 }
 
+// Each subject's values staged as the file writes them, whatever the register holds: a
+// fractional or empty SIAN code, a VAT number of blanks only, short or long town codes, a town
+// without its code, a missing first or last name.
+TEST_F(AnagraficheSian, ValoriDeiSoggettiComeIlFileLiScrive)
+{
+    struct Caso
+    {
+        const char *cosa;
+        QVariantList
+            valori; // Codice, Cognome, Nome, CF, PIVA, Citta, ISTAT, Prov, CodiceSoggettoSIAN
+        // codice_soggetto, denominazione, cf, istat_provincia, istat_comune, descrizione_comune,
+        // prov: nullptr for Null
+        const char *attesi[7];
+    };
+    const QString cf = QStringLiteral("RSSMRA80A01H501U");
+    const Caso casi[] = {
+        {"codice SIAN con decimali",
+         {1, "ROSSI", "MARIO", cf, {}, "ROMA", "058091", "RM", 1.5},
+         {"1,5", "ROSSI MARIO", "RSSMRA80A01H501U", "058", "091", "ROMA", "RM"}},
+        {"codice SIAN testo vuoto",
+         {2, "ROSSI", "MARIO", cf, {}, "ROMA", "058091", "RM", ""},
+         {"0", "ROSSI MARIO", "RSSMRA80A01H501U", "058", "091", "ROMA", "RM"}},
+        {"partita IVA di soli spazi di ogni genere",
+         {3, "ROSSI", "MARIO", cf, QStringLiteral("\t \u00A0\u3000"), "ROMA", "058091", "RM", 7},
+         {"7", "ROSSI MARIO", "RSSMRA80A01H501U", "058", "091", "ROMA", "RM"}},
+        {"partita IVA con spazi attorno",
+         {4, "ROSSI", "MARIO", cf, " 01234567897", "ROMA", "058091", "RM", {}},
+         {"0", "ROSSI MARIO", " 01234567897", "058", "091", "ROMA", "RM"}},
+        {"codice ISTAT corto e provincia lunga",
+         {5, "ROSSI", "MARIO", cf, {}, "ROMA", "12", "LECCE", {}},
+         {"0", "ROSSI MARIO", "RSSMRA80A01H501U", "12", "12", "ROMA", "LE"}},
+        {"comune senza codice ISTAT",
+         {6, "ROSSI", "MARIO", cf, {}, "ROMA", {}, {}, {}},
+         {"0", "ROSSI MARIO", "RSSMRA80A01H501U", "", "", "ROMA", ""}},
+        {"codice ISTAT senza comune",
+         {7, "ROSSI", "MARIO", cf, {}, "", "058091", "RM", {}},
+         {"0", "ROSSI MARIO", "RSSMRA80A01H501U", nullptr, nullptr, nullptr, nullptr}},
+        {"senza cognome",
+         {8, {}, "MARIO", cf, {}, "ROMA", "058091", "RM", 3},
+         {"3", " MARIO", "RSSMRA80A01H501U", "058", "091", "ROMA", "RM"}},
+        {"senza nome",
+         {9, "ROSSI", {}, cf, {}, "ROMA", "058091", "RM", 3},
+         {"3", "ROSSI ", "RSSMRA80A01H501U", "058", "091", "ROMA", "RM"}},
+    };
+    const QStringList campi = {
+        "Codice", "Cognome", "Nome", "CF", "PIVA", "Citta", "ISTAT", "Prov", "CodiceSoggettoSIAN"};
+    for (const Caso &c : casi)
+        riga(*db, "Produttori", campi, c.valori);
+    ASSERT_EQ(PreparaAnagrafiche(*db, "01234567890").righe, int(std::size(casi)));
+    const auto righe = RigheAnagrafiche(*db);
+    ASSERT_EQ(righe.size(), std::size(casi));
+    const char *const colonne[] = {
+        "codice_soggetto", "denominazione",      "cf",  "istat_provincia",
+        "istat_comune",    "descrizione_comune", "prov"};
+    for (std::size_t i = 0; i < std::size(casi); ++i) {
+        SCOPED_TRACE(casi[i].cosa);
+        for (std::size_t k = 0; k < std::size(colonne); ++k) {
+            SCOPED_TRACE(colonne[k]);
+            const QVariant v = righe[i][static_cast<std::size_t>(
+                TracciatiSian::indice(Tracciato::Anagrafiche, QString::fromLatin1(colonne[k])))];
+            if (!casi[i].attesi[k])
+                EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
+            else
+                EXPECT_EQ(v.toString().toStdString(), casi[i].attesi[k]);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
