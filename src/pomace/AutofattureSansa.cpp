@@ -391,10 +391,8 @@ CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Riserv
         numerati.push_back(k);
         documenti.push_back({d.data, d.numero, true, true});
     }
-    const CorsaStampa::Ritiro r =
-        CorsaStampa::ritiraDocumenti(db, CessioneSansa::serie(db), documenti, [&](std::size_t j) {
-            elimina(numerati[j]);
-        });
+    const CorsaStampa::Ritiro r = CorsaStampa::ritiraDocumenti(
+        db, CessioneSansa::serie(db), documenti, [&](std::size_t j) { elimina(numerati[j]); });
     tx.commit();
     return r;
 }
@@ -507,7 +505,7 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
             QStringLiteral("archivio delle autofatture cessione sansa"));
         !testo.isEmpty())
         messaggi.avviso(testo);
-    ris.fine = fine.confermata       ? Fine::Memorizzata
+    ris.fine = fine.confermata      ? Fine::Memorizzata
                : fine.stampate == 0 ? Fine::Annullata
                                     : Fine::NonConfermata;
     return ris;

@@ -197,9 +197,9 @@ TEST_F(Fatturato, RigheSenzaImportoNoteDiCreditoEConfini)
                              {"Aliquota4", 4}});
     riga("FattureMolitura",
          {{"Data", "2025-11-15"}, {"Quantita1", 1}, {"PrezzoU1", 500}, {"Aliquota1", 22}});
-    const qint64 eliminata = riga(
-        "FattureMolitura",
-        {{"Data", "2024-11-16"}, {"Quantita1", 1}, {"PrezzoU1", 700}, {"Aliquota1", 22}});
+    const qint64 eliminata =
+        riga("FattureMolitura",
+             {{"Data", "2024-11-16"}, {"Quantita1", 1}, {"PrezzoU1", 700}, {"Aliquota1", 22}});
     a.db().execute(QStringLiteral("DELETE FROM FattureMolitura WHERE rowid = ?"), {eliminata});
 
     const auto t = RiepilogoFatturato::calcola(a.db(), QDate(2024, 11, 1), QDate(2024, 11, 30));

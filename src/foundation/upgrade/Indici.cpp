@@ -463,8 +463,7 @@ const std::vector<DefIndice> &Indici443()
         // with the twenty lines' amounts the invoiced totals add up: a season's documents of
         // either side come from the index alone.
         {"IX_DocVarie_MittenteImporti", "DocVarie", RigheDocVarie(QStringLiteral("CodMittente"))},
-        {"IX_DocVarie_DestinatarioImporti",
-         "DocVarie",
+        {"IX_DocVarie_DestinatarioImporti", "DocVarie",
          RigheDocVarie(QStringLiteral("CodDestinatario"))},
     };
     return indici;
