@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace CompensoMolitura {
 
 QString senzaFattura(const QString &m)
@@ -162,6 +164,27 @@ bool sansaGiaAddebitata(db::Database &db, const std::vector<qint64> &lotti)
                     QStringLiteral("))"),
                 parametri(lotti))
         .toBool();
+}
+
+std::set<qint64> lottiDove(db::Database &db, const std::vector<qint64> &lotti,
+                           const QString &condizione)
+{
+    std::set<qint64> trovati;
+    constexpr std::size_t Blocco = 500;
+    for (std::size_t da = 0; da < lotti.size(); da += Blocco) {
+        const std::vector<qint64> blocco(lotti.begin() + qsizetype(da),
+                                         lotti.begin() +
+                                             qsizetype(std::min(lotti.size(), da + Blocco)));
+        // By the lots' numbers, not by an index the engine may prefer for the condition.
+        db::Statement st =
+            db.query(QStringLiteral("SELECT m.NMovimento FROM Movimenti m NOT INDEXED WHERE "
+                                    "m.NMovimento IN (") +
+                         segnaposti(blocco.size()) + QStringLiteral(") AND ") + condizione,
+                     parametri(blocco));
+        while (st.next())
+            trovati.insert(st.value(0).toLongLong());
+    }
+    return trovati;
 }
 
 } // namespace CompensoMolitura

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <set>
 #include <vector>
 
 namespace db {
@@ -61,5 +62,10 @@ QString sansaAddebitata(const QString &m = {});
 
 // Whether some of `lotti` has its pomace already on a milling document's pomace row.
 bool sansaGiaAddebitata(db::Database &db, const std::vector<qint64> &lotti);
+
+// Those of `lotti` for which `condizione` (SQL over the lots' table as "m", the program's own
+// text, never typed input) holds, read by lot number a few hundred at a time.
+std::set<qint64> lottiDove(db::Database &db, const std::vector<qint64> &lotti,
+                           const QString &condizione);
 
 } // namespace CompensoMolitura

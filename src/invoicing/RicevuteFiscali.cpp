@@ -117,32 +117,6 @@ const QString SansaLasciataOra =
     QStringLiteral("CASE WHEN m.FatturaCessioneSansa = 'NO' AND m.\"Sansa Ritirata\" = 'NO'"
                    " AND COALESCE(m.IDRICEVUTAPRODUTTORE, 0) = 0 THEN CAST(m.Sansa AS REAL) END");
 
-// Those of `lotti` linked to a producers' receipt, which paid their pomace, read by lot number
-// a few hundred at a time.
-std::set<qint64> LottiConRicevutaProduttore(db::Database &db, const std::vector<qint64> &lotti)
-{
-    std::set<qint64> trovati;
-    constexpr std::size_t Blocco = 500;
-    for (std::size_t da = 0; da < lotti.size(); da += Blocco) {
-        const std::size_t fino = std::min(lotti.size(), da + Blocco);
-        QStringList segni;
-        QVariantList par;
-        for (std::size_t i = da; i < fino; ++i) {
-            segni << QStringLiteral("?");
-            par << lotti[i];
-        }
-        db::Statement st = db.query(QStringLiteral("SELECT NMovimento FROM Movimenti WHERE "
-                                                   "NMovimento IN (") +
-                                        segni.join(QLatin1Char(',')) +
-                                        QStringLiteral(") AND COALESCE(IDRICEVUTAPRODUTTORE, 0) "
-                                                       "<> 0"),
-                                    par);
-        while (st.next())
-            trovati.insert(st.value(0).toLongLong());
-    }
-    return trovati;
-}
-
 } // namespace
 
 QString SqlLotti()
@@ -253,7 +227,9 @@ std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 
         for (const Somme &t : somme)
             for (const auto &lotto : t.sansa)
                 conSansa.push_back(lotto.first);
-        const std::set<qint64> pagati = LottiConRicevutaProduttore(db, conSansa);
+        // Those linked to a producers' receipt, which paid their pomace.
+        const std::set<qint64> pagati = CompensoMolitura::lottiDove(
+            db, conSansa, QStringLiteral("COALESCE(m.IDRICEVUTAPRODUTTORE, 0) <> 0"));
         if (!pagati.empty())
             for (Somme &t : somme) {
                 double resto = 0;

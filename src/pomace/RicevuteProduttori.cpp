@@ -33,33 +33,6 @@ Progressivi::Serie serie(db::Database &db)
     return Progressivi::serieDocumento(db, Progressivi::Famiglia::RicevutaAcquisto, Tabella);
 }
 
-// Those of `lotti` whose pomace stands on the pomace row of their milling invoice or fiscal
-// receipt (CompensoMolitura::sansaAddebitata), read by lot number a few hundred at a time.
-std::set<qint64> lottiConSansaAddebitata(db::Database &db, const std::vector<qint64> &lotti)
-{
-    std::set<qint64> trovati;
-    constexpr std::size_t Blocco = 500;
-    for (std::size_t da = 0; da < lotti.size(); da += Blocco) {
-        const std::size_t a = std::min(lotti.size(), da + Blocco);
-        QStringList segni;
-        QVariantList par;
-        for (std::size_t i = da; i < a; ++i) {
-            segni << QStringLiteral("?");
-            par << lotti[i];
-        }
-        db::Statement st = db.query(
-            // By the lots' numbers, not by the index on "Sansa Ritirata" the engine may prefer.
-            QStringLiteral(
-                "SELECT m.NMovimento FROM Movimenti m NOT INDEXED WHERE m.NMovimento IN (") +
-                segni.join(QLatin1Char(',')) + QStringLiteral(") AND ") +
-                CompensoMolitura::sansaAddebitata(QStringLiteral("m")),
-            par);
-        while (st.next())
-            trovati.insert(st.value(0).toLongLong());
-    }
-    return trovati;
-}
-
 qint32 numeroPrimo(const Ingressi &in)
 {
     return static_cast<qint32>(
@@ -200,7 +173,8 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
     std::vector<qint64> conSansaLasciata;
     for (const Lettura &l : letti)
         conSansaLasciata.insert(conSansaLasciata.end(), l.lottiSansa.begin(), l.lottiSansa.end());
-    const std::set<qint64> addebitati = lottiConSansaAddebitata(db, conSansaLasciata);
+    const std::set<qint64> addebitati = CompensoMolitura::lottiDove(
+        db, conSansaLasciata, CompensoMolitura::sansaAddebitata(QStringLiteral("m")));
     if (!addebitati.empty())
         for (Lettura &l : letti) {
             std::vector<qint64> restano;

@@ -2,6 +2,7 @@
 
 #include "foundation/db/ControlloDanni.h"
 #include "foundation/db/ValoreColonna.h"
+#include "foundation/db/ValoreSql.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -598,67 +599,14 @@ namespace {
 void bindValueImpl(sqlite3 *h, sqlite3_stmt *st, int i, const QVariant &v, const QString &sql)
 {
     int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
-        rc = sqlite3_bind_null(st, i);
-    } else {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            rc = sqlite3_bind_int64(st, i, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(st, i, v.toDouble());
-            break;
-        case QMetaType::QDate: {
-            // yyyy-MM-dd, as ISO text; composed directly for the years of four digits, since a
-            // numbering read binds its window's dates into every part of the read.
-            const QDate d = v.toDate();
-            if (d.isValid() && d.year() >= 0 && d.year() <= 9999) {
-                char t[11];
-                std::snprintf(t, sizeof t, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-                rc = sqlite3_bind_text(st, i, t, 10, SQLITE_TRANSIENT);
-            } else {
-                const QByteArray t = d.toString(Qt::ISODate).toUtf8();
-                rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            }
-            break;
-        }
-        case QMetaType::QDateTime: {
-            const QByteArray t =
-                v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
-            rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QTime: {
-            const QByteArray t = v.toTime().toString(QStringLiteral("hh:mm:ss")).toUtf8();
-            rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
+    detail::comeValoreSql(
+        v, [&] { rc = sqlite3_bind_null(st, i); },
+        [&](qint64 n) { rc = sqlite3_bind_int64(st, i, n); },
+        [&](double x) { rc = sqlite3_bind_double(st, i, x); },
+        [&](const char *p, qsizetype n, bool blob) {
+            rc = blob ? sqlite3_bind_blob(st, i, p, int(n), SQLITE_TRANSIENT)
+                      : sqlite3_bind_text(st, i, p, int(n), SQLITE_TRANSIENT);
+        });
     if (rc != SQLITE_OK)
         fallisci(h, rc, sql);
 }

@@ -1,6 +1,7 @@
 #include "foundation/db/ValoreColonna.h"
 
 #include "foundation/db/Database.h"
+#include "foundation/db/ValoreSql.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -66,74 +67,24 @@ void aggiungiTesto(std::string &dati, Tipo t, const char *p, qsizetype n)
     dati.append(p, static_cast<std::size_t>(n));
 }
 
-void aggiungiTesto(std::string &dati, const QByteArray &t)
-{
-    aggiungiTesto(dati, Tipo::Testo, t.constData(), t.size());
-}
-
 } // namespace
 
 void ValoriImpacchettati::aggiungi(const QVariant &v)
 {
     // The mapping of Database's binding, value by value.
-    if (!v.isValid() || v.isNull()) {
-        aggiungiTipo(m_dati, Tipo::Nullo);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        aggiungiTipo(m_dati, Tipo::Intero);
-        aggiungiBytes(m_dati, qint64(v.toBool() ? 1 : 0));
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        aggiungiTipo(m_dati, Tipo::Intero);
-        aggiungiBytes(m_dati, qint64(v.toLongLong()));
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        aggiungiTipo(m_dati, Tipo::Reale);
-        aggiungiBytes(m_dati, v.toDouble());
-        return;
-    case QMetaType::QString:
-        aggiungiTesto(m_dati, static_cast<const QString *>(v.constData())->toUtf8());
-        return;
-    case QMetaType::QDate: {
-        const QDate d = v.toDate();
-        if (d.isValid() && d.year() >= 0 && d.year() <= 9999) {
-            char t[11];
-            std::snprintf(t, sizeof t, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-            aggiungiTesto(m_dati, Tipo::Testo, t, 10);
-        } else {
-            aggiungiTesto(m_dati, d.toString(Qt::ISODate).toUtf8());
-        }
-        return;
-    }
-    case QMetaType::QDateTime:
-        aggiungiTesto(m_dati,
-                      v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8());
-        return;
-    case QMetaType::QTime:
-        aggiungiTesto(m_dati, v.toTime().toString(QStringLiteral("hh:mm:ss")).toUtf8());
-        return;
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        aggiungiTesto(m_dati, Tipo::Blob, b.constData(), b.size());
-        return;
-    }
-    default:
-        aggiungiTesto(m_dati, v.toString().toUtf8());
-        return;
-    }
+    detail::comeValoreSql(
+        v, [this] { aggiungiTipo(m_dati, Tipo::Nullo); },
+        [this](qint64 n) {
+            aggiungiTipo(m_dati, Tipo::Intero);
+            aggiungiBytes(m_dati, n);
+        },
+        [this](double x) {
+            aggiungiTipo(m_dati, Tipo::Reale);
+            aggiungiBytes(m_dati, x);
+        },
+        [this](const char *p, qsizetype n, bool blob) {
+            aggiungiTesto(m_dati, blob ? Tipo::Blob : Tipo::Testo, p, n);
+        });
 }
 
 qsizetype ValoriImpacchettati::leggi(qsizetype posto, ValoreColonna *valori, int n) const
