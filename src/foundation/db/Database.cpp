@@ -426,17 +426,21 @@ void StatoControlloDanni::esegui()
             cvSentinella.wait(l, [this] { return osservato || fermato; });
         }
         int cedutiDelPezzo = 0;
+        bool leggiSenzaAttendere = false;
         for (qsizetype i = 0; rc == SQLITE_OK && i < tabelle.size();) {
             {
                 // Another's save under way: the table is read after it, unless it holds the
                 // reservation past the wait, or has made the table start again too often; then
-                // the table is read through and the save waits for it, as before.
+                // the table is read through and the save waits for it, as before. A save held
+                // past the wait (a long run on another workstation) is not waited for again by
+                // the tables after it, so the check is never held for each of them in turn.
                 std::unique_lock l(m);
-                const bool libero = cvSentinella.wait_for(
-                    l, AttesaSalvataggioAltrui, [this] { return !riservaAltrui || fermato; });
+                if (!leggiSenzaAttendere)
+                    leggiSenzaAttendere = !cvSentinella.wait_for(
+                        l, AttesaSalvataggioAltrui, [this] { return !riservaAltrui || fermato; });
                 stop = fermato;
                 inPezzo = true;
-                cedibile = libero && cedutiDelPezzo < RipreseMassime;
+                cedibile = !leggiSenzaAttendere && cedutiDelPezzo < RipreseMassime;
                 ceduto = false;
             }
             if (stop)
