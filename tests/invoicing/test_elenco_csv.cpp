@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -101,6 +102,44 @@ TEST_F(EsportazioneElenco, MolteRigheComeRigaPerRiga)
     const QByteArray scritto = letto(percorso);
     EXPECT_GT(scritto.size(), 200000);
     EXPECT_TRUE(scritto == atteso) << "lunghezza " << scritto.size() << " attesa " << atteso.size();
+}
+
+// Each value as the file holds it, whatever way it is read: integers to the lowest, archive dates
+// only in a date field and only when they are days of the calendar, texts of plain characters as
+// they are, and the values next to them (a time of day, a tab, a character outside ASCII, an
+// empty text) as the general rule writes them.
+TEST_F(EsportazioneElenco, ValoriComeLiScriveLaRegola)
+{
+    db->executeScript(QStringLiteral("CREATE TABLE Valori (Ordine INTEGER, Numero INTEGER, Giorno "
+                                     "DATETIME, Testo VARCHAR(50))"));
+    struct Caso
+    {
+        QVariant numero, giorno, testo;
+        const char *riga;
+    };
+    const Caso casi[] = {
+        {0, QStringLiteral("2024-02-29"), QStringLiteral("2024-02-29"), "0;29/02/2024;2024-02-29;"},
+        {-42, QStringLiteral("2024-02-30"), QStringLiteral("a\tb"), "-42;2024-02-30;a\tb;"},
+        {std::numeric_limits<qint64>::min(), QStringLiteral("2024-11-06 08:30:00"),
+         QStringLiteral("Né"), "-9223372036854775808;06/11/2024 08:30:00;N\xe9;"},
+        {std::numeric_limits<qint64>::max(), QStringLiteral("2024-1-06"), QString(),
+         "9223372036854775807;2024-1-06;;"},
+        {QVariant(), 20241106, QStringLiteral("x~ z"), ";20241106;x~ z;"},
+        {7, QStringLiteral("2024-11-O6"), QStringLiteral("a;b"), "7;2024-11-O6;\"a;b\";"},
+    };
+    QByteArray atteso("Numero;Giorno;Testo;\r\n");
+    int ordine = 0;
+    for (const Caso &c : casi) {
+        db->execute(QStringLiteral("INSERT INTO Valori VALUES (?, ?, ?, ?)"),
+                    {ordine++, c.numero, c.giorno, c.testo});
+        atteso += QByteArray(c.riga) + "\r\n";
+    }
+    const QString percorso = cartella.file(QStringLiteral("valori.csv"));
+    ASSERT_EQ(EsportazioneCSV::Scrivi(
+                  *db, QStringLiteral("SELECT Numero, Giorno, Testo FROM Valori ORDER BY Ordine"),
+                  {}, percorso),
+              QString());
+    EXPECT_EQ(letto(percorso), atteso);
 }
 
 // A failure leaves no half file: a file already there stays as it was.
