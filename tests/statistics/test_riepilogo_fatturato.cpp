@@ -221,17 +221,131 @@ TEST_F(Fatturato, RigheSenzaImportoNoteDiCreditoEConfini)
     }
 }
 
-// A season's milling invoices and miscellaneous documents of either side are read from the
-// index of their date and lines' amounts alone, never from their wide rows.
-TEST_F(Fatturato, FattureMolituraEDocumentiVariDagliIndici)
+// The purchases from producers, of olives and from third parties, the pomace ceded and the
+// pomace sold, each over the same documents: a credit note's negative line counts against the
+// others; a line without a price adds nothing, one without a quantity or a rate adds no amount or
+// no VAT; a rate stored as text reads as its number; the first midnight and the last moment of
+// the last day count; the moment before, the day after, the other season and a deleted document
+// do not (of the documents from third parties, the rows the deleted one leaves behind neither).
+TEST_F(Fatturato, AcquistiESansaSuNoteDiCreditoVuotiEConfini)
+{
+    struct Genere
+    {
+        int tipo;
+        const char *tabella;
+        const char *data;
+        // The fields of the first, second and last line.
+        const char *prezzo[3];
+        const char *quantita[3];
+        const char *aliquota[3];
+    };
+    const Genere generi[] = {
+        {0,
+         "DocAcquisto",
+         "DATADOC",
+         {"PREZZOU", "PREZZOU2", "PREZZOU3"},
+         {"QUANTITA", "QUANTITA2", "QUANTITA3"},
+         {"IVA", "IVA2", "IVA3"}},
+        {1,
+         "DocCessioneSansa",
+         "DATADOC",
+         {"PrezzoU", "PrezzoU2", "PrezzoU3"},
+         {"Quantita", "Quantita2", "Quantita3"},
+         {"IVA", "IVA2", "IVA3"}},
+        {2, "DocAcquistoOlioTerzi", "Data", {}, {}, {}},
+        {3,
+         "DocAcquistoOlive",
+         "DATADOC",
+         {"PREZZOU", "PREZZOU2", "PREZZOU3"},
+         {"QUANTITA", "QUANTITA2", "QUANTITA3"},
+         {"IVA", "IVA2", "IVA3"}},
+        {6,
+         "FatturaScaricoSansa",
+         "Data",
+         {"PrezzoU", "PrezzoU2", "PREZZOU20"},
+         {"Quantita", "Quantita2", "Quantita20"},
+         {"IVA", "IVA2", "IVA20"}},
+    };
+    struct Linea
+    {
+        int posto; // 0 first, 1 second, 2 last
+        QVariant prezzo, quantita, aliquota;
+    };
+    struct Documento
+    {
+        const char *data;
+        std::vector<Linea> linee;
+        bool eliminato = false;
+    };
+    const QVariant nulla;
+    const Documento documenti[] = {
+        {"2024-11-01", {{0, 10, 2, 4}, {1, nulla, 3, 22}, {2, 7, nulla, 10}}},
+        {"2024-11-10", {{0, 5, -1, QStringLiteral("22")}, {1, 10, 1, nulla}}},
+        {"2024-11-30 23:59:59", {{2, 100, 1, 10}}},
+        {"2024-10-31 23:59:59", {{0, 1000, 1, 10}}},
+        {"2024-12-01", {{0, 2000, 1, 10}}},
+        {"2025-11-15", {{1, 4000, 1, 10}}},
+        {"2024-11-15", {{0, 8000, 1, 10}, {2, 8000, 1, 10}}, true},
+    };
+    for (const Genere &g : generi) {
+        SCOPED_TRACE(g.tabella);
+        const QString tabella = QString::fromLatin1(g.tabella);
+        // Only this kind's documents in the archive.
+        for (const char *t :
+             {"DocAcquisto", "DocCessioneSansa", "DocAcquistoOlioTerzi", "DocAcquistoOlioTerzi_Tab",
+              "DocAcquistoOlive", "FatturaScaricoSansa"})
+            a.db().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        qint64 id = 0;
+        for (const Documento &d : documenti) {
+            ++id;
+            qint64 rowid = 0;
+            if (g.tipo == 2) {
+                // Each line a row of its own.
+                rowid = riga(tabella, {{"ID", id}, {"Data", d.data}, {"IvaInclusa", 0}});
+                for (const Linea &l : d.linee)
+                    riga("DocAcquistoOlioTerzi_Tab", {{"IDDoc", id},
+                                                      {"PrezzoU", l.prezzo},
+                                                      {"Qta", l.quantita},
+                                                      {"Aliq", l.aliquota}});
+            } else {
+                QVariantMap campi{{QString::fromLatin1(g.data), QString::fromLatin1(d.data)}};
+                for (const Linea &l : d.linee) {
+                    campi[QString::fromLatin1(g.prezzo[l.posto])] = l.prezzo;
+                    campi[QString::fromLatin1(g.quantita[l.posto])] = l.quantita;
+                    campi[QString::fromLatin1(g.aliquota[l.posto])] = l.aliquota;
+                }
+                rowid = riga(tabella, campi);
+            }
+            if (d.eliminato)
+                a.db().execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabella),
+                               {rowid});
+        }
+        const auto t = RiepilogoFatturato::calcola(a.db(), QDate(2024, 11, 1), QDate(2024, 11, 30));
+        ASSERT_EQ(t.size(), 9u);
+        for (size_t i = 0; i < t.size(); ++i) {
+            SCOPED_TRACE(RiepilogoFatturato::tipi()[i].etichetta.toStdString());
+            // 2 x 10 at 4 %, -1 x 5 at 22 %, 10 without a rate, 100 at 10 %.
+            EXPECT_NEAR(t[i].imponibile, int(i) == g.tipo ? 20 - 5 + 10 + 100 : 0, 1e-9);
+            EXPECT_NEAR(t[i].iva, int(i) == g.tipo ? 0.8 - 1.1 + 10 : 0, 1e-9);
+        }
+    }
+}
+
+// A season's documents of each kind kept on one row are read from the index of their date and
+// lines' amounts alone, never from their wide rows.
+TEST_F(Fatturato, DocumentiDagliIndici)
 {
     const struct
     {
         int tipo;
         const char *indice;
     } casi[] = {
+        {0, "USING COVERING INDEX IX_DocAcquisto_DataImporti"},
+        {1, "USING COVERING INDEX IX_DocCessioneSansa_DataImporti"},
+        {3, "USING COVERING INDEX IX_DocAcquistoOlive_DataImporti"},
         {4, "USING COVERING INDEX IX_DocVarie_DestinatarioImporti"},
         {5, "USING COVERING INDEX IX_FattureMolitura_DataImporti"},
+        {6, "USING COVERING INDEX IX_FatturaScaricoSansa_DataImporti"},
         {8, "USING COVERING INDEX IX_DocVarie_MittenteImporti"},
     };
     for (const auto &c : casi) {
@@ -246,6 +360,26 @@ TEST_F(Fatturato, FattureMolituraEDocumentiVariDagliIndici)
         EXPECT_TRUE(piano.join(QLatin1Char('\n')).contains(QLatin1String(c.indice)))
             << piano.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A season's oil bought from third parties: the documents of the period and each one's rows
+// are read from their indexes alone, never from the wide records.
+TEST_F(Fatturato, AcquistoOlioTerziDagliIndici)
+{
+    QStringList piano;
+    auto st =
+        a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + RiepilogoFatturato::istruzioni().at(2),
+                     {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
+    while (st.next())
+        piano << st.value(3).toString();
+    const QString testo = piano.join(QLatin1Char('\n'));
+    EXPECT_EQ(piano.size(), 2) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(
+        QStringLiteral("SEARCH d USING COVERING INDEX IX_DocAcquistoOlioTerzi_DataIvaInclusa")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(
+        QStringLiteral("SEARCH r USING COVERING INDEX IX_DocAcquistoOlioTerzi_Tab_DocImporti")))
+        << testo.toStdString();
 }
 
 // An oil sale row follows its document's mark whatever the mark holds: a document with an empty

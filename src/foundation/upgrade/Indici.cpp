@@ -17,6 +17,20 @@ QStringList RigheDocVarie(const QString &soggetto)
     return campi;
 }
 
+// A document's date, then each of its lines' unit price, quantity and VAT rate (`prezzo`,
+// `quantita`, `aliquota` with %1 the line's suffix: none for the first line, then 2 to
+// `linee`).
+QStringList ImportiRighe(const QString &data, const QString &prezzo, const QString &quantita,
+                         const QString &aliquota, int linee)
+{
+    QStringList campi{data};
+    for (int i = 1; i <= linee; ++i) {
+        const QString n = i == 1 ? QString() : QString::number(i);
+        campi << prezzo.arg(n) << quantita.arg(n) << aliquota.arg(n);
+    }
+    return campi;
+}
+
 } // namespace
 
 const std::vector<DefIndice> &Indici443()
@@ -465,6 +479,30 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DocVarie_MittenteImporti", "DocVarie", RigheDocVarie(QStringLiteral("CodMittente"))},
         {"IX_DocVarie_DestinatarioImporti", "DocVarie",
          RigheDocVarie(QStringLiteral("CodDestinatario"))},
+        // The oil bought from producers, the pomace ceded, the olives bought and the pomace
+        // sold of a period, each with its lines' amounts the invoiced totals add up: a season's
+        // documents come from the index alone, never their wide rows.
+        {"IX_DocAcquisto_DataImporti", "DocAcquisto",
+         ImportiRighe(QStringLiteral("DATADOC"), QStringLiteral("PREZZOU%1"),
+                      QStringLiteral("QUANTITA%1"), QStringLiteral("IVA%1"), 3)},
+        {"IX_DocCessioneSansa_DataImporti", "DocCessioneSansa",
+         ImportiRighe(QStringLiteral("DATADOC"), QStringLiteral("PrezzoU%1"),
+                      QStringLiteral("Quantita%1"), QStringLiteral("IVA%1"), 3)},
+        {"IX_DocAcquistoOlive_DataImporti", "DocAcquistoOlive",
+         ImportiRighe(QStringLiteral("DATADOC"), QStringLiteral("PREZZOU%1"),
+                      QStringLiteral("QUANTITA%1"), QStringLiteral("IVA%1"), 3)},
+        {"IX_FatturaScaricoSansa_DataImporti", "FatturaScaricoSansa",
+         ImportiRighe(QStringLiteral("Data"), QStringLiteral("PrezzoU%1"),
+                      QStringLiteral("Quantita%1"), QStringLiteral("IVA%1"), 20)},
+        // The oil bought from third parties of a period: the documents by date with the key
+        // and the mark their rows are joined and split by, and each document's rows with the
+        // amounts the invoiced totals add up, both from their indexes alone.
+        {"IX_DocAcquistoOlioTerzi_DataIvaInclusa",
+         "DocAcquistoOlioTerzi",
+         {"Data", "ID", "IvaInclusa"}},
+        {"IX_DocAcquistoOlioTerzi_Tab_DocImporti",
+         "DocAcquistoOlioTerzi_Tab",
+         {"IDDoc", "PrezzoU", "Qta", "Aliq"}},
     };
     return indici;
 }
