@@ -224,9 +224,10 @@ TEST_F(Fatturato, RigheSenzaImportoNoteDiCreditoEConfini)
 // The purchases from producers, of olives and from third parties, the pomace ceded and the
 // pomace sold, each over the same documents: a credit note's negative line counts against the
 // others; a line without a price adds nothing, one without a quantity or a rate adds no amount or
-// no VAT; a rate stored as text reads as its number; the first midnight and the last moment of
-// the last day count; the moment before, the day after, the other season and a deleted document
-// do not (of the documents from third parties, the rows the deleted one leaves behind neither).
+// no VAT; a price or a rate stored as text (a decimal comma too) reads as its number; the first
+// midnight and the last moment of the last day count; the moment before, the day after, the other
+// season and a deleted document do not (of the documents from third parties, the rows the deleted
+// one leaves behind neither).
 TEST_F(Fatturato, AcquistiESansaSuNoteDiCreditoVuotiEConfini)
 {
     struct Genere
@@ -280,7 +281,8 @@ TEST_F(Fatturato, AcquistiESansaSuNoteDiCreditoVuotiEConfini)
     const QVariant nulla;
     const Documento documenti[] = {
         {"2024-11-01", {{0, 10, 2, 4}, {1, nulla, 3, 22}, {2, 7, nulla, 10}}},
-        {"2024-11-10", {{0, 5, -1, QStringLiteral("22")}, {1, 10, 1, nulla}}},
+        {"2024-11-10",
+         {{0, 5, -1, QStringLiteral("22")}, {1, 10, 1, nulla}, {2, QStringLiteral("2,5"), 4, 10}}},
         {"2024-11-30 23:59:59", {{2, 100, 1, 10}}},
         {"2024-10-31 23:59:59", {{0, 1000, 1, 10}}},
         {"2024-12-01", {{0, 2000, 1, 10}}},
@@ -324,9 +326,9 @@ TEST_F(Fatturato, AcquistiESansaSuNoteDiCreditoVuotiEConfini)
         ASSERT_EQ(t.size(), 9u);
         for (size_t i = 0; i < t.size(); ++i) {
             SCOPED_TRACE(RiepilogoFatturato::tipi()[i].etichetta.toStdString());
-            // 2 x 10 at 4 %, -1 x 5 at 22 %, 10 without a rate, 100 at 10 %.
-            EXPECT_NEAR(t[i].imponibile, int(i) == g.tipo ? 20 - 5 + 10 + 100 : 0, 1e-9);
-            EXPECT_NEAR(t[i].iva, int(i) == g.tipo ? 0.8 - 1.1 + 10 : 0, 1e-9);
+            // 2 x 10 at 4 %, -1 x 5 at 22 %, 10 without a rate, 4 x 2,5 at 10 %, 100 at 10 %.
+            EXPECT_NEAR(t[i].imponibile, int(i) == g.tipo ? 20 - 5 + 10 + 10 + 100 : 0, 1e-9);
+            EXPECT_NEAR(t[i].iva, int(i) == g.tipo ? 0.8 - 1.1 + 1 + 10 : 0, 1e-9);
         }
     }
 }
