@@ -5,12 +5,13 @@
 // producer's totals read again; and 10,000 heading sheets of each kind written into the print
 // file, with the memory they leave behind. The registers' raw side reads the same selections a
 // row at a time, lays each row out to the register's width with the running totals and writes
-// the lines as they are made, as the program does.
+// the lines as they are made, as the program does. The stock listings' raw side reads the same
+// open lots and the producers they name with the program's statements and joins them by code.
 // Targets: every compared step within 3x raw; the peak memory of each register above the open
-// archive under 300 MB; the withdrawn-oil listing and P1's save also under
-// 100 ms; 10,000 register sheets under 2 s and 10,000 sheet headings under 1 s (written into the
-// print file, not sent: a benchmark has no printer), the memory grown from 1,000 to 10,000
-// sheets under 4 MB.
+// archive under 300 MB; the olive and oil stock, the withdrawn-oil listing and P1's save also
+// under the interactive ceiling (100 ms, 300 ms for ten seasons); 10,000 register sheets under 2 s
+// and 10,000 sheet headings under 1 s (written into the print file, not sent: a benchmark has no
+// printer), the memory grown from 1,000 to 10,000 sheets under 4 MB.
 //
 // Usage: bench_registri_oli [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
@@ -43,8 +44,10 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -352,6 +355,81 @@ void csGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const QString &perc
         {FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))}, file);
 }
 
+// A stock listing raw: the open lots read whole with their producer codes, the producers they
+// name read from the whole registry or code by code by the program's rule, each lot written with
+// its producer's fields.
+void giacenzaGrezza(sqlite3 *h, const ElenchiRegistri::LetturaGiacenza &l, FileGrezzo &file)
+{
+    std::vector<qint64> codici;
+    std::vector<QVariant> campi;
+    std::unordered_map<qint64, std::pair<qsizetype, qsizetype>> gruppi;
+    int n = 0;
+    {
+        auto lotti = apri(h, l.lotti, l.parametri);
+        n = lotti->columnCount() - 1;
+        while (lotti->next()) {
+            if (sqlite3_column_type(lotti->handle(), 0) != SQLITE_INTEGER)
+                continue;
+            codici.push_back(lotti->intero(0));
+            gruppi.emplace(codici.back(), std::pair<qsizetype, qsizetype>{0, 0});
+            // The day as the engine prints it: read by hand when plain, else asked of it.
+            std::optional<QString> giorno;
+            if (sqlite3_column_type(lotti->handle(), 1) == SQLITE_TEXT)
+                giorno = ElenchiRegistri::giornoStampato(QByteArrayView(
+                    reinterpret_cast<const char *>(sqlite3_column_text(lotti->handle(), 1)),
+                    sqlite3_column_bytes(lotti->handle(), 1)));
+            if (giorno) {
+                campi.push_back(*giorno);
+            } else {
+                auto g =
+                    apri(h, QStringLiteral("SELECT strftime('%d/%m/%Y', ?)"), {lotti->value(1)});
+                campi.push_back(g->next() ? g->value(0) : QVariant());
+            }
+            for (int i = 2; i <= n; ++i)
+                campi.push_back(lotti->value(i));
+        }
+    }
+    std::vector<QVariant> produttori;
+    const auto tieni = [&](bench::QueryGrezza &q) {
+        if (sqlite3_column_type(q.handle(), 0) != SQLITE_INTEGER)
+            return;
+        const auto g = gruppi.find(q.intero(0));
+        if (g == gruppi.end())
+            return;
+        if (g->second.second++ == 0)
+            g->second.first = qsizetype(produttori.size()) / 4;
+        for (int i = 1; i <= 4; ++i)
+            produttori.push_back(q.value(i));
+    };
+    bench::QueryGrezza ultimo(h, "SELECT MAX(rowid) FROM Produttori");
+    ultimo.next();
+    if (ElenchiRegistri::registroIntero(qsizetype(gruppi.size()), ultimo.intero(0))) {
+        auto r = apri(h, l.registro, {});
+        while (r->next())
+            tieni(*r);
+    } else {
+        auto r = apri(h, l.produttore, {qint64(0)});
+        for (const auto &g : gruppi) {
+            r->reset();
+            r->bind(1, g.first);
+            while (r->next())
+                tieni(*r);
+        }
+    }
+    for (std::size_t k = 0; k < codici.size(); ++k) {
+        const auto [primo, quanti] = gruppi.at(codici[k]);
+        for (qsizetype p = primo; p < primo + quanti; ++p) {
+            QString r;
+            r.reserve(FileGrezzo::Larghezza);
+            for (int i = 0; i < 4; ++i)
+                FileGrezzo::cella(r, produttori[size_t(p * 4 + i)].toString());
+            for (int i = 0; i < n; ++i)
+                FileGrezzo::cella(r, campi[k * size_t(n) + size_t(i)].toString());
+            file.testo(r);
+        }
+    }
+}
+
 // The program's listing of a day: prepared, composed with its totals and written.
 bool elenco(db::Database &db, ElenchiRegistri::Elenco e, const QString &giorno,
             const Stampa::ImpostazioniStampa &imp)
@@ -359,9 +437,8 @@ bool elenco(db::Database &db, ElenchiRegistri::Elenco e, const QString &giorno,
     ElenchiRegistri::Preparazione p = ElenchiRegistri::prepara(db, e, giorno);
     if (!p.rifiuto.isEmpty())
         return false;
-    const auto c =
-        Tabulato::Componi(db, p.sql, p.layout, p.titolo, true, true, imp.RighePerPagina.toInt(),
-                          Tabulato::RigaFrantoio(db), p.parametri);
+    const auto c = Tabulato::Componi(db, p.lettura(), p.layout, p.titolo, true, true,
+                                     imp.RighePerPagina.toInt(), Tabulato::RigaFrantoio(db));
     QString errore;
     return c.stato == Tabulato::EsitoTabulato::Stato::Composto &&
            Stampa::ScriviFileStampa(c.righe, imp, false, errore);
@@ -569,8 +646,8 @@ int main(int argc, char **argv)
         ripartizione(RegistroProvvisorio::Tipo::CS);
 
         auto giacenza = [&](ElenchiRegistri::Elenco e, const char *nome) {
-            const ElenchiRegistri::Preparazione p = ElenchiRegistri::prepara(*db, e, testoMezzo);
-            return bench::confronta(
+            const ElenchiRegistri::LetturaGiacenza l = ElenchiRegistri::letturaGiacenza(e, mezzo);
+            const auto c = bench::confronta(
                 nome, Volte,
                 [&] {
                     if (!elenco(*db, e, testoMezzo, imp))
@@ -579,8 +656,14 @@ int main(int argc, char **argv)
                 [&] {
                     FileGrezzo file(fileGrezzo);
                     frantoioGrezzo(h);
-                    leggiInFile(h, p.sql, p.parametri, file);
+                    giacenzaGrezza(h, l, file);
                 });
+            std::printf("  %lld lotti elencati\n",
+                        db->scalar(QStringLiteral("SELECT COUNT(*) FROM (") + l.lotti +
+                                       QStringLiteral(") JOIN Produttori ON Codice = ClienteID"),
+                                   l.parametri)
+                            .toLongLong());
+            return c;
         };
         const auto olive =
             giacenza(ElenchiRegistri::Elenco::GiacenzaOlive, "giacenza olive a meta' campagna");

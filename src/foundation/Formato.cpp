@@ -443,6 +443,24 @@ QString testoNumero(double valore)
     // A whole number (most quantities and every document number) needs no digit search.
     if (valore == std::trunc(valore) && std::abs(valore) < 1e15)
         return QString::number(valore == 0 ? qint64(0) : static_cast<qint64>(valore));
+    // A number of cents (most weights and amounts) written by hand: when it is the double
+    // nearest to its cents over 100, its 15 significant digits are those cents.
+    if (std::abs(valore) < 1e12) {
+        const double centesimi = std::nearbyint(valore * 100);
+        if (centesimi / 100 == valore) {
+            const qint64 c = static_cast<qint64>(std::abs(centesimi));
+            QString t;
+            t.reserve(20);
+            if (valore < 0)
+                t += QLatin1Char('-');
+            t += QString::number(c / 100);
+            t += QLatin1Char(',');
+            t += QLatin1Char(char('0' + (c % 100) / 10));
+            if (c % 10 != 0)
+                t += QLatin1Char(char('0' + c % 10));
+            return t;
+        }
+    }
     QString t = QString::number(valore, 'g', 15);
     if (t.contains(QLatin1Char('e'))) // far beyond any amount; keep it readable all the same
         t = QString::number(valore, 'f', 6);

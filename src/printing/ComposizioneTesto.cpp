@@ -12,17 +12,17 @@ FoglioTesto &FoglioTesto::vai(int colonna)
 {
     const int attuale = this->colonna();
     if (attuale < colonna) {
-        m_riga += QString(colonna - attuale, QLatin1Char(' '));
+        m_riga.resize(colonna - 1, QLatin1Char(' '));
     } else if (attuale > colonna) {
-        m_righe.append(m_riga);
-        m_riga = QString(std::max(0, colonna - 1), QLatin1Char(' '));
+        fine();
+        m_riga.resize(std::max(0, colonna - 1), QLatin1Char(' '));
     }
     return *this;
 }
 
 FoglioTesto &FoglioTesto::spazi(int n)
 {
-    m_riga += QString(std::max(0, n), QLatin1Char(' '));
+    m_riga.resize(m_riga.size() + std::max(0, n), QLatin1Char(' '));
     return *this;
 }
 
@@ -32,10 +32,12 @@ FoglioTesto &FoglioTesto::testo(const QString &t)
     return *this;
 }
 
+// The line goes out as a copy of its own length; the line being written keeps its room for the
+// next, so that a long listing makes one allocation per line.
 void FoglioTesto::fine()
 {
-    m_righe.append(m_riga);
-    m_riga.clear();
+    m_righe.append(QString(m_riga.constData(), m_riga.size()));
+    m_riga.resize(0);
 }
 
 void FoglioTesto::regola(std::initializer_list<int> colonne)

@@ -57,7 +57,7 @@ QString cella(const QVariant &v, Genere genere, const Geometria &g, int k, const
 // layout's Totale filled from these rows) and the closing rule. The first `campiDati` fields
 // are printed and totalled; further ones are read only. True when the statement stands on a
 // further row that `stessoGruppo` refused (the first of the next listing).
-bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
+bool scriviTabella(FoglioTesto &f, const Geometria &g, Righe &righe,
                    const std::vector<Genere> &tipi, int campiDati, LayoutTabulato &layout,
                    const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
                    const QString &rigaFrantoio, const std::function<bool()> &stessoGruppo)
@@ -93,7 +93,7 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
         f.vai(g.P[0]).testo(Stampa::Barra).testo(Stampa::R(4, QString::number(numero)));
         for (int c = 0; c < campi; ++c) {
             const int k = c + 1;
-            const QVariant valore = righe.value(c);
+            const QVariant valore = righe.valore(c);
             f.vai(g.barra(k))
                 .testo(Stampa::Barra)
                 .testo(cella(valore, Elenchi::GenereValore(tipi, c, valore), g, k,
@@ -106,8 +106,8 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
         if (conTotali)
             for (int c = 0; c < totalizzati; ++c)
                 if (layout.Totalizza.value(c))
-                    totali[c].aggiungi(righe.value(c));
-        altra = righe.next();
+                    totali[c].aggiungi(righe.valore(c));
+        altra = righe.avanti();
     } while (altra && (!stessoGruppo || stessoGruppo()));
 
     if (conTotali) {
@@ -133,7 +133,30 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
     return altra;
 }
 
+// A statement's rows.
+class RigheStatement final : public Righe
+{
+public:
+    RigheStatement(db::Database &archivio, const QString &sql, const QVariantList &parametri)
+        : m_st(archivio.query(sql, parametri))
+    {}
+    std::vector<Genere> generi() const override { return Elenchi::GeneriCampi(m_st); }
+    int campi() const override { return m_st.columnCount(); }
+    bool avanti() override { return m_st.next(); }
+    QVariant valore(int campo) const override { return m_st.value(campo); }
+
+private:
+    db::Statement m_st;
+};
+
 } // namespace
+
+ApriRighe RigheDi(const QString &sql, const QVariantList &parametri)
+{
+    return [sql, parametri](db::Database &archivio) -> std::unique_ptr<Righe> {
+        return std::make_unique<RigheStatement>(archivio, sql, parametri);
+    };
+}
 
 QString RigaFrantoio(db::Database &archivio)
 {
@@ -150,6 +173,14 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
                       const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
                       const QString &rigaFrantoio, const QVariantList &parametri)
 {
+    return Componi(archivio, RigheDi(sql, parametri), layout, titolo, conTotali, saltoPagina,
+                   righePerPagina, rigaFrantoio);
+}
+
+EsitoTabulato Componi(db::Database &archivio, const ApriRighe &apri, LayoutTabulato &layout,
+                      const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
+                      const QString &rigaFrantoio)
+{
     EsitoTabulato esito;
     const Geometria g = Elenchi::GeometriaDaPosizioni(layout.Posizione, layout.NumeroColonne);
     if (g.N < 1) {
@@ -164,13 +195,13 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
         // joins of a listing of a whole registry (the cache outside one spills them to disk).
         db::Transaction lettura(archivio, db::Database::TransactionMode::Deferred);
         {
-            db::Statement righe = archivio.query(sql, parametri);
-            const std::vector<Genere> tipi = Elenchi::GeneriCampi(righe);
-            if (!righe.next()) {
+            const std::unique_ptr<Righe> righe = apri(archivio);
+            const std::vector<Genere> tipi = righe->generi();
+            if (!righe->avanti()) {
                 esito.stato = EsitoTabulato::Stato::Vuoto;
                 return esito;
             }
-            scriviTabella(f, g, righe, tipi, righe.columnCount(), layout, titolo, conTotali,
+            scriviTabella(f, g, *righe, tipi, righe->campi(), layout, titolo, conTotali,
                           saltoPagina, righePerPagina, rigaFrantoio, {});
         }
         lettura.commit();
@@ -199,19 +230,19 @@ EsitoGruppi ComponiPerGruppi(db::Database &archivio, const QString &sql,
         return esito;
     }
     try {
-        db::Statement righe = archivio.query(sql, parametri);
-        const std::vector<Genere> tipi = Elenchi::GeneriCampi(righe);
-        const int chiave = righe.columnCount() - 1;
+        RigheStatement righe(archivio, sql, parametri);
+        const std::vector<Genere> tipi = righe.generi();
+        const int chiave = righe.campi() - 1;
         if (chiave < 0)
             throw std::runtime_error("la lettura non ha la chiave dei gruppi");
-        bool altra = righe.next();
+        bool altra = righe.avanti();
         while (altra) {
-            const QVariant valore = righe.value(chiave);
+            const QVariant valore = righe.valore(chiave);
             LayoutTabulato l = layout;
             FoglioTesto f;
             altra = scriviTabella(f, g, righe, tipi, chiave, l, QString(), conTotali, saltoPagina,
                                   righePerPagina, rigaFrantoio,
-                                  [&] { return righe.value(chiave) == valore; });
+                                  [&] { return righe.valore(chiave) == valore; });
             if (!gruppo(valore, f.righe(), l)) {
                 esito.stato = EsitoGruppi::Stato::Interrotto;
                 return esito;
@@ -232,6 +263,14 @@ bool CreaTabulato(const QString &percorsoDb, const QString &sql, LayoutTabulato 
                   const QVariantList &parametri)
 {
     Q_UNUSED(percorsoDb);
+    return CreaTabulato(RigheDi(sql, parametri), layout, titolo, conTotali, modo, stampaAlTermine,
+                        avvisaSeVuoto, saltoPagina, imp);
+}
+
+bool CreaTabulato(const ApriRighe &apri, LayoutTabulato &layout, const QString &titolo,
+                  bool conTotali, int modo, bool stampaAlTermine, bool avvisaSeVuoto,
+                  bool saltoPagina, const Stampa::ImpostazioniStampa &imp)
+{
     const auto &archivio = GLOBALI::stato().DatabaseCampagna;
     EsitoTabulato esito;
     if (!archivio) {
@@ -239,8 +278,8 @@ bool CreaTabulato(const QString &percorsoDb, const QString &sql, LayoutTabulato 
         esito.errore = QStringLiteral("nessun archivio aperto");
     } else {
         const int perPagina = imp.RighePerPagina.trimmed().toInt();
-        esito = Componi(*archivio, sql, layout, titolo, conTotali, saltoPagina,
-                        perPagina > 0 ? perPagina : 50, RigaFrantoio(*archivio), parametri);
+        esito = Componi(*archivio, apri, layout, titolo, conTotali, saltoPagina,
+                        perPagina > 0 ? perPagina : 50, RigaFrantoio(*archivio));
     }
     switch (esito.stato) {
     case EsitoTabulato::Stato::Errore:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/CampiElenco.h"
 #include "printing/ImpostazioniStampa.h"
 
 #include <QList>
@@ -7,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace db {
 class Database;
@@ -42,6 +45,33 @@ struct EsitoTabulato
     QStringList righe;
     QString errore; // the database's words, with Errore
 };
+
+// The rows of a listing read one at a time: what one statement gives, or rows a listing puts
+// together from several reads.
+class Righe
+{
+public:
+    virtual ~Righe() = default;
+    // The kind of each field, as Elenchi judges a statement's fields (GeneriCampi).
+    virtual std::vector<Elenchi::Genere> generi() const = 0;
+    virtual int campi() const = 0;
+    // Steps to the next row; false at the end. Throws when the reading fails.
+    virtual bool avanti() = 0;
+    // Field `campo` of the row it stands on.
+    virtual QVariant valore(int campo) const = 0;
+};
+
+// Opens a listing's rows on the archive, inside the read transaction the listing is read in.
+using ApriRighe = std::function<std::unique_ptr<Righe>(db::Database &)>;
+
+// The rows of `sql` with `parametri` bound, each field as the statement gives it.
+ApriRighe RigheDi(const QString &sql, const QVariantList &parametri = {});
+
+// Lines of a boxed listing of the rows `apri` gives on `archivio`, read in one read transaction,
+// as Componi of a statement lays them out.
+EsitoTabulato Componi(db::Database &archivio, const ApriRighe &apri, LayoutTabulato &layout,
+                      const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
+                      const QString &rigaFrantoio);
 
 // Lines of a boxed listing of the rows of `sql` on `archivio`: heading (normal pitch, the mill
 // line, the title, condensed pitch, the table heading), one ruled line per row with a running
@@ -93,5 +123,10 @@ bool CreaTabulato(const QString &percorsoDb, const QString &sql, LayoutTabulato 
                   bool avvisaSeVuoto, bool saltoPagina,
                   const Stampa::ImpostazioniStampa &impostazioni,
                   const QVariantList &parametri = {});
+
+// As CreaTabulato of a statement, with the rows `apri` gives.
+bool CreaTabulato(const ApriRighe &apri, LayoutTabulato &layout, const QString &titolo,
+                  bool conTotali, int modo, bool stampaAlTermine, bool avvisaSeVuoto,
+                  bool saltoPagina, const Stampa::ImpostazioniStampa &impostazioni);
 
 } // namespace Tabulato

@@ -4,13 +4,17 @@
 #include "foundation/Formato.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
+#include "foundation/db/ValoreColonna.h"
 #include "foundation/upgrade/ClasseDurata.h"
 #include "registers/NumeroPesata.h"
 #include "registers/OlioRitirato.h"
 
+#include <QHash>
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace ElenchiRegistri {
@@ -68,12 +72,13 @@ Preparazione olioRitirato(db::Database &db, const QDate &giorno, const QString &
 
 // The lots whose span from the date field `inizio` to the date field `fine` was still open at
 // the start of the day after `giorno`: those begun before it and either still in the state
-// `aperto` or closed on that day or later; with the producer, whose code must name one. Each
-// row holds `colonne` (over m, p and the bound day ?1), in the order of `inizio` and lot.
+// `aperto` or closed on that day or later. Each row holds the lot's producer code, then
+// `colonne` (over m and the bound day ?1), in the order of `inizio` and lot.
 // The open lots come from the index of their state in that order; the closed ones from the
 // index of their span's class (classeDurata), each class sought from the earliest start it
 // allows, and only the few they give are sorted before the two are merged; the outer SELECT
-// reads the merged rows as they come, leaving out the two order fields.
+// reads the merged rows as they come, leaving out the two order fields. No producer is joined
+// here: a join sought the registry once per lot, most of the time of a listing of many lots.
 struct Giacenza
 {
     QString sql;
@@ -88,9 +93,8 @@ Giacenza lottiAperti(const QDate &giorno, const char *aperto, const char *inizio
     const QString classe = SchemaArchivi::classeDurata(i, f);
     const QString stato = QStringLiteral("'%1'").arg(QLatin1String(aperto));
     const QString riga =
-        QStringLiteral("SELECT ") + colonne +
+        QStringLiteral("SELECT m.ClienteID AS ClienteID, ") + colonne +
         QStringLiteral(", %1 AS OrdineGiorno, m.NMovimento AS OrdineLotto FROM ").arg(i);
-    const QString produttore = QStringLiteral(" INNER JOIN Produttori p ON m.ClienteID = p.Codice");
     const QString chiusi = QStringLiteral(" AND %1 < ?1 AND %2 IS NOT NULL AND %2 >= ?1 AND"
                                           " m.Stato IS NOT %3")
                                .arg(i, f, stato);
@@ -104,32 +108,217 @@ Giacenza lottiAperti(const QDate &giorno, const char *aperto, const char *inizio
         classi << QStringLiteral("(%1, ?%2)").arg(k).arg(k + 2);
         g.parametri << FUNZIONI::DataSQL(dopo.addDays(-(1 << k) - 2));
     }
-    g.sql = QStringLiteral("SELECT ") + nomi + QStringLiteral(" FROM (") + riga +
-            QStringLiteral("Movimenti m") + produttore +
-            QStringLiteral(" WHERE m.Stato = %1 AND %2 < ?1").arg(stato, i) +
+    g.sql = QStringLiteral("SELECT ClienteID, ") + nomi + QStringLiteral(" FROM (") + riga +
+            QStringLiteral("Movimenti m WHERE m.Stato = %1 AND %2 < ?1").arg(stato, i) +
             QStringLiteral(" UNION ALL ") + riga + QStringLiteral("(VALUES ") +
             classi.join(QStringLiteral(", ")) + QStringLiteral(") c CROSS JOIN Movimenti m") +
-            produttore +
             QStringLiteral(" WHERE %1 = c.column1 AND %2 >= c.column2").arg(classe, i) + chiusi +
-            QStringLiteral(" UNION ALL ") + riga + QStringLiteral("Movimenti m") + produttore +
+            QStringLiteral(" UNION ALL ") + riga + QStringLiteral("Movimenti m") +
             QStringLiteral(" WHERE %1 = %2").arg(classe).arg(SchemaArchivi::ClassiDurata - 1) +
             chiusi + QStringLiteral(" ORDER BY OrdineGiorno, OrdineLotto)");
     return g;
 }
 
-Preparazione giacenzaOlive(const QDate &giorno, const QString &testoData)
+// The producer's printed fields: code, surname and name, each missing part empty; fiscal code,
+// VAT number, town. Read by code, the rows of one code in the order of the index that holds
+// them all (IX_Produttori_CodiceAnagrafica).
+const QString CampiProduttore =
+    QStringLiteral("SELECT Codice, COALESCE(Codice, '') || ' ' || COALESCE(Cognome, '') || ' ' ||"
+                   " COALESCE(Nome, '') AS PRODUTTORE, CF, PIVA, Citta FROM Produttori");
+const QString OrdineProduttore = QStringLiteral(" ORDER BY Codice, Cognome, Nome, CF, PIVA, Citta");
+constexpr int CampiStampatiProduttore = 4;
+
+// The day of a stored date as the engine prints it with strftime('%d/%m/%Y'), for any value
+// giornoStampato does not read.
+const QString GiornoDalMotore = QStringLiteral("SELECT strftime('%d/%m/%Y', ?)");
+
+// The rows of a stock listing (LetturaGiacenza): the lots read whole first, then their producers,
+// each kept once by code; the rows are then given lot by lot.
+//
+// Movimenti.ClienteID and Produttori.Codice are both declared INTEGER, so the engine compares
+// them as stored: equal when of the same storage class and value (a whole number is always
+// stored as an INTEGER there), NULL equal to nothing. The codes are kept that way: whole numbers
+// as numbers, any other value by its storage class and bytes.
+class RigheGiacenza final : public Tabulato::Righe
+{
+public:
+    RigheGiacenza(db::Database &db, const LetturaGiacenza &lettura)
+    {
+        db::Statement registro(db, lettura.registro);
+        m_generi = Elenchi::GeneriCampi(registro);
+        m_generi.erase(m_generi.begin());
+        leggiLotti(db, lettura);
+        if (m_chiavi.empty())
+            return;
+        if (!m_altri.isEmpty() ||
+            registroIntero(
+                qsizetype(m_interi.size()),
+                db.scalar(QStringLiteral("SELECT MAX(rowid) FROM Produttori")).toLongLong())) {
+            while (registro.next())
+                aggiungiProduttore(registro);
+        } else {
+            db::Statement produttore(db, lettura.produttore, {qint64(0)});
+            for (const auto &[codice, gruppo] : m_interi) {
+                produttore.reset({codice});
+                while (produttore.next())
+                    aggiungiProduttore(produttore);
+            }
+        }
+    }
+
+    std::vector<Elenchi::Genere> generi() const override { return m_generi; }
+    int campi() const override { return int(m_generi.size()); }
+
+    bool avanti() override
+    {
+        if (m_lotto >= 0 && ++m_produttore < m_gruppo.second)
+            return true;
+        while (++m_lotto < qsizetype(m_chiavi.size())) {
+            m_gruppo = gruppo(m_chiavi[size_t(m_lotto)]);
+            m_produttore = 0;
+            if (m_gruppo.second > 0)
+                return true;
+        }
+        return false;
+    }
+
+    QVariant valore(int campo) const override
+    {
+        if (campo < CampiStampatiProduttore)
+            return m_produttori[size_t((m_gruppo.first + m_produttore) * CampiStampatiProduttore +
+                                       campo)];
+        return m_lotti[size_t(m_lotto * m_campiLotto + campo - CampiStampatiProduttore)];
+    }
+
+private:
+    // A code: a whole number, or the storage class and bytes of any other value.
+    struct Chiave
+    {
+        bool intero = true;
+        qint64 numero = 0;
+        QByteArray altro;
+    };
+    // A code's producers: the first of their rows and how many.
+    using Gruppo = std::pair<qsizetype, qsizetype>;
+
+    // The code in column 0 of the row `st` stands on; nothing for NULL.
+    static std::optional<Chiave> chiave(const db::Statement &st)
+    {
+        db::ValoreColonna v;
+        db::leggiColonne(st, &v, 1);
+        Chiave c;
+        switch (v.tipo) {
+        case db::ValoreColonna::Tipo::Nullo:
+            return std::nullopt;
+        case db::ValoreColonna::Tipo::Intero:
+            c.numero = v.intero;
+            return c;
+        case db::ValoreColonna::Tipo::Reale:
+            c.altro = QByteArray("r") +
+                      QByteArray(reinterpret_cast<const char *>(&v.reale), sizeof v.reale);
+            break;
+        case db::ValoreColonna::Tipo::Testo:
+            c.altro = QByteArray("t") + v.testo.toByteArray();
+            break;
+        case db::ValoreColonna::Tipo::Blob:
+            c.altro = QByteArray("b") + st.value(0).toByteArray();
+            break;
+        }
+        c.intero = false;
+        return c;
+    }
+
+    void leggiLotti(db::Database &db, const LetturaGiacenza &lettura)
+    {
+        db::Statement lotti(db, lettura.lotti, lettura.parametri);
+        std::vector<Elenchi::Genere> generi = Elenchi::GeneriCampi(lotti);
+        generi.erase(generi.begin());
+        m_generi.insert(m_generi.end(), generi.begin(), generi.end());
+        // The day prints as text, as the engine's expression of it would.
+        m_generi[CampiStampatiProduttore] = Elenchi::Genere::Libero;
+        m_campiLotto = lotti.columnCount() - 1;
+        while (lotti.next()) {
+            std::optional<Chiave> c = chiave(lotti);
+            if (!c)
+                continue;
+            if (c->intero)
+                m_interi.emplace(c->numero, Gruppo{0, 0});
+            else
+                m_altri.insert(c->altro, Gruppo{0, 0});
+            m_chiavi.push_back(std::move(*c));
+            m_lotti.push_back(giorno(db, lotti));
+            for (int i = 2; i <= m_campiLotto; ++i)
+                m_lotti.push_back(lotti.value(i));
+        }
+    }
+
+    // The lot's day (column 1) as the listing prints it.
+    static QVariant giorno(db::Database &db, const db::Statement &lotti)
+    {
+        if (const std::optional<QByteArrayView> t = lotti.testoUtf8(1))
+            if (std::optional<QString> g = giornoStampato(*t))
+                return *g;
+        const QVariant v = lotti.value(1);
+        return v.isNull() ? QVariant() : db.scalar(GiornoDalMotore, {v});
+    }
+
+    // Keeps the producer `st` stands on when a lot names his code. Its rows come together:
+    // read by code, or in the order of code.
+    void aggiungiProduttore(const db::Statement &st)
+    {
+        const std::optional<Chiave> c = chiave(st);
+        if (!c)
+            return;
+        Gruppo *g = nullptr;
+        if (c->intero) {
+            const auto it = m_interi.find(c->numero);
+            g = it == m_interi.end() ? nullptr : &it->second;
+        } else {
+            const auto it = m_altri.find(c->altro);
+            g = it == m_altri.end() ? nullptr : &it.value();
+        }
+        if (!g)
+            return;
+        const qsizetype riga = qsizetype(m_produttori.size()) / CampiStampatiProduttore;
+        if (g->second == 0)
+            g->first = riga;
+        ++g->second;
+        for (int i = 1; i <= CampiStampatiProduttore; ++i)
+            m_produttori.push_back(st.value(i));
+    }
+
+    Gruppo gruppo(const Chiave &c) const
+    {
+        if (c.intero)
+            return m_interi.at(c.numero);
+        return m_altri.value(c.altro);
+    }
+
+    std::vector<Elenchi::Genere> m_generi;
+    int m_campiLotto = 0;
+    std::vector<Chiave> m_chiavi;       // by lot
+    std::vector<QVariant> m_lotti;      // by lot, its printed fields
+    std::vector<QVariant> m_produttori; // by producer kept, his printed fields
+    std::unordered_map<qint64, Gruppo> m_interi;
+    QHash<QByteArray, Gruppo> m_altri;
+    qsizetype m_lotto = -1;
+    qsizetype m_produttore = 0;
+    Gruppo m_gruppo{0, 0};
+};
+
+Preparazione giacenza(Elenco elenco, const QDate &giorno)
 {
     Preparazione p;
-    // Taken in by the end of the day and not yet milled then.
-    Giacenza g = lottiAperti(
-        giorno, "CARICATO", "Data Entrata", "Data Molitura",
-        ProduttoreCompleto +
-            QStringLiteral(", %2 AS \"Data Entrata\", %1 AS \"Numero Pesata\", m.\"Kg Olive\"")
-                .arg(NumeroPesata::testo(QStringLiteral("m")), soloGiorno("m.\"Data Entrata\"")),
-        QStringLiteral("PRODUTTORE, CF, PIVA, Citta, \"Data Entrata\", \"Numero Pesata\","
-                       " \"Kg Olive\""));
-    p.sql = std::move(g.sql);
-    p.parametri = std::move(g.parametri);
+    const LetturaGiacenza lettura = letturaGiacenza(elenco, giorno);
+    p.righe = [lettura](db::Database &db) -> std::unique_ptr<Tabulato::Righe> {
+        return std::make_unique<RigheGiacenza>(db, lettura);
+    };
+    return p;
+}
+
+Preparazione giacenzaOlive(const QDate &giorno, const QString &testoData)
+{
+    Preparazione p = giacenza(Elenco::GiacenzaOlive, giorno);
     p.layout = layoutDa({{"ID", 4},
                          {"PRODUTTORE", 30},
                          {"CODICE FISCALE", 17},
@@ -145,21 +334,7 @@ Preparazione giacenzaOlive(const QDate &giorno, const QString &testoData)
 
 Preparazione giacenzaOlio(const QDate &giorno, const QString &testoData)
 {
-    Preparazione p;
-    // Milled by the end of the day, its oil not all withdrawn then: what each lot still held
-    // is its oil less the oil that left it (its withdrawals and sales of custody oil) up to
-    // that day; later withdrawals do not count.
-    Giacenza g = lottiAperti(
-        giorno, "MOLITO", "Data Molitura", "Data Scarico",
-        ProduttoreCompleto +
-            QStringLiteral(", %1 AS \"Data Molitura\", ROUND(COALESCE(m.\"Kg Olio\", 0) -"
-                           " COALESCE((SELECT SUM(s.Olio) FROM Movimenti_Scarico s"
-                           " WHERE s.NMovimento = m.NMovimento AND s.DataScarico < ?1), 0), 2)"
-                           " AS \"Kg Olio\"")
-                .arg(soloGiorno("m.\"Data Molitura\"")),
-        QStringLiteral("PRODUTTORE, CF, PIVA, Citta, \"Data Molitura\", \"Kg Olio\""));
-    p.sql = std::move(g.sql);
-    p.parametri = std::move(g.parametri);
+    Preparazione p = giacenza(Elenco::GiacenzaOlio, giorno);
     p.layout = layoutDa({{"ID", 4},
                          {"PRODUTTORE", 30},
                          {"CODICE FISCALE", 17},
@@ -257,6 +432,74 @@ Preparazione caricoOlive(const QDate &primo, const QDate &ultimo, const QString 
 
 } // namespace
 
+LetturaGiacenza letturaGiacenza(Elenco elenco, const QDate &giorno)
+{
+    Giacenza g;
+    if (elenco == Elenco::GiacenzaOlive) {
+        // Taken in by the end of the day and not yet milled then.
+        g = lottiAperti(giorno, "CARICATO", "Data Entrata", "Data Molitura",
+                        QStringLiteral("m.\"Data Entrata\" AS \"Data Entrata\", %1 AS"
+                                       " \"Numero Pesata\", m.\"Kg Olive\"")
+                            .arg(NumeroPesata::testo(QStringLiteral("m"))),
+                        QStringLiteral("\"Data Entrata\", \"Numero Pesata\", \"Kg Olive\""));
+    } else if (elenco == Elenco::GiacenzaOlio) {
+        // Milled by the end of the day, its oil not all withdrawn then: what each lot still held
+        // is its oil less the oil that left it (its withdrawals and sales of custody oil) up to
+        // that day; later withdrawals do not count. Most lots have none: a look in the index
+        // for one costs less than summing nothing.
+        const QString ritiri = QStringLiteral(" FROM Movimenti_Scarico s WHERE s.NMovimento ="
+                                              " m.NMovimento AND s.DataScarico < ?1");
+        g = lottiAperti(giorno, "MOLITO", "Data Molitura", "Data Scarico",
+                        QStringLiteral("m.\"Data Molitura\" AS \"Data Molitura\","
+                                       " ROUND(COALESCE(m.\"Kg Olio\", 0) - CASE WHEN EXISTS"
+                                       " (SELECT 1%1) THEN COALESCE((SELECT SUM(s.Olio)%1), 0)"
+                                       " ELSE 0 END, 2) AS \"Kg Olio\"")
+                            .arg(ritiri),
+                        QStringLiteral("\"Data Molitura\", \"Kg Olio\""));
+    } else {
+        throw std::logic_error("not a stock listing");
+    }
+    return {g.sql, g.parametri,
+            CampiProduttore + QStringLiteral(" WHERE Codice IS NOT NULL") + OrdineProduttore,
+            CampiProduttore + QStringLiteral(" WHERE Codice = ?") + OrdineProduttore};
+}
+
+std::optional<QString> giornoStampato(QByteArrayView t)
+{
+    const auto cifre = [&t](int da, int n) {
+        int v = 0;
+        for (int i = da; i < da + n; ++i) {
+            const char c = t[i];
+            if (c < '0' || c > '9')
+                return -1;
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    if ((t.size() != 10 && t.size() != 19) || t[4] != '-' || t[7] != '-')
+        return std::nullopt;
+    const int a = cifre(0, 4), m = cifre(5, 2), g = cifre(8, 2);
+    if (a < 1 || m < 0 || g < 0 || !QDate::isValid(a, m, g))
+        return std::nullopt;
+    if (t.size() == 19) {
+        const int ore = cifre(11, 2), minuti = cifre(14, 2), secondi = cifre(17, 2);
+        if (t[10] != ' ' || t[13] != ':' || t[16] != ':' || ore < 0 || ore > 23 || minuti < 0 ||
+            minuti > 59 || secondi < 0 || secondi > 59)
+            return std::nullopt;
+    }
+    QString d(10, QLatin1Char('/'));
+    const int da[] = {8, 9, -1, 5, 6, -1, 0, 1, 2, 3};
+    for (int i = 0; i < 10; ++i)
+        if (da[i] >= 0)
+            d[i] = QLatin1Char(t[da[i]]);
+    return d;
+}
+
+bool registroIntero(qsizetype codici, qint64 ultimo)
+{
+    return codici * 4 >= ultimo;
+}
+
 // Every listing proposes the working date as it opens, as the other print windows do; the
 // single-date ones also take it again when their box is left without a valid date.
 const std::vector<Descrizione> &descrizioni()
@@ -338,8 +581,8 @@ bool stampa(db::Database &db, Elenco elenco, const QString &dal, const QString &
         Messaggi::corrente().avviso(p.rifiuto);
         return false;
     }
-    return Tabulato::CreaTabulato(db.path(), p.sql, p.layout, p.titolo, true, 0, true, true, true,
-                                  impostazioni, p.parametri);
+    return Tabulato::CreaTabulato(p.lettura(), p.layout, p.titolo, true, 0, true, true, true,
+                                  impostazioni);
 }
 
 } // namespace ElenchiRegistri

@@ -3,8 +3,11 @@
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
 
+#include <QByteArrayView>
+#include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -14,8 +17,9 @@ class Database;
 // The boxed listings of one day or a span of days that share one window: the oil withdrawn
 // on a day, the olives and the oil in stock at the end of a day, the cold millings of a span,
 // the oil loaded on a milling day and the olive-load register of the intake weighings of a span.
-// Each is a query with its bound values, a column layout and a title; the print sequence is the
-// same for all.
+// Each is its rows (a query with its bound values, or for the stock listings the open lots and
+// their producers read apart and joined here), a column layout and a title; the print sequence is
+// the same for all.
 namespace ElenchiRegistri {
 
 enum class Elenco {
@@ -52,11 +56,51 @@ const Descrizione &descrizione(Elenco elenco);
 struct Preparazione
 {
     QString rifiuto; // "Data non valida", "Nessun movimento da stampare"; empty when ready
+    // The statement of a listing read by one statement, with its bound values.
     QString sql;
     QVariantList parametri;
+    // The rows of a listing put together from several reads (the stock listings); sql is empty.
+    Tabulato::ApriRighe righe;
     LayoutTabulato layout;
     QString titolo;
+
+    // The listing's rows, however they are read.
+    Tabulato::ApriRighe lettura() const
+    {
+        return righe ? righe : Tabulato::RigheDi(sql, parametri);
+    }
 };
+
+// How a stock listing (olives or oil at the end of a day) reads its rows. `lotti` with
+// `parametri` gives the lots still open at the end of the day in the listing's order, each row
+// the lot's producer code first, then the lot's day as stored, which prints as the engine's
+// strftime('%d/%m/%Y') of it (giornoStampato, or the engine itself for any other value), then
+// the lot's other printed fields. The producers those codes name
+// are read with the printed fields (code, printed name, fiscal code, VAT number, town) either
+// from the whole registry in one read in the order of code (`registro`) or code by code
+// (`produttore`, the code bound), as registroIntero chooses; the order within a code is the same
+// both ways. Each lot is listed once for every producer its code names, in that order, its
+// producer's fields first; a lot whose code names none is left out.
+struct LetturaGiacenza
+{
+    QString lotti;
+    QVariantList parametri;
+    QString registro;
+    QString produttore;
+};
+
+// The reading of the olive (GiacenzaOlive) or oil (GiacenzaOlio) stock at the end of `giorno`.
+LetturaGiacenza letturaGiacenza(Elenco elenco, const QDate &giorno);
+
+// A stored date written "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" (a valid day and time) as
+// "dd/mm/yyyy"; nothing for any other text.
+std::optional<QString> giornoStampato(QByteArrayView testo);
+
+// Whether the producers of `codici` distinct whole-number codes are read from the whole registry
+// rather than code by code, the registry's highest rowid being `ultimo` (its size, or more): the
+// one read costs little per producer, each sought code several times that. Codes that are not
+// whole numbers are always read from the whole registry.
+bool registroIntero(qsizetype codici, qint64 ultimo);
 
 // The listing of the day `dal` ("dd/mm/yyyy" as typed), or of the span `dal` to `al` (both
 // days included, their order not checked) for the cold millings and the olive load. The withdrawn

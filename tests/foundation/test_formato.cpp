@@ -6,6 +6,7 @@
 #include <cctype>
 #include <gtest/gtest.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -272,6 +273,39 @@ TEST_P(TestoNumero, VirgolaDecimaleSenzaZeriInCoda)
 {
     const auto &c = GetParam();
     EXPECT_EQ(Formato::testoNumero(c.valore), QString::fromUtf8(c.atteso)) << c.valore;
+}
+
+// Numbers of cents, written without the general digit search, read as the 15 significant digits
+// of the value written in full would: whole and half cents either side of each power of ten, of
+// either sign, sums that miss their cents by a bit, amounts up to the largest the archive holds.
+TEST(TestoNumeroCentesimi, ComeLeQuindiciCifre)
+{
+    const auto pieno = [](double v) {
+        QString t = QString::number(v, 'g', 15);
+        if (t.contains(QLatin1Char('e')))
+            t = QString::number(v, 'f', 6);
+        if (t.contains(QLatin1Char('.'))) {
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
+        }
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+        return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+    };
+    std::vector<double> valori;
+    for (double base = 0.01; base < 1e13; base *= 10)
+        for (const double d : {-0.01, -0.005, 0.0, 0.005, 0.01, 0.1, 0.25, 0.99})
+            for (const double s : {1.0, -1.0})
+                valori.push_back(s * (base + d));
+    for (int c = 1; c < 20000; c += 7)
+        valori.push_back(c / 100.0);
+    for (int c = 1; c < 2000; ++c)
+        valori.push_back(240.0 - c / 100.0 - 0.1);
+    valori.insert(valori.end(), {0.1 + 0.2, 1.15 * 3, 999999999999.99, 99999999999.995, 1e-7,
+                                 -0.001, 4503599627370495.5});
+    for (const double v : valori)
+        EXPECT_EQ(Formato::testoNumero(v), pieno(v)) << QString::number(v, 'g', 17).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -101,10 +101,24 @@ protected:
         QList<int> n;
         if (!p.rifiuto.isEmpty())
             return n;
-        db::Statement st = a.db().query(p.sql, p.parametri);
-        while (st.next())
-            n << int(st.value(colonna).toDouble()) - base;
+        const std::unique_ptr<Tabulato::Righe> r = p.lettura()(a.db());
+        while (r->avanti())
+            n << int(r->valore(colonna).toDouble()) - base;
         return n;
+    }
+
+    // The rows a listing would print, each its fields' text joined by "|".
+    QStringList righe(const ElenchiRegistri::Preparazione &p)
+    {
+        QStringList t;
+        const std::unique_ptr<Tabulato::Righe> r = p.lettura()(a.db());
+        while (r->avanti()) {
+            QStringList campi;
+            for (int i = 0; i < r->campi(); ++i)
+                campi << r->valore(i).toString();
+            t << campi.join(QLatin1Char('|'));
+        }
+        return t;
     }
 
     ArchivioRegistri a;
@@ -208,10 +222,10 @@ TEST_F(ElenchiGiorno, GiacenzaOlioMenoIRitiriFinoAllaData)
         const auto p =
             ElenchiRegistri::prepara(a.db(), Elenco::GiacenzaOlio, QString::fromLatin1(data));
         ASSERT_TRUE(p.rifiuto.isEmpty());
-        db::Statement st = a.db().query(p.sql, p.parametri);
+        const std::unique_ptr<Tabulato::Righe> r = p.lettura()(a.db());
         QList<double> olio;
-        while (st.next())
-            olio << st.value(5).toDouble();
+        while (r->avanti())
+            olio << r->valore(5).toDouble();
         EXPECT_EQ(olio, attesi);
     }
 }
@@ -293,11 +307,11 @@ TEST_F(ElenchiGiorno, GiacenzaOlioCifreAttornoAiRitiri)
         const auto p =
             ElenchiRegistri::prepara(a.db(), Elenco::GiacenzaOlio, QString::fromLatin1(c.data));
         ASSERT_TRUE(p.rifiuto.isEmpty());
-        db::Statement st = a.db().query(p.sql, p.parametri);
+        const std::unique_ptr<Tabulato::Righe> r = p.lettura()(a.db());
         QStringList righe;
-        while (st.next())
-            righe << QStringList{st.value(0).toString(), st.value(4).toString(),
-                                 QString::number(st.value(5).toDouble())}
+        while (r->avanti())
+            righe << QStringList{r->valore(0).toString(), r->valore(4).toString(),
+                                 QString::number(r->valore(5).toDouble())}
                          .join(QLatin1Char('|'));
         EXPECT_EQ(righe, c.righe);
     }
@@ -465,7 +479,7 @@ TEST_F(ElenchiGiorno, GiacenzeComeLaLetturaDiOgniLotto)
             const auto p =
                 ElenchiRegistri::prepara(a.db(), elenco, d.toString(QStringLiteral("dd/MM/yyyy")));
             ASSERT_TRUE(p.rifiuto.isEmpty());
-            const QStringList lette = righe(p.sql, p.parametri);
+            const QStringList lette = ElenchiGiorno::righe(p);
             ASSERT_EQ(lette, righe(attese, {FUNZIONI::DataSQL(d.addDays(1))}));
             elencati += int(lette.size());
         }
@@ -473,10 +487,102 @@ TEST_F(ElenchiGiorno, GiacenzeComeLaLetturaDiOgniLotto)
     EXPECT_GT(elencati, 5000);
 }
 
+// The stock listings take their producers from the registry by code, as a join on the code
+// would: a code that two producers share lists the lot once for each, in the order of their
+// names; a code that is text or a fraction matches the same text or number, a code naming no
+// producer leaves the lot out, a code of no lot brings nothing. The same rows come whether the
+// registry is read whole (a few producers) or code by code (the codes few beside the registry).
+TEST_F(ElenchiGiorno, GiacenzeProduttoriPerCodice)
+{
+    a.db().execute(QStringLiteral("DELETE FROM Movimenti"));
+    a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("LUIGI"), QStringLiteral("RSSLGU"));
+    a.produttore(5, QStringLiteral("rossi"), QStringLiteral("ANNA"), QStringLiteral("RSSNNA"));
+    for (const QVariant &codice : {QVariant(QStringLiteral("X1")), QVariant(5.5)})
+        a.db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome, Citta)"
+                                      " VALUES (?, 'ALTRO', ?, 'TODI')"),
+                       {codice, codice.toString()});
+    struct Lotto
+    {
+        QVariant codice;
+        const char *entrata, *molitura, *stato;
+    };
+    const Lotto lotti[] = {
+        {5, "2024-11-08", "2024-11-09", "MOLITO"},
+        {QStringLiteral("X1"), "2024-11-08", "2024-11-09 10:00:00", "MOLITO"},
+        {5.5, "2024-11-09", nullptr, "CARICATO"},
+        {99, "2024-11-09", "2024-11-09", "MOLITO"},
+        {QVariant(), "2024-11-09", nullptr, "CARICATO"},
+        {QStringLiteral("5"), "2024-11-09", nullptr, "CARICATO"},
+        {7, "2024-11-09", nullptr, "CARICATO"},
+        {6, "2024-11-07", "2024-11-08", "MOLITO"},
+    };
+    // Lot k weighs 1000 + k - 1 kg of olives and gives 100 + k - 1 kg of oil, weighing k.
+    QList<qint64> numeri;
+    for (const Lotto &l : lotti) {
+        const qint64 n = numeri.size();
+        QVariantMap campi{{"ClienteID", l.codice},
+                          {"Data Entrata", QString::fromLatin1(l.entrata)},
+                          {"Stato", QString::fromLatin1(l.stato)},
+                          {"Numero Pesata", n + 1},
+                          {"Kg Olive", 1000 + n},
+                          {"Kg Olio", 100 + n}};
+        if (l.molitura)
+            campi[QStringLiteral("Data Molitura")] = QString::fromLatin1(l.molitura);
+        numeri << a.lotto(campi);
+    }
+    // A text that looks like a number is stored as the number: the lot of "5" is code 5's.
+    ASSERT_EQ(a.db()
+                  .scalar(QStringLiteral("SELECT typeof(ClienteID) FROM Movimenti WHERE"
+                                         " NMovimento = ?"),
+                          {numeri[5]})
+                  .toString(),
+              QStringLiteral("integer"));
+    const QStringList olive = {
+        "5.5 ALTRO 5.5|||TODI|09/11/2024|3|1002",
+        "5 rossi ANNA|RSSNNA||FOLIGNO|09/11/2024|6|1005",
+        "5 ROSSI LUIGI|RSSLGU||FOLIGNO|09/11/2024|6|1005",
+        "5 ROSSI MARIO|RSSMRA60A01D653X|01122334455|FOLIGNO|09/11/2024|6|1005",
+        "7 VERDI |VRDLCU80C01D653Z||FOLIGNO|09/11/2024|7|1006",
+    };
+    const QStringList olio = {
+        "6 BIANCHI ANNA|BNCNNA70B41D653Y|0|SPELLO|08/11/2024|107",
+        "5 rossi ANNA|RSSNNA||FOLIGNO|09/11/2024|100",
+        "5 ROSSI LUIGI|RSSLGU||FOLIGNO|09/11/2024|100",
+        "5 ROSSI MARIO|RSSMRA60A01D653X|01122334455|FOLIGNO|09/11/2024|100",
+        "X1 ALTRO X1|||TODI|09/11/2024|101",
+    };
+    const auto letti = [&](Elenco e) {
+        return righe(ElenchiRegistri::prepara(a.db(), e, QStringLiteral("09/11/2024")));
+    };
+    const auto ultimo = [&] {
+        return a.db().scalar(QStringLiteral("SELECT MAX(rowid) FROM Produttori")).toLongLong();
+    };
+    ASSERT_TRUE(ElenchiRegistri::registroIntero(2, ultimo()));
+    EXPECT_EQ(letti(Elenco::GiacenzaOlive), olive);
+    EXPECT_EQ(letti(Elenco::GiacenzaOlio), olio);
+    // Far more producers than the codes listed, all of them whole numbers: each code sought by
+    // itself.
+    for (int codice = 1000; codice < 1040; ++codice)
+        a.produttore(codice, QStringLiteral("ALTRI"), QString::number(codice));
+    a.db().execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento IN (?, ?)"),
+                   {numeri[1], numeri[2]});
+    ASSERT_FALSE(ElenchiRegistri::registroIntero(2, ultimo()));
+    EXPECT_EQ(letti(Elenco::GiacenzaOlive), olive.mid(1));
+    EXPECT_EQ(letti(Elenco::GiacenzaOlio), olio.mid(0, 4));
+}
+
 // The stock listings seek the lots of their day in the indexes that hold them, the lots still
-// open read in the listing's order, and scan no table.
+// open read in the listing's order, and scan no table; their producers come from the index that
+// holds every printed field, in its order, whole or by code.
 TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
 {
+    const auto piano = [&](const QString &sql, const QVariantList &parametri) {
+        db::Statement st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, parametri);
+        QStringList righe;
+        while (st.next())
+            righe << st.value(3).toString();
+        return righe;
+    };
     struct Caso
     {
         Elenco elenco;
@@ -497,26 +603,32 @@ TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
          "DataScarico<?)"},
     };
     for (const Caso &c : casi) {
-        const auto p = ElenchiRegistri::prepara(a.db(), c.elenco, QStringLiteral("10/11/2024"));
-        db::Statement st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + p.sql, p.parametri);
-        QStringList piano;
-        while (st.next())
-            piano << st.value(3).toString();
-        const QString testo = piano.join(QLatin1Char('\n'));
+        const ElenchiRegistri::LetturaGiacenza l =
+            ElenchiRegistri::letturaGiacenza(c.elenco, QDate(2024, 11, 10));
+        const QStringList lotti = piano(l.lotti, l.parametri);
+        const QString testo = lotti.join(QLatin1Char('\n'));
         SCOPED_TRACE(testo.toStdString());
-        EXPECT_TRUE(piano.contains(QString::fromLatin1(c.aperti)));
+        EXPECT_TRUE(lotti.contains(QString::fromLatin1(c.aperti)));
         EXPECT_TRUE(testo.contains(QString::fromLatin1(c.chiusi)));
-        EXPECT_TRUE(testo.contains(QStringLiteral("IX_Produttori_CodiceAnagrafica")));
+        // No producer is sought lot by lot.
+        EXPECT_FALSE(testo.contains(QStringLiteral("Produttori")));
         if (c.ritiri) {
-            // Every part of the union reads its lots' withdrawals from the index alone.
-            EXPECT_EQ(piano.count(QString::fromLatin1(c.ritiri)), 3);
+            // Every part of the union looks for its lots' withdrawals and sums them from the
+            // index alone.
+            EXPECT_EQ(lotti.count(QString::fromLatin1(c.ritiri)), 6);
         }
-        for (const QString &riga : piano)
+        for (const QString &riga : lotti)
             // Only the classes' constant rows and the merged rows are scanned.
             EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&
                          !riga.contains(QStringLiteral("CONSTANT ROWS")) &&
                          riga != QStringLiteral("SCAN c") &&
                          !riga.startsWith(QStringLiteral("SCAN (subquery")));
+        EXPECT_EQ(piano(l.registro, {}),
+                  QStringList{QStringLiteral("SEARCH Produttori USING COVERING INDEX "
+                                             "IX_Produttori_CodiceAnagrafica (Codice>?)")});
+        EXPECT_EQ(piano(l.produttore, {5}),
+                  QStringList{QStringLiteral("SEARCH Produttori USING COVERING INDEX "
+                                             "IX_Produttori_CodiceAnagrafica (Codice=?)")});
     }
 }
 
