@@ -55,6 +55,17 @@ auto *cerca(Elenco &v, qint64 codice)
     return i != v.end() && i->first == codice ? &i->second : nullptr;
 }
 
+// The place of `codice` in `v` (in code order), nothing when missing.
+template<typename Elenco>
+std::optional<std::size_t> postoDi(const Elenco &v, qint64 codice)
+{
+    auto i = std::lower_bound(v.begin(), v.end(), codice,
+                              [](const auto &e, qint64 c) { return e.first < c; });
+    if (i == v.end() || i->first != codice)
+        return std::nullopt;
+    return std::size_t(i - v.begin());
+}
+
 // The registry rows read in code order, then in the order they were entered: the first of each
 // code is kept, so that two rows with one code never count a lot twice.
 template<typename T, typename Leggi>
@@ -102,8 +113,8 @@ Selezione selezioneLotti(const Richiesta &r)
     // Lots on their own, no join: a join per lot would read a registry row per lot, and one
     // per row of a code the registry holds twice.
     // The kind of milling as a cold milling and a pressed-pomace flag, each compared as a whole
-    // expression with its value: IX_Movimenti_DaFatturare leads with these two, so the kind's
-    // days are sought, never walked past.
+    // expression with its value: IX_Movimenti_MolitureDaFatturare leads with these two, so the
+    // kind's days are sought, never walked past.
     bool freddo = false, psf = false;
     switch (r.scelta.tipoMoliture) {
     case 1:
@@ -118,8 +129,8 @@ Selezione selezioneLotti(const Richiesta &r)
     const Selezione p = periodo(r);
     // One lot, one fee: a lot a fiscal receipt charged, and every lot of a producer paid by
     // receipt, are the receipts' to charge. The lot's own conditions are those that
-    // IX_Movimenti_DaFatturare holds its lots by, so that the month's lots to charge are read
-    // from it alone; the producers paid by receipt from IX_Produttori_ARicevuta.
+    // IX_Movimenti_MolitureDaFatturare holds its lots by, so that the month's lots to charge are
+    // read from it alone; the producers paid by receipt from IX_Produttori_ARicevuta.
     Selezione s;
     s.sql = QStringLiteral("SELECT ") + LettureFattura::campiLotto(campiLetti(r)) +
             (r.perFornitore
@@ -353,10 +364,11 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
     // Each producer's lots come together, from which the references of all its invoices are
     // written once; then its groups are made contiguous, each keeping lot-number order.
     auto perProduttore = [&](qint64 codice, LottiProduttore &suoi) {
-        // Each producer comes once: its record is moved into the run at its first invoice and
-        // read from there by the invoices after it.
-        FatturaMolitura::Produttore *produttore = cerca(anagrafiche.produttori, codice);
-        std::optional<std::size_t> posto;
+        // Each producer comes once: its invoices name its place among the producers read, which
+        // the run keeps as they are.
+        const std::optional<std::size_t> posto = postoDi(anagrafiche.produttori, codice);
+        const FatturaMolitura::Produttore *produttore =
+            posto ? &anagrafiche.produttori[*posto].second : nullptr;
         const QString riferimenti =
             produttore ? FatturaMolitura::riferimenti(suoi.lotti, r.scelta.riferimenti) : QString();
         // Most producers' lots make one group, or groups already in order: nothing to move.
@@ -418,25 +430,19 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
                 senza();
                 continue;
             }
-            if (!posto) {
-                // Room for every producer read, taken once: no growth moves the records.
-                if (p.produttori.empty())
-                    p.produttori.reserve(anagrafiche.produttori.size());
-                posto = p.produttori.size();
-                p.produttori.push_back(std::move(*produttore));
-                produttore = &p.produttori.back();
-            }
             p.fatture.push_back({std::move(f), *posto, numeri});
             ++n;
         }
     };
     leggiLotti(db, r, anagrafiche, perProduttore);
+    // The list moves whole: the places the invoices hold stay those of their producers.
+    p.produttori = std::move(anagrafiche.produttori);
     return p;
 }
 
 const FatturaMolitura::Produttore &Preparazione::produttore(std::size_t i) const
 {
-    return produttori.at(fatture.at(i).produttore);
+    return produttori.at(fatture.at(i).produttore).second;
 }
 
 DocumentoStampa Preparazione::documento(std::size_t i) const

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -221,8 +222,10 @@ TEST(PreparazioneFatture, FattureDelloStessoProduttoreCondividonoIlDestinatario)
         r.perProvincia = perProvincia;
         const FM::Preparazione p = FM::prepara(a.db(), r);
         std::vector<qint64> codici;
-        for (const FatturaMolitura::Produttore &d : p.produttori)
-            codici.push_back(d.codice);
+        for (const auto &[codice, d] : p.produttori) {
+            EXPECT_EQ(d.codice, codice);
+            codici.push_back(codice);
+        }
         // Producer 30, not in the registry, addresses nothing.
         EXPECT_EQ(codici, (std::vector<qint64>{10, 20, 40}));
         std::map<qint64, int> perProduttore;
@@ -470,10 +473,34 @@ TEST(PreparazioneFatture, LottiScelti_AiMarginiDelleCondizioni)
     }
 }
 
+// The columns a statement reads from the lots' table itself, as the engine's program for it
+// shows them (a field the index lacks is read from the lot's row, one look-up per lot): the
+// cursor opened on the table's root page, and every column read through it.
+QStringList campiDallaTabella(db::Database &db, const FM::Selezione &s)
+{
+    const qint64 radice =
+        db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND "
+                                 "name = 'Movimenti'"))
+            .toLongLong();
+    db::Statement st = db.query(QStringLiteral("EXPLAIN ") + s.sql, s.parametri);
+    std::optional<qint64> cursore;
+    QStringList letti;
+    // Columns: addr, opcode, p1, p2, p3, p4, p5, comment.
+    while (st.next()) {
+        const QString op = st.value(1).toString();
+        if (op == QLatin1String("OpenRead") && st.value(3).toLongLong() == radice)
+            cursore = st.value(2).toLongLong();
+        else if (cursore && op == QLatin1String("Column") && st.value(2).toLongLong() == *cursore)
+            letti << QStringLiteral("colonna %1").arg(st.value(3).toLongLong());
+    }
+    return letti;
+}
+
 // The run's statement, for every kind of milling, with and without one producer, split or not:
 // it seeks the lots still to charge of its kind and days in the index that holds only those
 // (one producer's run, his days by his code), and the producers paid by receipt in theirs,
-// scanning neither table.
+// scanning neither table; a month's run reads no field from the lots' wide rows, every one of
+// them (the pomace's hand-over payment too) comes from the index.
 TEST(PreparazioneFatture, LettiDallIndiceDeiLottiDaFatturare)
 {
     ArchivioFatture a;
@@ -497,11 +524,12 @@ TEST(PreparazioneFatture, LettiDallIndiceDeiLottiDaFatturare)
                 if (unProduttore)
                     EXPECT_TRUE(testo.contains(QStringLiteral("ClienteID=? AND Data Molitura>? "
                                                               "AND Data Molitura<?")) ||
-                                testo.contains(QStringLiteral("IX_Movimenti_DaFatturare")))
+                                testo.contains(QStringLiteral("IX_Movimenti_MolitureDaFatturare")))
                         << testo.toStdString();
                 else
                     EXPECT_TRUE(piano.contains(QStringLiteral(
-                        "SEARCH m USING INDEX IX_Movimenti_DaFatturare (<expr>=? AND <expr>=? "
+                        "SEARCH m USING INDEX IX_Movimenti_MolitureDaFatturare (<expr>=? AND "
+                        "<expr>=? "
                         "AND Data Molitura>? AND Data Molitura<?)")))
                         << testo.toStdString();
                 EXPECT_TRUE(testo.contains(QStringLiteral("USING INDEX IX_Produttori_ARicevuta")))
@@ -510,6 +538,9 @@ TEST(PreparazioneFatture, LettiDallIndiceDeiLottiDaFatturare)
                     EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&
                                  !riga.contains(QStringLiteral("INDEX")))
                         << testo.toStdString();
+                if (!unProduttore) {
+                    EXPECT_EQ(campiDallaTabella(a.db(), s), QStringList()) << testo.toStdString();
+                }
             }
 }
 
