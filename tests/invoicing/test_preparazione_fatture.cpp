@@ -774,11 +774,13 @@ TEST(PreparazioneFatture, RegistroLettoAccantoAiLottiComeSuUnaConnessione)
 
 // The figures of a month's invoices as stored and printed, to the last bit of each quantity: a
 // group's quantities are summed in lot-number order, whatever order the lots were milled or are
-// read in. Producer 50's kind-A lots (numbers 61 to 64) were milled in the order 62, 64, 61, 63:
-// summed in that order their olives make 104.62499999999999 kg, in lot order 104.625, whose
-// fee at 0.12 is 12.555, rounded up to 12.56. The month's edges: a lot milled on its last
-// evening is in, one milled at midnight after it and one the evening before it are not; a lot
-// a fiscal receipt charged is not; a producer code naming no producer gives no invoice.
+// read in. Producer 50's kind-A lots (numbers 61, 63, 65, 67, between his kind-B lots) were
+// milled in the order 63, 67, 61, 65: summed in that order their olives make
+// 104.62499999999999 kg, in lot order 104.625, whose fee at 0.12 is 12.555, rounded up to 12.56.
+// A lot whose pomace a hand-over document paid leaves it out of the pomace row. The month's
+// edges: a lot milled on its last evening is in, one milled at midnight after it and one the
+// evening before it are not; a lot a fiscal receipt charged is not; a producer code naming no
+// producer gives no invoice.
 TEST(PreparazioneFatture, SommeInOrdineDiLottoFinoAlCentesimo)
 {
     ArchivioFatture a;
@@ -790,32 +792,34 @@ TEST(PreparazioneFatture, SommeInOrdineDiLottoFinoAlCentesimo)
         double olive, molenda, sansa;
         int tipo;
         qint64 ricevuta;
+        const char *cessione;
     };
     const Lotto lotti[] = {
-        {61, 50, "2016-11-03", "DENARO", 100.1, 0, 10.1, 0, 0},
-        {62, 50, "2016-11-01", "DENARO", 4.2, 0, 0.2, 0, 0},
-        {63, 50, "2016-11-30 18:00:00", "DENARO", 0.3, 0, 0.3, 0, 0},
-        {64, 50, "2016-11-02", "DENARO", 0.025, 0, 0.1, 0, 0},
-        // The other olive kind, paid in oil: a second invoice of the same producer.
-        {65, 50, "2016-11-04", "NATURA", 10, 0.1, 1, 1, 0},
-        {66, 50, "2016-11-05", "NATURA", 10, 0.2, 2, 1, 0},
-        {67, 50, "2016-11-06", "NATURA", 10, 0.3, 3, 1, 0},
+        {61, 50, "2016-11-03", "DENARO", 100.1, 0, 10.1, 0, 0, "NO"},
+        {63, 50, "2016-11-01", "DENARO", 4.2, 0, 0.2, 0, 0, "NO"},
+        {65, 50, "2016-11-30 18:00:00", "DENARO", 0.3, 0, 0.3, 0, 0, "NO"},
+        {67, 50, "2016-11-02", "DENARO", 0.025, 0, 0.1, 0, 0, "NO"},
+        // The other olive kind, paid in oil: a second invoice of the same producer; lot 64's
+        // pomace was paid by a hand-over document.
+        {62, 50, "2016-11-04", "NATURA", 10, 0.1, 1, 1, 0, "NO"},
+        {64, 50, "2016-11-05", "NATURA", 10, 0.2, 2, 1, 0, "SI"},
+        {66, 50, "2016-11-06", "NATURA", 10, 0.3, 3, 1, 0, "NO"},
         // Outside the month, or charged by a receipt.
-        {68, 50, "2016-12-01 00:00:00", "DENARO", 1000, 0, 0, 0, 0},
-        {69, 50, "2016-10-31 23:59:00", "DENARO", 1000, 0, 0, 0, 0},
-        {70, 50, "2016-11-10", "DENARO", 1000, 0, 0, 0, 9},
+        {68, 50, "2016-12-01 00:00:00", "DENARO", 1000, 0, 0, 0, 0, "NO"},
+        {69, 50, "2016-10-31 23:59:00", "DENARO", 1000, 0, 0, 0, 0, "NO"},
+        {70, 50, "2016-11-10", "DENARO", 1000, 0, 0, 0, 9, "NO"},
         // A code the registry does not hold.
-        {71, 55, "2016-11-10", "DENARO", 1000, 0, 0, 0, 0},
+        {71, 55, "2016-11-10", "DENARO", 1000, 0, 0, 0, 0, "NO"},
     };
     for (const Lotto &l : lotti)
         a.db().execute("INSERT INTO \"Movimenti\" (\"NMovimento\", \"ClienteID\", "
                        "\"Data Molitura\", \"Pagamento\", \"Kg Olive\", \"Kg Olio\", \"Molenda\", "
                        "\"Sansa\", \"TipoOlive\", \"Sansa Ritirata\", \"Stato\", "
-                       "\"FATTURAMOLITURA\", \"IDRicevutaFiscale\") VALUES (?, ?, ?, ?, ?, 1, ?, "
-                       "?, ?, 'NO', 'MOLITO', 'NO', ?)",
+                       "\"FATTURAMOLITURA\", \"IDRicevutaFiscale\", \"FATTURACESSIONESANSA\") "
+                       "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 'NO', 'MOLITO', 'NO', ?, ?)",
                        {l.n, l.cliente, QString::fromLatin1(l.molitura),
                         QString::fromLatin1(l.pagamento), l.olive, l.molenda, l.sansa, l.tipo,
-                        l.ricevuta});
+                        l.ricevuta, QString::fromLatin1(l.cessione)});
     // The fixture holds what it says: the milling order sums to another figure.
     EXPECT_EQ(((4.2 + 0.025) + 100.1) + 0.3, 104.62499999999999);
     EXPECT_EQ(((100.1 + 4.2) + 0.3) + 0.025, 104.625);
@@ -829,8 +833,8 @@ TEST(PreparazioneFatture, SommeInOrdineDiLottoFinoAlCentesimo)
     r.prezzi.rigaSansaSempre = true;
     FM::Preparazione p = FM::prepara(a.db(), r);
     ASSERT_EQ(p.fatture.size(), 2u);
-    EXPECT_EQ(p.fatture[0].lotti, (std::vector<qint64>{61, 62, 63, 64}));
-    EXPECT_EQ(p.fatture[1].lotti, (std::vector<qint64>{65, 66, 67}));
+    EXPECT_EQ(p.fatture[0].lotti, (std::vector<qint64>{61, 63, 65, 67}));
+    EXPECT_EQ(p.fatture[1].lotti, (std::vector<qint64>{62, 64, 66}));
     ASSERT_EQ(p.senzaFattura.size(), 1u);
     EXPECT_EQ(p.senzaFattura[0], (std::pair<qint64, std::vector<qint64>>{55, {71}}));
 
@@ -840,7 +844,7 @@ TEST(PreparazioneFatture, SommeInOrdineDiLottoFinoAlCentesimo)
     EXPECT_EQ(d0.DESCRIZIONE[9], QStringLiteral("OLIVE MOLITE: 104,625 KG "));
     const DocumentoStampa d1 = p.documento(1);
     EXPECT_EQ(d1.Quantita[3], QStringLiteral("0,6"));
-    EXPECT_EQ(d1.Quantita[4], QStringLiteral("6"));
+    EXPECT_EQ(d1.Quantita[4], QStringLiteral("4"));
 
     const FM::Esito e = FM::riserva(a.db(), p);
     ASSERT_EQ(e.memorizzate.size(), 2u);
@@ -849,8 +853,8 @@ TEST(PreparazioneFatture, SommeInOrdineDiLottoFinoAlCentesimo)
         double quantita1, quantita3, quantita4, imponibile;
     };
     // 104.625 x 0.12 = 12.555 -> 12.56, 10.7 x 0.02 = 0.214 -> 0.21: 12.77. In oil, summed in
-    // lot order (0.1 + 0.2) + 0.3 = 0.6000000000000001 kg at 5 = 3, pomace 6 x 0.02 = 0.12.
-    const Memorizzata attese[] = {{104.625, 0, 10.7, 12.77}, {0, (0.1 + 0.2) + 0.3, 6, 3.12}};
+    // lot order (0.1 + 0.2) + 0.3 = 0.6000000000000001 kg at 5 = 3, pomace 4 x 0.02 = 0.08.
+    const Memorizzata attese[] = {{104.625, 0, 10.7, 12.77}, {0, (0.1 + 0.2) + 0.3, 4, 3.08}};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         db::Statement st = a.db().query(
