@@ -289,18 +289,18 @@ TEST_F(AutofattureSansaProva, NienteDaEmettere)
 TEST_F(AutofattureSansaProva, AltraPostazionePrimaDellaRiserva)
 {
     auto altra = db::Database::open(a.db().path());
-    AutofattureSansa::Preparazione prep =
-        AutofattureSansa::prepara(a.db(), ingressi(), a.parametri());
+    AutofattureSansa::Preparazione prep = AutofattureSansa::prepara(a.db(), ingressi(), a.parametri());
     ASSERT_EQ(prep.documenti.size(), 4u);
     altra->execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = 'SI' WHERE "
                                   "NMovimento = 10"));
-    Progressivi::memorizza(
-        *altra, CessioneSansa::serie(*altra), {QDate(2024, 11, 30), 1, true, false}, [&](qint32 n) {
-            altra->execute(QStringLiteral("INSERT INTO DocCessioneSansa (NDOC, TIPODOC, "
-                                          "DATADOC, ProduttoreID) VALUES (?, "
-                                          "'AUTOFATTURA', ?, 9)"),
-                           {n, QDate(2024, 11, 30)});
-        });
+    Progressivi::memorizza(*altra, CessioneSansa::serie(*altra),
+                           {QDate(2024, 11, 30), 1, true, false}, [&](qint32 n) {
+                               altra->execute(QStringLiteral(
+                                                  "INSERT INTO DocCessioneSansa (NDOC, TIPODOC, "
+                                                  "DATADOC, ProduttoreID) VALUES (?, "
+                                                  "'AUTOFATTURA', ?, 9)"),
+                                              {n, QDate(2024, 11, 30)});
+                           });
     const auto r = AutofattureSansa::riserva(a.db(), prep);
     EXPECT_EQ(r.nonEmessi,
               (QStringList{QStringLiteral("Autofattura di 1 ROSSI P1: un suo lotto è stato pagato "
@@ -309,8 +309,8 @@ TEST_F(AutofattureSansaProva, AltraPostazionePrimaDellaRiserva)
                                           "postazione: le autofatture sono numerate 2.")}));
     EXPECT_EQ(r.riservati, (std::vector<std::size_t>{1, 2, 3}));
     EXPECT_EQ(prep.documenti[3].documento.numero, 2);
-    EXPECT_EQ(documenti(),
-              (QStringList{"2 FATTURA 0", "3 RICEVUTA 0", "4 AUTOFATTURA 2", "9 AUTOFATTURA 1"}));
+    EXPECT_EQ(documenti(), (QStringList{"2 FATTURA 0", "3 RICEVUTA 0", "4 AUTOFATTURA 2",
+                                        "9 AUTOFATTURA 1"}));
     EXPECT_EQ(segni(),
               (QStringList{"10=SI", "20=SI", "30=SI", "40=SI", "50=NO", "60=NO", "70=SI"}));
 
