@@ -74,9 +74,9 @@ namespace {
 // Adds one document's reference to the references written so far: the first opens with
 // "Rif. DDT N.", a further one with a comma; a document without a number is left out, one without
 // a date is cited by number alone. Appended in place: a batch writes one reference per lot.
-void aggiungiRiferimento(QString &r, const QString &numeroDocumento, const QDate &data)
+void aggiungiRiferimento(QString &r, QStringView numeroDocumento, const QDate &data)
 {
-    const QString numero = numeroDocumento.trimmed();
+    const QStringView numero = numeroDocumento.trimmed();
     if (numero.isEmpty() || numero == QLatin1String("0"))
         return;
     r += r.isEmpty() ? QLatin1String("Rif. DDT N.") : QLatin1String(",");
@@ -104,6 +104,16 @@ QString riferimenti(std::span<const Lotto> lotti, int scelta)
             aggiungiRiferimento(r, l.nbc, l.dataEntrata);
     }
     // No reference written: no text at all, not an empty one holding the room.
+    return r.isEmpty() ? QString() : r;
+}
+
+QString riferimenti(std::span<const RiferimentoLotto> lotti)
+{
+    QString r;
+    // Room for a reference of each lot, as the lots' own references take it.
+    r.reserve(qsizetype(11 + 24 * lotti.size()));
+    for (const RiferimentoLotto &l : lotti)
+        aggiungiRiferimento(r, l.numero, l.data);
     return r.isEmpty() ? QString() : r;
 }
 

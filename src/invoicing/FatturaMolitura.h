@@ -165,6 +165,16 @@ struct RiferimentoDDT
 // The references to transport documents in their order, written as `riferimenti` writes them
 // (a document without a number left out, one without a date cited by number alone).
 QString riferimenti(std::span<const RiferimentoDDT> ddt);
+// One lot's reference as a batch holds it: the document's number as the documents quote it (a
+// view of the batch's own text of them) and its date.
+struct RiferimentoLotto
+{
+    QStringView numero;
+    QDate data;
+};
+// The references of a batch invoice to its lots' documents (in lot-number order), written as
+// `riferimenti` of the lots writes them: empty when none.
+QString riferimenti(std::span<const RiferimentoLotto> lotti);
 
 // The invoice of one declared lot, dated on its milling day (rates as decimal numbers).
 Fattura componiLotto(const Produttore &produttore, const Lotto &lotto, const Impostazioni &imp,

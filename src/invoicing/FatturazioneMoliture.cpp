@@ -10,6 +10,7 @@
 #include "invoicing/CompensoMolitura.h"
 #include "invoicing/LettureFattura.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -34,11 +35,53 @@ struct Anagrafiche
 };
 
 // The lots of one producer, in lot-number order, with each lot's supplier code as the registry
-// holds it.
+// holds it and its reference document (the lots themselves carry none: the references are
+// written from these).
 struct LottiProduttore
 {
     std::vector<Lotto> lotti;
     std::vector<std::optional<qint64>> fornitori;
+    std::vector<FatturaMolitura::RiferimentoLotto> riferimenti;
+};
+
+// The words the month's lots hold (payment, pomace, province, supplier code), each kept once
+// for the run and named by its place: a lot holds places, not texts. Place 0 is the empty word.
+class Parole
+{
+public:
+    quint32 posto(const QString &parola)
+    {
+        if (parola.isEmpty())
+            return 0;
+        if (const auto i = m_posti.constFind(parola); i != m_posti.constEnd())
+            return *i;
+        const auto n = quint32(m_parole.size());
+        m_parole.push_back(parola);
+        m_posti.insert(parola, n);
+        return n;
+    }
+    const QString &parola(quint32 posto) const { return m_parole[posto]; }
+
+private:
+    std::vector<QString> m_parole{QString()};
+    QHash<QString, quint32> m_posti;
+};
+
+// A lot as the run holds it from its read to its producer's turn: its numbers and flags, its
+// words as places among the run's words, its reference document's number as a stretch of the
+// run's one text of them. A month's lots then hold no text of their own and take less than half
+// the room of the lots they become.
+struct LottoMese
+{
+    qint64 nMovimento = 0, clienteId = 0;
+    double kgOlive = 0, kgOlio = 0, molenda = 0, sansa = 0;
+    std::optional<qint64> fornitore;
+    QDate dataRiferimento;
+    qsizetype inizioRiferimento = 0;
+    qint32 lunghezzaRiferimento = 0;
+    qint32 tipoOlive = 0;
+    quint32 pagamento = 0, sansaRitirata = 0, prov = 0, codVenditore = 0;
+    bool molituraFreddo = false, psf = false;
 };
 
 QString codiceFornitore(const QString &codice)
@@ -53,6 +96,17 @@ auto *cerca(Elenco &v, qint64 codice)
     auto i = std::lower_bound(v.begin(), v.end(), codice,
                               [](const auto &e, qint64 c) { return e.first < c; });
     return i != v.end() && i->first == codice ? &i->second : nullptr;
+}
+
+// The place of `codice` in `v` (in code order), nothing when missing.
+template<typename Elenco>
+std::optional<std::size_t> postoDi(const Elenco &v, qint64 codice)
+{
+    auto i = std::lower_bound(v.begin(), v.end(), codice,
+                              [](const auto &e, qint64 c) { return e.first < c; });
+    if (i == v.end() || i->first != codice)
+        return std::nullopt;
+    return std::size_t(i - v.begin());
 }
 
 // The registry rows read in code order, then in the order they were entered: the first of each
@@ -102,8 +156,8 @@ Selezione selezioneLotti(const Richiesta &r)
     // Lots on their own, no join: a join per lot would read a registry row per lot, and one
     // per row of a code the registry holds twice.
     // The kind of milling as a cold milling and a pressed-pomace flag, each compared as a whole
-    // expression with its value: IX_Movimenti_DaFatturare leads with these two, so the kind's
-    // days are sought, never walked past.
+    // expression with its value: IX_Movimenti_MolitureDaFatturare leads with these two, so the
+    // kind's days are sought, never walked past.
     bool freddo = false, psf = false;
     switch (r.scelta.tipoMoliture) {
     case 1:
@@ -118,8 +172,8 @@ Selezione selezioneLotti(const Richiesta &r)
     const Selezione p = periodo(r);
     // One lot, one fee: a lot a fiscal receipt charged, and every lot of a producer paid by
     // receipt, are the receipts' to charge. The lot's own conditions are those that
-    // IX_Movimenti_DaFatturare holds its lots by, so that the month's lots to charge are read
-    // from it alone; the producers paid by receipt from IX_Produttori_ARicevuta.
+    // IX_Movimenti_MolitureDaFatturare holds its lots by, so that the month's lots to charge are
+    // read from it alone; the producers paid by receipt from IX_Produttori_ARicevuta.
     Selezione s;
     s.sql = QStringLiteral("SELECT ") + LettureFattura::campiLotto(campiLetti(r)) +
             (r.perFornitore
@@ -159,17 +213,19 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     // would be moved to fresh memory, page by page, at each growth of an array. Blocks of many
     // lots each, not a double-ended queue's few to a block: one allocation per thousand lots.
     constexpr std::size_t PerBlocco = 1024;
-    std::vector<std::vector<Lotto>> mese;
-    auto lottoLetto = [&mese](std::size_t i) -> Lotto & {
+    std::vector<std::vector<LottoMese>> mese;
+    auto lottoLetto = [&mese](std::size_t i) -> const LottoMese & {
         return mese[i / PerBlocco][i % PerBlocco];
     };
-    // Each lot's place among those read, behind its producer and lot number, with its supplier
-    // code: the sort moves these keys, not the lots.
+    Parole parole;
+    // The reference documents' numbers of the month's lots, one after the other.
+    QString numeriRiferimento;
+    // Each lot's place among those read, behind its producer and lot number: the sort moves
+    // these keys, not the lots.
     struct Posto
     {
         qint64 produttore, lotto;
         std::size_t indice;
-        std::optional<qint64> fornitore;
     };
     std::vector<Posto> ordine;
     // The registry is read beside the lots, on a connection of its own.
@@ -177,14 +233,35 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     {
         const Selezione s = selezioneLotti(r);
         const LettureFattura::CampiFacoltativi campi = campiLetti(r);
+        const bool perDdt = r.scelta.riferimenti == 0;
         db::Statement st = db.query(s.sql, s.parametri);
         while (st.next()) {
             if (mese.empty() || mese.back().size() == PerBlocco)
                 mese.emplace_back().reserve(PerBlocco);
-            const Lotto &l = mese.back().emplace_back(LettureFattura::lotto(st, campi));
-            const QVariant f = st.value(colonnaFornitore);
-            ordine.push_back({l.clienteId, l.nMovimento, ordine.size(),
-                              f.isNull() ? std::nullopt : std::optional(f.toLongLong())});
+            // Read as every reader of a lot reads it, then kept in short.
+            const Lotto l = LettureFattura::lotto(st, campi);
+            LottoMese &m = mese.back().emplace_back();
+            m.nMovimento = l.nMovimento;
+            m.clienteId = l.clienteId;
+            m.kgOlive = l.kgOlive;
+            m.kgOlio = l.kgOlio;
+            m.molenda = l.molenda;
+            m.sansa = l.sansa;
+            if (const QVariant f = st.value(colonnaFornitore); !f.isNull())
+                m.fornitore = f.toLongLong();
+            const QString &numero = perDdt ? l.nddtScarico : l.nbc;
+            m.dataRiferimento = perDdt ? l.dataScarico : l.dataEntrata;
+            m.inizioRiferimento = numeriRiferimento.size();
+            m.lunghezzaRiferimento = qint32(numero.size());
+            numeriRiferimento += numero;
+            m.tipoOlive = l.tipoOlive;
+            m.pagamento = parole.posto(l.pagamento);
+            m.sansaRitirata = parole.posto(l.sansaRitirata);
+            m.prov = parole.posto(l.prov);
+            m.codVenditore = parole.posto(l.codVenditore);
+            m.molituraFreddo = l.molituraFreddo;
+            m.psf = l.psf;
+            ordine.push_back({m.clienteId, m.nMovimento, ordine.size()});
         }
     }
     // A lot number is the lot's key: no two places tie.
@@ -213,14 +290,34 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
                 return FatturaMolitura::Fornitore{FUNZIONI::TestoNonNullo(st.value(1)),
                                                   FUNZIONI::TestoNonNullo(st.value(2))};
             });
+    // Each producer's lots made whole again in one list kept from producer to producer: its
+    // room, once grown to the largest producer's, is used over.
     LottiProduttore corrente;
     for (std::size_t k = 0; k < ordine.size();) {
         const qint64 codice = ordine[k].produttore;
         corrente.lotti.clear();
         corrente.fornitori.clear();
+        corrente.riferimenti.clear();
         for (; k < ordine.size() && ordine[k].produttore == codice; ++k) {
-            corrente.lotti.push_back(std::move(lottoLetto(ordine[k].indice)));
-            corrente.fornitori.push_back(ordine[k].fornitore);
+            const LottoMese &m = lottoLetto(ordine[k].indice);
+            Lotto &l = corrente.lotti.emplace_back();
+            l.nMovimento = m.nMovimento;
+            l.clienteId = m.clienteId;
+            l.tipoOlive = m.tipoOlive;
+            l.pagamento = parole.parola(m.pagamento);
+            l.kgOlive = m.kgOlive;
+            l.kgOlio = m.kgOlio;
+            l.molenda = m.molenda;
+            l.sansa = m.sansa;
+            l.sansaRitirata = parole.parola(m.sansaRitirata);
+            l.molituraFreddo = m.molituraFreddo;
+            l.psf = m.psf;
+            l.prov = parole.parola(m.prov);
+            l.codVenditore = parole.parola(m.codVenditore);
+            corrente.fornitori.push_back(m.fornitore);
+            corrente.riferimenti.push_back(
+                {QStringView(numeriRiferimento).mid(m.inizioRiferimento, m.lunghezzaRiferimento),
+                 m.dataRiferimento});
         }
         produttore(codice, corrente);
     }
@@ -353,12 +450,16 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
     // Each producer's lots come together, from which the references of all its invoices are
     // written once; then its groups are made contiguous, each keeping lot-number order.
     auto perProduttore = [&](qint64 codice, LottiProduttore &suoi) {
-        // Each producer comes once: its record is moved into the run at its first invoice and
-        // read from there by the invoices after it.
-        FatturaMolitura::Produttore *produttore = cerca(anagrafiche.produttori, codice);
-        std::optional<std::size_t> posto;
+        // Each producer comes once: its invoices name its place among the producers read, which
+        // the run keeps as they are.
+        const std::optional<std::size_t> posto = postoDi(anagrafiche.produttori, codice);
+        const FatturaMolitura::Produttore *produttore =
+            posto ? &anagrafiche.produttori[*posto].second : nullptr;
         const QString riferimenti =
-            produttore ? FatturaMolitura::riferimenti(suoi.lotti, r.scelta.riferimenti) : QString();
+            produttore && (r.scelta.riferimenti == 0 || r.scelta.riferimenti == 1)
+                ? FatturaMolitura::riferimenti(
+                      std::span<const FatturaMolitura::RiferimentoLotto>(suoi.riferimenti))
+                : QString();
         // Most producers' lots make one group, or groups already in order: nothing to move.
         LottiProduttore *gruppi = &suoi;
         const bool inOrdine =
@@ -418,25 +519,19 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
                 senza();
                 continue;
             }
-            if (!posto) {
-                // Room for every producer read, taken once: no growth moves the records.
-                if (p.produttori.empty())
-                    p.produttori.reserve(anagrafiche.produttori.size());
-                posto = p.produttori.size();
-                p.produttori.push_back(std::move(*produttore));
-                produttore = &p.produttori.back();
-            }
             p.fatture.push_back({std::move(f), *posto, numeri});
             ++n;
         }
     };
     leggiLotti(db, r, anagrafiche, perProduttore);
+    // The list moves whole: the places the invoices hold stay those of their producers.
+    p.produttori = std::move(anagrafiche.produttori);
     return p;
 }
 
 const FatturaMolitura::Produttore &Preparazione::produttore(std::size_t i) const
 {
-    return produttori.at(fatture.at(i).produttore);
+    return produttori.at(fatture.at(i).produttore).second;
 }
 
 DocumentoStampa Preparazione::documento(std::size_t i) const

@@ -60,8 +60,9 @@ struct Preparazione
     std::deque<FatturaPronta> fatture;
     int gruppi = 0;
     std::vector<std::pair<qint64, std::vector<qint64>>> senzaFattura;
-    // The addressees of the invoices as read with the lots, each once, in code order.
-    std::vector<FatturaMolitura::Produttore> produttori;
+    // The producers the run's lots name, as read with the lots, each once, in code order: the
+    // invoices' addressees among them. Kept as read, not moved into a list of their own.
+    std::vector<std::pair<qint64, FatturaMolitura::Produttore>> produttori;
     FatturaMolitura::Frantoio frantoio; // the mill, read once for the run
     QString serie;                      // the series printed after the number
 

@@ -420,12 +420,17 @@ namespace {
 // as a look-up by code matches it. Only the codes of `cercati` (sorted, each once) when given,
 // every code otherwise; each code's place in the sorted list marks it taken, no table of the
 // producers read is built to be searched. Stops, with what it has, once `fermo` is set.
+// `quanti`, when known, is how many rows the registry holds: room for all of them is taken
+// once, so that no growth moves the producers read into fresh memory, page by page.
 std::vector<std::pair<qint64, FatturaMolitura::Produttore>>
-scorriRegistro(db::Database &db, const std::vector<qint64> *cercati, const std::atomic_bool *fermo)
+scorriRegistro(db::Database &db, const std::vector<qint64> *cercati, const std::atomic_bool *fermo,
+               std::size_t quanti = 0)
 {
     std::vector<std::pair<qint64, FatturaMolitura::Produttore>> trovati;
     if (cercati)
         trovati.reserve(cercati->size());
+    else if (quanti > 0)
+        trovati.reserve(quanti);
     std::vector<char> preso(cercati ? cercati->size() : 0, 0);
     TestiRicorrenti ricorrenti;
     db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" ORDER BY p.rowid"));
@@ -507,14 +512,17 @@ RegistroInAnticipo::RegistroInAnticipo(db::Database &db)
     // Only a registry larger than a batch looks up code by code is worth a second reader; a
     // connection of its own cannot see the changes of a transaction this one has open, nor open
     // an archive held in memory.
-    if (db.inTransaction() || db.path().isEmpty() || db.path() == QLatin1String(":memory:") ||
-        db.scalar(QStringLiteral("SELECT MAX(rowid) FROM \"Produttori\"")).toLongLong() <=
-            qint64(ProduttoriPerCodice))
+    if (db.inTransaction() || db.path().isEmpty() || db.path() == QLatin1String(":memory:"))
+        return;
+    const qint64 righe =
+        db.scalar(QStringLiteral("SELECT MAX(rowid) FROM \"Produttori\"")).toLongLong();
+    if (righe <= qint64(ProduttoriPerCodice))
         return;
     try {
-        m_lettura = std::async(std::launch::async, [percorso = db.path(), fermo = &m_fermo] {
+        m_lettura = std::async(std::launch::async, [percorso = db.path(), fermo = &m_fermo,
+                                                    quanti = std::size_t(righe)] {
             auto lettore = db::Database::open(percorso, db::Database::OpenMode::ReadOnly);
-            return scorriRegistro(*lettore, nullptr, fermo);
+            return scorriRegistro(*lettore, nullptr, fermo, quanti);
         });
     } catch (const std::system_error &) {
         // No thread to be had: the registry is read after the lots, on this connection.
@@ -556,30 +564,37 @@ RegistroInAnticipo::produttori(db::Database &db, const std::vector<qint64> &codi
         // and tells of its own failure.
         return produttoriInOrdine(db, cercati);
     }
-    std::vector<std::pair<qint64, FatturaMolitura::Produttore>> trovati;
-    trovati.reserve(cercati.size());
+    // The producers asked for are kept where the registry holds them, moved up over those not
+    // asked for: no second list of tens of thousands of producers is made.
     std::vector<qint64> mancanti;
+    auto tenuto = registro.begin();
     auto r = registro.begin();
     for (qint64 codice : cercati) {
         r = std::lower_bound(r, registro.end(), codice,
                              [](const auto &a, qint64 c) { return a.first < c; });
-        if (r != registro.end() && r->first == codice)
-            trovati.emplace_back(codice, std::move(r->second));
-        else
+        if (r != registro.end() && r->first == codice) {
+            if (tenuto != r)
+                *tenuto = std::move(*r);
+            ++tenuto;
+            ++r;
+        } else {
             mancanti.push_back(codice);
+        }
     }
+    registro.erase(tenuto, registro.end());
     // A producer entered after the registry was read, which a lot read later may name (and
     // every code the registry does not hold): looked up on this connection.
     if (!mancanti.empty()) {
         auto altri = produttoriInOrdine(db, mancanti);
         if (!altri.empty()) {
-            const auto meta = trovati.insert(trovati.end(), std::make_move_iterator(altri.begin()),
-                                             std::make_move_iterator(altri.end()));
-            std::inplace_merge(trovati.begin(), meta, trovati.end(),
+            const auto meta =
+                registro.insert(registro.end(), std::make_move_iterator(altri.begin()),
+                                std::make_move_iterator(altri.end()));
+            std::inplace_merge(registro.begin(), meta, registro.end(),
                                [](const auto &a, const auto &b) { return a.first < b.first; });
         }
     }
-    return trovati;
+    return registro;
 }
 
 QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,

@@ -202,18 +202,22 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
     const QString freddo = CessioneSansa::rigaFreddo(molitura);
     const QString campagna = CessioneSansa::rigaCampagna(testo(p, "CampagnaOlearia"));
 
-    // The producers of the batch read together, not one statement per document.
+    // The producers of the batch read together, not one statement per document, in code order
+    // as the groups come: each group's producer is sought on from the last one found, and taken
+    // from the list as read, with no table of them built.
     std::vector<qint64> codici;
     codici.reserve(gruppi.size());
     for (const Gruppo &g : gruppi)
         codici.push_back(g.produttore);
-    auto anagrafica = LettureFattura::produttori(db, codici);
+    auto anagrafica = LettureFattura::produttoriInOrdine(db, codici);
+    auto prossimo = anagrafica.begin();
 
     for (Gruppo &g : gruppi) {
-        const auto trovato = anagrafica.find(g.produttore);
-        if (trovato == anagrafica.end())
+        prossimo = std::lower_bound(prossimo, anagrafica.end(), g.produttore,
+                                    [](const auto &a, qint64 c) { return a.first < c; });
+        if (prossimo == anagrafica.end() || prossimo->first != g.produttore)
             continue;
-        FatturaMolitura::Produttore *produttore = &*trovato;
+        FatturaMolitura::Produttore *produttore = &prossimo->second;
         const Tipo tipo = CessioneSansa::tipo(produttore->autofattura, produttore->piva,
                                               ricevutaAutofattura, CessioneSansa::Corsa::Periodo);
         if (tipo == Tipo::Nessuno || (tipo == Tipo::Fattura && !si(in.stampaFattureTerzi)) ||

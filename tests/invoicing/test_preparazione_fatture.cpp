@@ -12,6 +12,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -221,8 +222,10 @@ TEST(PreparazioneFatture, FattureDelloStessoProduttoreCondividonoIlDestinatario)
         r.perProvincia = perProvincia;
         const FM::Preparazione p = FM::prepara(a.db(), r);
         std::vector<qint64> codici;
-        for (const FatturaMolitura::Produttore &d : p.produttori)
-            codici.push_back(d.codice);
+        for (const auto &[codice, d] : p.produttori) {
+            EXPECT_EQ(d.codice, codice);
+            codici.push_back(codice);
+        }
         // Producer 30, not in the registry, addresses nothing.
         EXPECT_EQ(codici, (std::vector<qint64>{10, 20, 40}));
         std::map<qint64, int> perProduttore;
@@ -470,10 +473,34 @@ TEST(PreparazioneFatture, LottiScelti_AiMarginiDelleCondizioni)
     }
 }
 
+// The columns a statement reads from the lots' table itself, as the engine's program for it
+// shows them (a field the index lacks is read from the lot's row, one look-up per lot): the
+// cursor opened on the table's root page, and every column read through it.
+QStringList campiDallaTabella(db::Database &db, const FM::Selezione &s)
+{
+    const qint64 radice =
+        db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND "
+                                 "name = 'Movimenti'"))
+            .toLongLong();
+    db::Statement st = db.query(QStringLiteral("EXPLAIN ") + s.sql, s.parametri);
+    std::optional<qint64> cursore;
+    QStringList letti;
+    // Columns: addr, opcode, p1, p2, p3, p4, p5, comment.
+    while (st.next()) {
+        const QString op = st.value(1).toString();
+        if (op == QLatin1String("OpenRead") && st.value(3).toLongLong() == radice)
+            cursore = st.value(2).toLongLong();
+        else if (cursore && op == QLatin1String("Column") && st.value(2).toLongLong() == *cursore)
+            letti << QStringLiteral("colonna %1").arg(st.value(3).toLongLong());
+    }
+    return letti;
+}
+
 // The run's statement, for every kind of milling, with and without one producer, split or not:
 // it seeks the lots still to charge of its kind and days in the index that holds only those
 // (one producer's run, his days by his code), and the producers paid by receipt in theirs,
-// scanning neither table.
+// scanning neither table; a month's run reads no field from the lots' wide rows, every one of
+// them (the pomace's hand-over payment too) comes from the index.
 TEST(PreparazioneFatture, LettiDallIndiceDeiLottiDaFatturare)
 {
     ArchivioFatture a;
@@ -497,11 +524,12 @@ TEST(PreparazioneFatture, LettiDallIndiceDeiLottiDaFatturare)
                 if (unProduttore)
                     EXPECT_TRUE(testo.contains(QStringLiteral("ClienteID=? AND Data Molitura>? "
                                                               "AND Data Molitura<?")) ||
-                                testo.contains(QStringLiteral("IX_Movimenti_DaFatturare")))
+                                testo.contains(QStringLiteral("IX_Movimenti_MolitureDaFatturare")))
                         << testo.toStdString();
                 else
                     EXPECT_TRUE(piano.contains(QStringLiteral(
-                        "SEARCH m USING INDEX IX_Movimenti_DaFatturare (<expr>=? AND <expr>=? "
+                        "SEARCH m USING INDEX IX_Movimenti_MolitureDaFatturare (<expr>=? AND "
+                        "<expr>=? "
                         "AND Data Molitura>? AND Data Molitura<?)")))
                         << testo.toStdString();
                 EXPECT_TRUE(testo.contains(QStringLiteral("USING INDEX IX_Produttori_ARicevuta")))
@@ -510,6 +538,9 @@ TEST(PreparazioneFatture, LettiDallIndiceDeiLottiDaFatturare)
                     EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&
                                  !riga.contains(QStringLiteral("INDEX")))
                         << testo.toStdString();
+                if (!unProduttore) {
+                    EXPECT_EQ(campiDallaTabella(a.db(), s), QStringList()) << testo.toStdString();
+                }
             }
 }
 
@@ -740,3 +771,101 @@ TEST(PreparazioneFatture, RegistroLettoAccantoAiLottiComeSuUnaConnessione)
 }
 
 } // namespace
+
+// The figures of a month's invoices as stored and printed, to the last bit of each quantity: a
+// group's quantities are summed in lot-number order, whatever order the lots were milled or are
+// read in. Producer 50's kind-A lots (numbers 61, 63, 65, 67, between his kind-B lots) were
+// milled in the order 63, 67, 61, 65: summed in that order their olives make
+// 104.62499999999999 kg, in lot order 104.625, whose fee at 0.12 is 12.555, rounded up to 12.56.
+// A lot whose pomace a hand-over document paid leaves it out of the pomace row. The month's
+// edges: a lot milled on its last evening is in, one milled at midnight after it and one the
+// evening before it are not; a lot a fiscal receipt charged is not; a producer code naming no
+// producer gives no invoice.
+TEST(PreparazioneFatture, SommeInOrdineDiLottoFinoAlCentesimo)
+{
+    ArchivioFatture a;
+    a.produttore(50, QStringLiteral("ROSSI"));
+    struct Lotto
+    {
+        qint64 n, cliente;
+        const char *molitura, *pagamento;
+        double olive, molenda, sansa;
+        int tipo;
+        qint64 ricevuta;
+        const char *cessione;
+    };
+    const Lotto lotti[] = {
+        {61, 50, "2016-11-03", "DENARO", 100.1, 0, 10.1, 0, 0, "NO"},
+        {63, 50, "2016-11-01", "DENARO", 4.2, 0, 0.2, 0, 0, "NO"},
+        {65, 50, "2016-11-30 18:00:00", "DENARO", 0.3, 0, 0.3, 0, 0, "NO"},
+        {67, 50, "2016-11-02", "DENARO", 0.025, 0, 0.1, 0, 0, "NO"},
+        // The other olive kind, paid in oil: a second invoice of the same producer; lot 64's
+        // pomace was paid by a hand-over document.
+        {62, 50, "2016-11-04", "NATURA", 10, 0.1, 1, 1, 0, "NO"},
+        {64, 50, "2016-11-05", "NATURA", 10, 0.2, 2, 1, 0, "SI"},
+        {66, 50, "2016-11-06", "NATURA", 10, 0.3, 3, 1, 0, "NO"},
+        // Outside the month, or charged by a receipt.
+        {68, 50, "2016-12-01 00:00:00", "DENARO", 1000, 0, 0, 0, 0, "NO"},
+        {69, 50, "2016-10-31 23:59:00", "DENARO", 1000, 0, 0, 0, 0, "NO"},
+        {70, 50, "2016-11-10", "DENARO", 1000, 0, 0, 0, 9, "NO"},
+        // A code the registry does not hold.
+        {71, 55, "2016-11-10", "DENARO", 1000, 0, 0, 0, 0, "NO"},
+    };
+    for (const Lotto &l : lotti)
+        a.db().execute("INSERT INTO \"Movimenti\" (\"NMovimento\", \"ClienteID\", "
+                       "\"Data Molitura\", \"Pagamento\", \"Kg Olive\", \"Kg Olio\", \"Molenda\", "
+                       "\"Sansa\", \"TipoOlive\", \"Sansa Ritirata\", \"Stato\", "
+                       "\"FATTURAMOLITURA\", \"IDRicevutaFiscale\", \"FATTURACESSIONESANSA\") "
+                       "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 'NO', 'MOLITO', 'NO', ?, ?)",
+                       {l.n, l.cliente, QString::fromLatin1(l.molitura),
+                        QString::fromLatin1(l.pagamento), l.olive, l.molenda, l.sansa, l.tipo,
+                        l.ricevuta, QString::fromLatin1(l.cessione)});
+    // The fixture holds what it says: the milling order sums to another figure.
+    EXPECT_EQ(((4.2 + 0.025) + 100.1) + 0.3, 104.62499999999999);
+    EXPECT_EQ(((100.1 + 4.2) + 0.3) + 0.025, 104.625);
+
+    FM::Richiesta r = novembre(a, 1);
+    r.scelta.dettaglio = true;
+    r.prezzi.prezzoOliveB = 0.15;
+    r.prezzi.prezzoMolenda = 4;
+    r.prezzi.prezzoMolendaB = 5;
+    r.prezzi.prezzoSansa = 0.02;
+    r.prezzi.rigaSansaSempre = true;
+    FM::Preparazione p = FM::prepara(a.db(), r);
+    ASSERT_EQ(p.fatture.size(), 2u);
+    EXPECT_EQ(p.fatture[0].lotti, (std::vector<qint64>{61, 63, 65, 67}));
+    EXPECT_EQ(p.fatture[1].lotti, (std::vector<qint64>{62, 64, 66}));
+    ASSERT_EQ(p.senzaFattura.size(), 1u);
+    EXPECT_EQ(p.senzaFattura[0], (std::pair<qint64, std::vector<qint64>>{55, {71}}));
+
+    const DocumentoStampa d0 = p.documento(0);
+    EXPECT_EQ(d0.Quantita[1], QStringLiteral("104,625"));
+    EXPECT_EQ(d0.Quantita[4], QStringLiteral("10,7"));
+    EXPECT_EQ(d0.DESCRIZIONE[9], QStringLiteral("OLIVE MOLITE: 104,625 KG "));
+    const DocumentoStampa d1 = p.documento(1);
+    EXPECT_EQ(d1.Quantita[3], QStringLiteral("0,6"));
+    EXPECT_EQ(d1.Quantita[4], QStringLiteral("4"));
+
+    const FM::Esito e = FM::riserva(a.db(), p);
+    ASSERT_EQ(e.memorizzate.size(), 2u);
+    struct Memorizzata
+    {
+        double quantita1, quantita3, quantita4, imponibile;
+    };
+    // 104.625 x 0.12 = 12.555 -> 12.56, 10.7 x 0.02 = 0.214 -> 0.21: 12.77. In oil, summed in
+    // lot order (0.1 + 0.2) + 0.3 = 0.6000000000000001 kg at 5 = 3, pomace 4 x 0.02 = 0.08.
+    const Memorizzata attese[] = {{104.625, 0, 10.7, 12.77}, {0, (0.1 + 0.2) + 0.3, 4, 3.08}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        db::Statement st = a.db().query(
+            QStringLiteral("SELECT COALESCE(\"Quantita1\", 0), COALESCE(\"Quantita3\", 0), "
+                           "COALESCE(\"Quantita4\", 0), \"TotImponibile\" FROM "
+                           "\"FattureMolitura\" WHERE \"ID\" = ?"),
+            {e.id[i]});
+        ASSERT_TRUE(st.next());
+        EXPECT_EQ(st.value(0).toDouble(), attese[i].quantita1);
+        EXPECT_EQ(st.value(1).toDouble(), attese[i].quantita3);
+        EXPECT_EQ(st.value(2).toDouble(), attese[i].quantita4);
+        EXPECT_DOUBLE_EQ(st.value(3).toDouble(), attese[i].imponibile);
+    }
+}

@@ -180,6 +180,25 @@ protected:
 const QString Definitiva =
     QStringLiteral("La stampa delle autofatture cessione sansa è definitiva ?");
 
+// A producer code the registry does not hold, between others, gives no document; each
+// document after it is still addressed to its own producer, with his own lots.
+TEST_F(AutofattureSansaProva, CodiceSenzaProduttoreNonSpostaIDestinatari)
+{
+    a.db().execute(QStringLiteral("DELETE FROM Produttori WHERE Codice IN (2, 3)"));
+    const AutofattureSansa::Preparazione p =
+        AutofattureSansa::prepara(a.db(), ingressi(), a.parametri());
+    EXPECT_EQ(p.gruppi, 5);
+    std::vector<qint64> codici;
+    for (const AutofattureSansa::Pronto &d : p.documenti) {
+        EXPECT_EQ(d.produttore.codice, d.documento.produttore);
+        EXPECT_EQ(d.produttore.piva,
+                  QStringLiteral("0") + QString(10, QChar(char16_t(u'0' + d.produttore.codice))));
+        EXPECT_EQ(d.lotti.front(), d.produttore.codice * 10);
+        codici.push_back(d.documento.produttore);
+    }
+    EXPECT_EQ(codici, (std::vector<qint64>{1, 4}));
+}
+
 // Yes stores what was printed and marks exactly those lots; the receipt between two
 // self-invoices takes no number; lots paid by a receipt or already marked are left alone.
 TEST_F(AutofattureSansaProva, SiMemorizzaQuantoStampato)

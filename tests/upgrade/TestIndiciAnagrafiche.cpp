@@ -67,8 +67,9 @@ TEST(IndiciAnagrafiche, UnArchivioCheNonLiHaLiRiceveAllAperturaConIDatiComErano)
 }
 
 // Archives made with earlier indexes (the milling invoices' before it carried the fiscal receipt,
-// then over every lot of a period; the fiscal receipts' over every lot of a period; the
-// producers' code and name before it carried the address): the opening drops them and makes
+// then over every lot of a period, then without the pomace's hand-over payment; the fiscal
+// receipts' over every lot of a period; the producers' code and name before it carried the
+// address): the opening drops them and makes
 // their replacement, once, and leaves the rows as they were.
 TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
 {
@@ -80,10 +81,13 @@ TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
     const Sostituito casi[] = {
         {"CREATE INDEX \"IX_Movimenti_FatturazioneMolitura\" ON \"Movimenti\" (\"Data Molitura\", "
          "\"Stato\", \"ClienteID\")",
-         "IX_Movimenti_DaFatturare"},
+         "IX_Movimenti_MolitureDaFatturare"},
         {"CREATE INDEX \"IX_Movimenti_FatturazioneMese\" ON \"Movimenti\" (\"Data Molitura\", "
          "\"Stato\", \"Pagamento\", \"FATTURAMOLITURA\", \"IDRicevutaFiscale\", \"ClienteID\")",
-         "IX_Movimenti_DaFatturare"},
+         "IX_Movimenti_MolitureDaFatturare"},
+        {"CREATE INDEX \"IX_Movimenti_DaFatturare\" ON \"Movimenti\" (\"Data Molitura\", "
+         "\"ClienteID\", \"TipoOlive\", \"Pagamento\", \"Sansa\", \"Sansa Ritirata\")",
+         "IX_Movimenti_MolitureDaFatturare"},
         {"CREATE INDEX \"IX_Movimenti_RicevuteFiscali\" ON \"Movimenti\" (\"Data Molitura\", "
          "\"Stato\", \"IDRICEVUTAFISCALE\", \"ClienteID\", \"Pagamento\", \"TipoOlive\", "
          "\"Kg Olive\", \"Molenda\", \"FATTURACESSIONESANSA\", \"Sansa Ritirata\", \"Sansa\")",
@@ -110,6 +114,7 @@ TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
         const QStringList indici = indiciDi(*d);
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemolitura")));
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemese")));
+        EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_dafatturare")));
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_ricevutefiscali")));
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_produttori_codicenominativo")));
         EXPECT_TRUE(indici.contains(QString::fromUtf8(c.nuovo).toLower()));

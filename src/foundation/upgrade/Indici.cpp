@@ -55,13 +55,15 @@ const std::vector<DefIndice> &Indici443()
         // The milling invoices of a period: only the lots still to charge (done with, on no
         // invoice nor fiscal receipt, paid in money or oil), by cold milling and pressed pomace
         // (the kind of milling a run picks), then milling date, with every field the batch
-        // reads, so that a month's run seeks its kind's days and reads its lots from the index
-        // alone. The batch's WHERE states these same conditions word for word.
-        {"IX_Movimenti_DaFatturare",
+        // reads, the pomace's hand-over payment included, so that a month's run seeks its kind's
+        // days and reads its lots from the index alone, never a lot's wide row. The batch's
+        // WHERE states these same conditions word for word.
+        {"IX_Movimenti_MolitureDaFatturare",
          "Movimenti",
          {"Data Molitura", "ClienteID", "TipoOlive", "Pagamento", "Kg Olive", "Kg Olio", "Molenda",
           "Sansa", "Sansa Ritirata", "Prov", "CodVenditoreOlive", "NBC", "Data Entrata",
-          "NDDTSCARICO", "Data Scarico", "MolituraFreddo", "PSF"},
+          "NDDTSCARICO", "Data Scarico", "MolituraFreddo", "PSF", "FATTURACESSIONESANSA",
+          "IDRICEVUTAPRODUTTORE"},
          false,
          {},
          {QStringLiteral("COALESCE(\"MolituraFreddo\", 0) <> 0"),
@@ -524,6 +526,8 @@ const QStringList &IndiciDismessi443()
         QStringLiteral("IX_DocVarie_DataDoc"),
         // The pomace payment batch's index before it carried the invoice and receipt links.
         QStringLiteral("IX_Movimenti_SansaDaPagare"),
+        // The milling invoices' index before it carried the pomace's hand-over payment.
+        QStringLiteral("IX_Movimenti_DaFatturare"),
     };
     return nomi;
 }
