@@ -447,55 +447,54 @@ void leggiSansa(db::Database &db, const QDate &dal, const QDate &al, const Sansa
     }
 }
 
-// A subject from the row `st` stands on: its code, service code, names (of a person, or a
-// company's), plant and VAT number, from column `primo` on in that order.
-RecordSian::Soggetto soggettoDi(const db::Statement &st, bool persona, int primo = 0)
+// A value packed by db::ValoriImpacchettati as the database layer reads it.
+QVariant comeLetto(const db::ValoreColonna &v)
 {
-    RecordSian::Soggetto s;
-    s.codice = static_cast<qint32>(st.value(primo).toLongLong());
-    s.codiceSoggettoSian = st.value(primo + 1);
-    if (persona) {
-        s.cognome = FUNZIONI::TestoNonNullo(st.value(primo + 2));
-        s.nome = FUNZIONI::TestoNonNullo(st.value(primo + 3));
-    } else {
-        s.ragioneSociale = FUNZIONI::TestoNonNullo(st.value(primo + 2));
+    switch (v.tipo) {
+    case db::ValoreColonna::Tipo::Intero:
+        return QVariant(qlonglong(v.intero));
+    case db::ValoreColonna::Tipo::Reale:
+        return QVariant(v.reale);
+    case db::ValoreColonna::Tipo::Testo:
+        return QVariant(QString::fromUtf8(v.testo.data(), v.testo.size()));
+    case db::ValoreColonna::Tipo::Blob:
+        return QVariant(QByteArray(v.testo.data(), v.testo.size()));
+    case db::ValoreColonna::Tipo::Nullo:
+        break;
     }
-    s.stabilimento = FUNZIONI::TestoNonNullo(st.value(primo + 5)).trimmed();
-    s.piva = st.value(primo + 6);
-    return s;
+    return {};
 }
 
-// The subjects of the four registries as the writers ask for them, each read from the archive
-// the first time a day names it and kept until the day is over (dimentica): a run holds the
-// subjects of one day, not the registries, whose producers grow with the seasons kept.
-//
-// A code is what the whole registry read in table order would file the row under (its value as
-// a whole number cut to 32 bits, 0 for none or a text), the first row of a code winning: one
-// indexed read of the rows stored with that very whole number, against the few rows stored
-// otherwise (a text, a fraction, a number past 32 bits), which are read once per run and kept.
+// The subjects of the four registries as the writers ask for them. Each registry is read once
+// per run, in table order, and kept packed: the first row of each code (its value as a whole
+// number cut to 32 bits), with the few values the writers read as the engine holds them, a
+// few dozen bytes a subject instead of a subject's variants and texts. A subject is made when a
+// day first names it and kept until the day is over (dimentica).
 class SoggettiDelGiorno : public RecordSian::FonteSoggetti
 {
 public:
     explicit SoggettiDelGiorno(db::Database &db)
-        : m_db(db)
     {
         for (std::size_t i = 0; i < m_registri.size(); ++i) {
             Registro &r = m_registri[i];
             r.persona = Definizioni[i].persona;
-            r.lettura = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE Codice = ? ORDER BY rowid "
-                                       "LIMIT 1")
-                            .arg(QLatin1String(Definizioni[i].colonne),
-                                 QLatin1String(Definizioni[i].tabella));
-            db::Statement st(
-                db, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE typeof(Codice) <> 'integer' OR "
-                                   "Codice NOT BETWEEN -2147483648 AND 2147483647 ORDER BY rowid")
-                        .arg(QLatin1String(Definizioni[i].colonne),
-                             QLatin1String(Definizioni[i].tabella)));
+            db::Statement st(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                     .arg(QLatin1String(Definizioni[i].colonne),
+                                          QLatin1String(Definizioni[i].tabella)));
             while (st.next()) {
-                RecordSian::Soggetto s = soggettoDi(st, r.persona, 1);
-                // The first row of a code wins.
-                r.altri.try_emplace(s.codice, st.value(0).toLongLong(), std::move(s));
+                r.indice.push_back({static_cast<qint32>(st.value(0).toLongLong()),
+                                    static_cast<quint32>(r.valori.fine())});
+                for (int c = 1; c <= Valori; ++c)
+                    r.valori.aggiungi(st.value(c));
             }
+            // By code, the first row of each code kept.
+            std::stable_sort(r.indice.begin(), r.indice.end(),
+                             [](const Voce &a, const Voce &b) { return a.codice < b.codice; });
+            r.indice.erase(
+                std::unique(r.indice.begin(), r.indice.end(),
+                            [](const Voce &a, const Voce &b) { return a.codice == b.codice; }),
+                r.indice.end());
+            r.indice.shrink_to_fit();
         }
     }
 
@@ -504,25 +503,31 @@ public:
         Registro &r = m_registri[static_cast<std::size_t>(registro)];
         const auto letto = r.letti.find(codice);
         if (letto != r.letti.end())
-            return letto->second ? &*letto->second : nullptr;
-        std::optional<RecordSian::Soggetto> trovato;
-        qint64 rowid = 0;
-        {
-            db::Statement st(m_db, r.lettura, {codice});
-            if (st.next()) {
-                rowid = st.value(0).toLongLong();
-                trovato = soggettoDi(st, r.persona, 1);
-            }
+            return &letto->second;
+        const auto it = std::lower_bound(r.indice.begin(), r.indice.end(), codice,
+                                         [](const Voce &v, qint32 c) { return v.codice < c; });
+        if (it == r.indice.end() || it->codice != codice)
+            return nullptr;
+        std::array<db::ValoreColonna, Valori> v;
+        r.valori.leggi(static_cast<qsizetype>(it->posto), v.data(), Valori);
+        // As the registry's columns read: the service code, the names (a person's, or a
+        // company's), an empty column, the plant, the VAT number.
+        RecordSian::Soggetto s;
+        s.codice = codice;
+        s.codiceSoggettoSian = comeLetto(v[0]);
+        if (r.persona) {
+            s.cognome = FUNZIONI::TestoNonNullo(comeLetto(v[1]));
+            s.nome = FUNZIONI::TestoNonNullo(comeLetto(v[2]));
+        } else {
+            s.ragioneSociale = FUNZIONI::TestoNonNullo(comeLetto(v[1]));
         }
-        const auto altro = r.altri.find(codice);
-        if (altro != r.altri.end() && (!trovato || altro->second.first < rowid))
-            trovato = altro->second.second;
-        // Kept by node: what was given stays where it is as other codes are read.
-        const auto messo = r.letti.emplace(codice, std::move(trovato)).first;
-        return messo->second ? &*messo->second : nullptr;
+        s.stabilimento = FUNZIONI::TestoNonNullo(comeLetto(v[4])).trimmed();
+        s.piva = comeLetto(v[5]);
+        // Kept by node: what was given stays where it is as other codes are asked for.
+        return &r.letti.emplace(codice, std::move(s)).first->second;
     }
 
-    // Forgets the subjects read: nothing given before may be used after.
+    // Forgets the subjects made: nothing given before may be used after.
     void dimentica()
     {
         for (Registro &r : m_registri)
@@ -530,6 +535,8 @@ public:
     }
 
 private:
+    // The values kept of each subject, after its code.
+    static constexpr int Valori = 6;
     struct Definizione
     {
         const char *tabella;
@@ -546,17 +553,19 @@ private:
          false},
         {"Sansifici", "Codice, CodiceSoggettoSIAN, RagioneS, NULL, NULL, NULL, NULL", false},
     };
+    struct Voce
+    {
+        qint32 codice;
+        quint32 posto; // its values' offset
+    };
     struct Registro
     {
         bool persona = false;
-        QString lettura;
-        // The rows whose code is not stored as a whole number of 32 bits, by the code they
-        // read as: the first one's rowid and subject.
-        std::unordered_map<qint32, std::pair<qint64, RecordSian::Soggetto>> altri;
-        // The codes asked for this day, with what was found.
-        std::unordered_map<qint32, std::optional<RecordSian::Soggetto>> letti;
+        std::vector<Voce> indice; // by code
+        db::ValoriImpacchettati valori;
+        // The subjects the day has named.
+        std::unordered_map<qint32, RecordSian::Soggetto> letti;
     };
-    db::Database &m_db;
     std::array<Registro, 4> m_registri;
 };
 
@@ -798,12 +807,18 @@ bool RecordGiorno::prima(const Voce &a, const Voce &b, const std::vector<QString
     if (a.oraLunga < 0 && b.oraLunga < 0) {
         if (a.ora != b.ora)
             return a.ora < b.ora;
-        return a.numero < b.numero;
+    } else {
+        const auto testo = [&oreLunghe](const Voce &v) {
+            return v.oraLunga < 0 ? oraDi(v.ora) : oreLunghe[static_cast<std::size_t>(v.oraLunga)];
+        };
+        const QString oraA = testo(a), oraB = testo(b);
+        if (oraA != oraB)
+            return oraA < oraB;
     }
-    const auto testo = [&oreLunghe](const Voce &v) {
-        return v.oraLunga < 0 ? oraDi(v.ora) : oreLunghe[static_cast<std::size_t>(v.oraLunga)];
-    };
-    return primaDi(a.giorno, testo(a), a.numero, b.giorno, testo(b), b.numero);
+    if (a.numero != b.numero)
+        return a.numero < b.numero;
+    // The order they were written in.
+    return a.inizio < b.inizio;
 }
 
 void RecordGiorno::aggiungi(Record &&r)
@@ -811,12 +826,13 @@ void RecordGiorno::aggiungi(Record &&r)
     const TracciatiSian::Riga &v = r.riga();
     const QString ora = testoOra(v[iOra]);
     const auto [corta, inNumero] = oraCorta(ora);
-    const qsizetype prima = m_valori.fine();
+    const qsizetype partenza = m_valori.fine();
     Voce voce{v[iData].toDate().toJulianDay(),
               corta,
               v[iNumero].toLongLong(),
-              m_scritti + prima,
+              m_scritti + partenza,
               0,
+              -1,
               -1,
               -1};
     if (!inNumero) {
@@ -834,19 +850,43 @@ void RecordGiorno::aggiungi(Record &&r)
     }
     for (const QVariant &x : v)
         m_valori.aggiungi(x);
-    voce.lunghezza = static_cast<qint32>(m_valori.fine() - prima);
+    voce.lunghezza = static_cast<qint32>(m_valori.fine() - partenza);
     m_voci.push_back(voce);
     if (m_valori.fine() < ValoriInMemoria || m_fileGuasto)
         return;
-    // A busy day: the values so far go to the file, whose bytes come before those in memory.
+    // A busy day: the values in memory go to the file as a block of their own, in numbering
+    // order, so that the numbered records are read back from each block in the order it holds
+    // them. Equal keys keep their writing order, and every offset stays above those of the
+    // blocks before.
     if (!m_file) {
         m_file = std::make_unique<QTemporaryFile>();
         m_fileGuasto = !m_file->open();
     }
+    std::vector<std::size_t> ordine(m_voci.size() - m_primaInMemoria);
+    for (std::size_t i = 0; i < ordine.size(); ++i)
+        ordine[i] = m_primaInMemoria + i;
+    std::sort(ordine.begin(), ordine.end(), [this](std::size_t a, std::size_t b) {
+        return prima(m_voci[a], m_voci[b], m_oreLunghe);
+    });
     const QByteArrayView dati = m_valori.dati();
+    QByteArray blocco;
+    blocco.reserve(dati.size());
+    std::vector<qint64> posti(ordine.size());
+    for (std::size_t k = 0; k < ordine.size(); ++k) {
+        const Voce &scritta = m_voci[ordine[k]];
+        posti[k] = m_scritti + blocco.size();
+        blocco.append(dati.data() + (scritta.inizio - m_scritti), scritta.lunghezza);
+    }
     if (!m_fileGuasto && m_file->seek(m_scritti) &&
-        m_file->write(dati.data(), dati.size()) == dati.size()) {
-        m_scritti += dati.size();
+        m_file->write(blocco.constData(), blocco.size()) == blocco.size()) {
+        const auto numero = static_cast<qint32>(m_blocchi.size());
+        for (std::size_t k = 0; k < ordine.size(); ++k) {
+            m_voci[ordine[k]].inizio = posti[k];
+            m_voci[ordine[k]].blocco = numero;
+        }
+        m_blocchi.push_back({m_scritti, m_scritti + blocco.size()});
+        m_scritti += blocco.size();
+        m_primaInMemoria = m_voci.size();
         m_valori.svuota();
     } else {
         // Nothing is lost: the values stay in memory, after the bytes already written.
@@ -861,6 +901,8 @@ void RecordGiorno::svuota()
     m_oreLunghe.clear();
     m_valori.svuota();
     m_scritti = 0;
+    m_blocchi.clear();
+    m_primaInMemoria = 0;
     m_fileGuasto = false;
     if (m_file)
         m_file->resize(0);
@@ -868,9 +910,10 @@ void RecordGiorno::svuota()
 
 void RecordGiorno::numera(qint32 primo, qint32 &id)
 {
-    // Added in writing order, so a stable sort keeps it among equal keys.
-    std::stable_sort(m_voci.begin(), m_voci.end(),
-                     [this](const Voce &a, const Voce &b) { return prima(a, b, m_oreLunghe); });
+    // A sort in place: among equal keys the writing order, which `prima` reads from the values'
+    // offsets, where a stable sort would take a copy of the keys.
+    std::sort(m_voci.begin(), m_voci.end(),
+              [this](const Voce &a, const Voce &b) { return prima(a, b, m_oreLunghe); });
     m_primo = primo;
     m_primoId = id;
     id += static_cast<qint32>(m_voci.size());
@@ -882,7 +925,14 @@ void RecordGiorno::perOgni(
     std::vector<db::ValoreColonna> valori(static_cast<std::size_t>(Colonne));
     TracciatiSian::Riga nome(static_cast<std::size_t>(Colonne));
     QStringList nominati;
-    QByteArray letti;
+    // Each block of the file read forward a piece at a time: its records come in its order.
+    struct Lettura
+    {
+        qint64 inizio = 0, fine = 0;
+        QByteArray dati;
+    };
+    constexpr qint64 Pezzo = 64 * 1024;
+    std::vector<Lettura> letture(m_blocchi.size());
     if (m_file && m_scritti > 0)
         m_file->flush();
     qint32 id = m_primoId;
@@ -892,15 +942,24 @@ void RecordGiorno::perOgni(
         if (id == m_primoId || v.giorno != giorno)
             numero = m_primo;
         giorno = v.giorno;
-        if (v.inizio >= m_scritti) {
+        if (v.blocco < 0) {
             m_valori.leggi(v.inizio - m_scritti, valori.data(), Colonne);
         } else {
-            letti.resize(v.lunghezza);
-            if (!m_file->seek(v.inizio) || m_file->read(letti.data(), v.lunghezza) != v.lunghezza)
-                throw std::runtime_error(
-                    "I valori del giorno non si rileggono dal file temporaneo: " +
-                    m_file->errorString().toStdString());
-            db::ValoriImpacchettati::leggi(letti.constData(), valori.data(), Colonne);
+            Lettura &l = letture[static_cast<std::size_t>(v.blocco)];
+            if (v.inizio < l.inizio || v.inizio + v.lunghezza > l.fine) {
+                const qint64 quanti =
+                    std::min(std::max<qint64>(Pezzo, v.lunghezza),
+                             m_blocchi[static_cast<std::size_t>(v.blocco)].second - v.inizio);
+                l.dati.resize(quanti);
+                if (!m_file->seek(v.inizio) || m_file->read(l.dati.data(), quanti) != quanti)
+                    throw std::runtime_error(
+                        "I valori del giorno non si rileggono dal file temporaneo: " +
+                        m_file->errorString().toStdString());
+                l.inizio = v.inizio;
+                l.fine = v.inizio + quanti;
+            }
+            db::ValoriImpacchettati::leggi(l.dati.constData() + (v.inizio - l.inizio),
+                                           valori.data(), Colonne);
         }
         valori[iId] = {db::ValoreColonna::Tipo::Intero, id, 0, {}};
         valori[iNumero] = {db::ValoreColonna::Tipo::Intero, numero, 0, {}};

@@ -244,6 +244,7 @@ private:
         qint32 lunghezza;
         qint32 oraLunga = -1; // its entry in m_oreLunghe, -1 for none
         qint32 problemi = -1; // its entry in m_problemi, -1 for none
+        qint32 blocco = -1;   // its block of the file, -1 while in memory
     };
     // A record with problems: its day and code, which name it, and its problems described.
     struct Problemi
@@ -251,16 +252,20 @@ private:
         QVariant data, codice;
         QStringList descritti;
     };
+    // The numbering order: day, time, provisional number, then the order they were written in.
     static bool prima(const Voce &a, const Voce &b, const std::vector<QString> &oreLunghe);
     std::vector<Voce> m_voci;
     std::vector<Problemi> m_problemi;
     std::vector<QString> m_oreLunghe;
     // The values of the day's last records; those before them, past a busy day's first
-    // megabytes, wait in a temporary file (m_scritti bytes), so that the values a day holds in
+    // megabytes, wait in a temporary file (m_scritti bytes, in blocks each written in numbering
+    // order, so that they are read back forward), so that the values a day holds in
     // memory do not grow with the day.
     db::ValoriImpacchettati m_valori;
     std::unique_ptr<QTemporaryFile> m_file;
     qint64 m_scritti = 0;
+    std::vector<std::pair<qint64, qint64>> m_blocchi; // each block's start and end in the file
+    std::size_t m_primaInMemoria = 0;                 // the first record whose values are here
     bool m_fileGuasto = false; // the file could not be written: the values stay in memory
     qint32 m_primo = 1, m_primoId = 1;
 };
