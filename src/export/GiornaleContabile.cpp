@@ -1378,6 +1378,10 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
         e.errore = messaggioSenzaConto(c.senzaConto);
         return e;
     }
+    // The marks of a season's documents change pages of every document table: held to the
+    // engine's own page cache, the changed pages past it go to the file before the commit
+    // instead of the memory growing with the documents marked.
+    const db::CacheContenuta cache(db);
     CoppiaFile file(rq.percorsoTestate, rq.percorsoRighe);
     if (!c.documenti.empty()) {
         const QString errore = file.prendi(c);
