@@ -393,7 +393,8 @@ int registraSoggetti(unsigned, void *, void *p, void *)
 // The subject preparation on the raw API: the setting, then in one transaction the staging
 // table emptied and each register's unsent subjects staged by the program's own statement
 // (the company, the kind, whether the VAT number is sent, the table), then every staged row
-// read back once, each value converted as the database layer does.
+// read back once, each value taken as the engine holds it (its type, then its number or its
+// text's bytes), as the program reads them.
 void soggettiGrezzi(sqlite3 *h, bench::StatementiGrezzi &grezzi)
 {
     const char *const tabelle[][2] = {
@@ -410,7 +411,19 @@ void soggettiGrezzi(sqlite3 *h, bench::StatementiGrezzi &grezzi)
     const QStringList &colonne = TracciatiSian::colonne(TracciatiSian::Tracciato::Anagrafiche);
     const QByteArray sql = "SELECT " + colonne.join(QStringLiteral(", ")).toUtf8() +
                            " FROM temp.SianAnagrafiche ORDER BY rowid";
-    pozzo = pozzo + grezzi.corri(sql.constData()).isNull();
+    bench::QueryGrezza q(h, sql.constData());
+    while (q.next())
+        for (int c = 0; c < q.columnCount(); ++c) {
+            const int tipo = sqlite3_column_type(q.handle(), c);
+            if (tipo == SQLITE_INTEGER)
+                pozzo = pozzo + double(sqlite3_column_int64(q.handle(), c));
+            else if (tipo == SQLITE_FLOAT)
+                pozzo = pozzo + sqlite3_column_double(q.handle(), c);
+            else if (tipo != SQLITE_NULL) {
+                const unsigned char *testo = sqlite3_column_text(q.handle(), c);
+                pozzo = pozzo + sqlite3_column_bytes(q.handle(), c) + (testo != nullptr);
+            }
+        }
 }
 
 QSet<QString> caselleScelte;

@@ -90,8 +90,49 @@ struct Dettaglio
 // The detail rows of the document being written.
 using Dettagli = std::vector<Dettaglio>;
 
-// A subject register read once per run: its accounting code by subject code.
-using Registro = QHash<qint64, QVariant>;
+// A subject register read once per run: its accounting code (as text) by subject code, the
+// first row of a code winning. Kept packed, a few bytes a subject, so that the producers of ten
+// seasons are not held as variants.
+class Registro
+{
+public:
+    // The next row in table order.
+    void aggiungi(qint64 codice, const QString &conto)
+    {
+        const QByteArray testo = conto.toUtf8();
+        m_voci.push_back(
+            {codice, static_cast<quint32>(m_testi.size()), static_cast<quint32>(testo.size())});
+        m_testi.append(testo);
+    }
+    // Once every row is in: by code, the first row of each kept.
+    void chiudi()
+    {
+        std::stable_sort(m_voci.begin(), m_voci.end(),
+                         [](const Voce &a, const Voce &b) { return a.codice < b.codice; });
+        m_voci.erase(std::unique(m_voci.begin(), m_voci.end(),
+                                 [](const Voce &a, const Voce &b) { return a.codice == b.codice; }),
+                     m_voci.end());
+        m_voci.shrink_to_fit();
+    }
+    // The code's account, nothing for a subject not in the register.
+    std::optional<QString> cerca(qint64 codice) const
+    {
+        const auto it = std::lower_bound(m_voci.begin(), m_voci.end(), codice,
+                                         [](const Voce &v, qint64 c) { return v.codice < c; });
+        if (it == m_voci.end() || it->codice != codice)
+            return std::nullopt;
+        return QString::fromUtf8(m_testi.constData() + it->inizio, it->lunghezza);
+    }
+
+private:
+    struct Voce
+    {
+        qint64 codice;
+        quint32 inizio, lunghezza;
+    };
+    std::vector<Voce> m_voci;
+    QByteArray m_testi;
+};
 
 // The rate as stored: empty when the row holds none.
 QString aliquotaMemorizzata(const QVariant &v)
@@ -407,11 +448,9 @@ Registro leggiRegistro(db::Database &db, const QString &tabella, const QString &
     Registro reg;
     db::Statement st = db.query(
         QStringLiteral("SELECT \"Codice\", %1 FROM %2 ORDER BY rowid").arg(id(campo), id(tabella)));
-    while (st.next()) {
-        const qint64 codice = st.value(0).toLongLong();
-        if (!reg.contains(codice))
-            reg.insert(codice, st.value(1));
-    }
+    while (st.next())
+        reg.aggiungi(st.value(0).toLongLong(), FUNZIONI::TestoNonNullo(st.value(1)));
+    reg.chiudi();
     return reg;
 }
 
@@ -870,8 +909,8 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             const QVariant numero = doc.value(s.campoNumero);
             const QVariant dataDoc = doc.value(s.campoData);
             const qint64 codice = static_cast<qint64>(n(doc.value(s.campoSoggetto)));
-            const auto trovato = registro.constFind(codice);
-            if (trovato == registro.constEnd()) {
+            const std::optional<QString> trovato = registro.cerca(codice);
+            if (!trovato) {
                 const QDate d =
                     QDate::fromString(FUNZIONI::TestoNonNullo(dataDoc).left(10), Qt::ISODate);
                 c.scartati.push_back(
@@ -881,7 +920,7 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
                 continue;
             }
 
-            const QString codiceSoggetto = FUNZIONI::TestoNonNullo(trovato.value());
+            const QString &codiceSoggetto = *trovato;
             if (rompeRiga(codiceSoggetto))
                 c.nonScrivibili << QStringLiteral("il codice contabile \"%1\" del %2")
                                        .arg(visibile(codiceSoggetto), nomeSoggetto(db, s, codice));
@@ -1378,6 +1417,10 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
         e.errore = messaggioSenzaConto(c.senzaConto);
         return e;
     }
+    // The marks of a season's documents change pages of every document table: held to the
+    // engine's own page cache, the changed pages past it go to the file before the commit
+    // instead of the memory growing with the documents marked.
+    const db::CacheContenuta cache(db);
     CoppiaFile file(rq.percorsoTestate, rq.percorsoRighe);
     if (!c.documenti.empty()) {
         const QString errore = file.prendi(c);

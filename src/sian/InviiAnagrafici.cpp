@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/InfoFrantoio.h"
 #include "foundation/db/Database.h"
+#include "foundation/db/ValoreColonna.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 #include "foundation/upgrade/TabelleTemporanee.h"
 #include "sian/FileSian.h"
@@ -306,29 +307,58 @@ Preparazione PreparaAnagrafiche(db::Database &db, const QString &cuaa)
     QStringList problemi;
     db::Statement st(db, QStringLiteral("SELECT %1 FROM temp.SianAnagrafiche ORDER BY rowid")
                              .arg(colonne.join(QStringLiteral(", "))));
-    Riga r(static_cast<std::size_t>(colonne.size()));
+    // Each row is read as the engine holds it: the checks look at the few values they need, and
+    // a row whose line lays out without a problem (the usual one) is never made into variants.
+    const int quante = static_cast<int>(colonne.size());
+    std::vector<db::ValoreColonna> letti(static_cast<std::size_t>(quante));
+    const auto testoLetto = [&](std::size_t i) {
+        const db::ValoreColonna &v = letti[i];
+        return v.tipo == db::ValoreColonna::Tipo::Testo
+                   ? QString::fromUtf8(v.testo.data(), v.testo.size())
+                   : FUNZIONI::TestoNonNullo(st.value(static_cast<int>(i)));
+    };
+    Riga r(static_cast<std::size_t>(quante));
+    QByteArray linea;
     const Tipo *t = nullptr;
     while (st.next()) {
-        for (int i = 0; i < colonne.size(); ++i)
-            r[static_cast<std::size_t>(i)] = st.value(i);
-        const QString tabella = FUNZIONI::TestoNonNullo(r[pTabella]);
-        if (!t || tabella != QLatin1String(t->tabella))
+        db::leggiColonne(st, letti.data(), quante);
+        const db::ValoreColonna &tabella = letti[pTabella];
+        if (!t || tabella.tipo != db::ValoreColonna::Tipo::Testo ||
+            tabella.testo != QByteArrayView(t->tabella)) {
+            const QString nome = testoLetto(pTabella);
             for (const Tipo &k : Tipi)
-                if (tabella == QLatin1String(k.tabella))
+                if (nome == QLatin1String(k.tabella))
                     t = &k;
-        const QString parola = QString::fromLatin1(t->parola);
-        const QString codice = FUNZIONI::TestoNonNullo(r[pOrigine]);
-        if (FUNZIONI::TestoNonNullo(r[pIndirizzo]).trimmed().isEmpty())
-            p.messaggi << QStringLiteral("Specificare l'indirizzo del ") + parola +
-                              QLatin1Char(' ') + codice;
-        if (!ValidaIdFiscale(FUNZIONI::TestoNonNullo(r[pCf])))
-            p.messaggi << QStringLiteral("Controllare partita iva e codice fiscale del ") + parola +
-                              QLatin1Char(' ') + codice;
-        if (t->avvisoComune && r[pComune].isNull())
+        }
+        const auto parola = [&] {
+            return QString::fromLatin1(t->parola);
+        };
+        const auto codice = [&] {
+            return FUNZIONI::TestoNonNullo(st.value(static_cast<int>(pOrigine)));
+        };
+        // An address starting with a printable ASCII character is not blank.
+        const db::ValoreColonna &indirizzo = letti[pIndirizzo];
+        const bool pieno = indirizzo.tipo == db::ValoreColonna::Tipo::Testo &&
+                           !indirizzo.testo.isEmpty() && indirizzo.testo.front() > ' ' &&
+                           indirizzo.testo.front() < 0x7f;
+        if (!pieno && testoLetto(pIndirizzo).trimmed().isEmpty())
+            p.messaggi << QStringLiteral("Specificare l'indirizzo del ") + parola() +
+                              QLatin1Char(' ') + codice();
+        if (!ValidaIdFiscale(testoLetto(pCf)))
+            p.messaggi << QStringLiteral("Controllare partita iva e codice fiscale del ") +
+                              parola() + QLatin1Char(' ') + codice();
+        if (t->avvisoComune && letti[pComune].tipo == db::ValoreColonna::Tipo::Nullo)
             p.messaggi << QStringLiteral("Attenzione. Non è stato associato il comune al ") +
-                              parola + QLatin1Char(' ') +
-                              FUNZIONI::TestoNonNullo(r[pDenominazione]);
-        problemi << FileSian::Problemi(Tracciato::Anagrafiche, r, &NomeSoggetto);
+                              parola() + QLatin1Char(' ') +
+                              FUNZIONI::TestoNonNullo(st.value(static_cast<int>(pDenominazione)));
+        // The line laid out from the values as read has no problem; any other row is checked
+        // as the file's validator checks it.
+        linea.resize(0);
+        if (!TracciatiSian::aggiungiRigaLetta(linea, Tracciato::Anagrafiche, letti.data())) {
+            for (int i = 0; i < quante; ++i)
+                r[static_cast<std::size_t>(i)] = st.value(i);
+            problemi << FileSian::Problemi(Tracciato::Anagrafiche, r, &NomeSoggetto);
+        }
         ++p.righe;
     }
     p.messaggi << problemi;

@@ -3,6 +3,8 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 
+#include <optional>
+
 namespace RecordSian {
 
 using TracciatiSian::Tracciato;
@@ -40,18 +42,30 @@ Record NuovoRecord(const Testata &t, const QString &codice, qint32 numero, const
 
 namespace {
 
-template<typename T>
-const T *cerca(const QHash<qint32, T> &tabella, const QString &codice, const QString &prima,
-               const QString &dopo, QStringList &messaggi)
+// The code as the writers name it: trimmed, a whole number, else nothing.
+std::optional<qint32> codiceLetto(const QString &codice)
 {
     bool ok = false;
     const qint32 n = codice.trimmed().toInt(&ok);
-    if (ok) {
-        const auto it = tabella.constFind(n);
+    return ok ? std::optional<qint32>(n) : std::nullopt;
+}
+
+const Soggetto *cercaSoggetto(const Anagrafiche &a, Registro registro, const QString &codice,
+                              const QString &prima, QStringList &messaggi)
+{
+    if (const std::optional<qint32> n = codiceLetto(codice)) {
+        const QHash<qint32, Soggetto> &tabella = registro == Registro::Fornitori    ? a.fornitori
+                                                 : registro == Registro::Produttori ? a.produttori
+                                                 : registro == Registro::Clienti    ? a.clienti
+                                                                                    : a.sansifici;
+        const auto it = tabella.constFind(*n);
         if (it != tabella.cend())
             return &it.value();
+        if (a.fonte)
+            if (const Soggetto *s = a.fonte->cerca(registro, *n))
+                return s;
     }
-    messaggi << prima + codice + dopo;
+    messaggi << prima + codice + QStringLiteral(" non trovato");
     return nullptr;
 }
 
@@ -59,32 +73,33 @@ const T *cerca(const QHash<qint32, T> &tabella, const QString &codice, const QSt
 
 const Soggetto *CercaFornitore(const Anagrafiche &a, const QString &codice, QStringList &messaggi)
 {
-    return cerca(a.fornitori, codice, QStringLiteral("Fornitore "), QStringLiteral(" non trovato"),
-                 messaggi);
+    return cercaSoggetto(a, Registro::Fornitori, codice, QStringLiteral("Fornitore "), messaggi);
 }
 
 const Soggetto *CercaProduttore(const Anagrafiche &a, const QString &codice, QStringList &messaggi)
 {
-    return cerca(a.produttori, codice, QStringLiteral("Produttore "),
-                 QStringLiteral(" non trovato"), messaggi);
+    return cercaSoggetto(a, Registro::Produttori, codice, QStringLiteral("Produttore "), messaggi);
 }
 
 const Soggetto *CercaCliente(const Anagrafiche &a, const QString &codice, QStringList &messaggi)
 {
-    return cerca(a.clienti, codice, QStringLiteral("Cliente "), QStringLiteral(" non trovato"),
-                 messaggi);
+    return cercaSoggetto(a, Registro::Clienti, codice, QStringLiteral("Cliente "), messaggi);
 }
 
 const Soggetto *CercaSansificio(const Anagrafiche &a, const QString &codice, QStringList &messaggi)
 {
-    return cerca(a.sansifici, codice, QStringLiteral("Sansificio "), QStringLiteral(" non trovato"),
-                 messaggi);
+    return cercaSoggetto(a, Registro::Sansifici, codice, QStringLiteral("Sansificio "), messaggi);
 }
 
 const Postura *CercaPostura(const Anagrafiche &a, const QString &id, QStringList &messaggi)
 {
-    return cerca(a.posture, id, QStringLiteral("Postura "), QStringLiteral(" non trovata"),
-                 messaggi);
+    if (const std::optional<qint32> n = codiceLetto(id)) {
+        const auto it = a.posture.constFind(*n);
+        if (it != a.posture.cend())
+            return &it.value();
+    }
+    messaggi << QStringLiteral("Postura ") + id + QStringLiteral(" non trovata");
+    return nullptr;
 }
 
 QString CodiceSoggetto(const Soggetto *s)

@@ -111,11 +111,27 @@ struct Postura
     bool psf = false, mf = false, bio = false, confezionato = false;
 };
 
-// The subjects and tanks of the archive, read once per run.
+// The four registries of subjects.
+enum class Registro { Fornitori, Produttori, Clienti, Sansifici };
+
+// Where the subjects not held in Anagrafiche's tables are found as the writers ask for them: a
+// run over ten seasons reads the subjects each day names instead of holding every registry.
+class FonteSoggetti
+{
+public:
+    virtual ~FonteSoggetti() = default;
+    // The first subject of the registry, in table order, whose code reads as `codice`; nullptr
+    // when none. What it gives stays valid until the source is told to forget it.
+    virtual const Soggetto *cerca(Registro registro, qint32 codice) = 0;
+};
+
+// The subjects and tanks the writers look up: the tanks read once per run; the subjects held
+// here, or else found through `fonte` when one is given.
 struct Anagrafiche
 {
     QHash<qint32, Soggetto> fornitori, produttori, clienti, sansifici;
     QHash<qint32, Postura> posture;
+    FonteSoggetti *fonte = nullptr;
 };
 
 // What every record of a run carries.

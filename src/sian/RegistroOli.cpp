@@ -16,9 +16,12 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <optional>
+#include <stdexcept>
+#include <unordered_map>
 
 namespace RegistroOli {
 
@@ -444,27 +447,127 @@ void leggiSansa(db::Database &db, const QDate &dal, const QDate &al, const Sansa
     }
 }
 
-void leggiSoggetti(db::Database &db, const QString &sql, bool persona,
-                   QHash<qint32, RecordSian::Soggetto> &tabella)
+// A value packed by db::ValoriImpacchettati as the database layer reads it.
+QVariant comeLetto(const db::ValoreColonna &v)
 {
-    db::Statement st(db, sql);
-    while (st.next()) {
-        RecordSian::Soggetto s;
-        s.codice = static_cast<qint32>(st.value(0).toLongLong());
-        s.codiceSoggettoSian = st.value(1);
-        if (persona) {
-            s.cognome = FUNZIONI::TestoNonNullo(st.value(2));
-            s.nome = FUNZIONI::TestoNonNullo(st.value(3));
-        } else {
-            s.ragioneSociale = FUNZIONI::TestoNonNullo(st.value(2));
-        }
-        s.stabilimento = FUNZIONI::TestoNonNullo(st.value(5)).trimmed();
-        s.piva = st.value(6);
-        // The first row of a code wins, as a find-first would.
-        if (!tabella.contains(s.codice))
-            tabella.insert(s.codice, s);
+    switch (v.tipo) {
+    case db::ValoreColonna::Tipo::Intero:
+        return QVariant(qlonglong(v.intero));
+    case db::ValoreColonna::Tipo::Reale:
+        return QVariant(v.reale);
+    case db::ValoreColonna::Tipo::Testo:
+        return QVariant(QString::fromUtf8(v.testo.data(), v.testo.size()));
+    case db::ValoreColonna::Tipo::Blob:
+        return QVariant(QByteArray(v.testo.data(), v.testo.size()));
+    case db::ValoreColonna::Tipo::Nullo:
+        break;
     }
+    return {};
 }
+
+// The subjects of the four registries as the writers ask for them. Each registry is read once
+// per run, in table order, and kept packed: the first row of each code (its value as a whole
+// number cut to 32 bits), with the few values the writers read as the engine holds them, a
+// few dozen bytes a subject instead of a subject's variants and texts. A subject is made when a
+// day first names it and kept until the day is over (dimentica).
+class SoggettiDelGiorno : public RecordSian::FonteSoggetti
+{
+public:
+    explicit SoggettiDelGiorno(db::Database &db)
+    {
+        for (std::size_t i = 0; i < m_registri.size(); ++i) {
+            Registro &r = m_registri[i];
+            r.persona = Definizioni[i].persona;
+            db::Statement st(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                     .arg(QLatin1String(Definizioni[i].colonne),
+                                          QLatin1String(Definizioni[i].tabella)));
+            while (st.next()) {
+                r.indice.push_back({static_cast<qint32>(st.value(0).toLongLong()),
+                                    static_cast<quint32>(r.valori.fine())});
+                for (int c = 1; c <= Valori; ++c)
+                    r.valori.aggiungi(st.value(c));
+            }
+            // By code, the first row of each code kept.
+            std::stable_sort(r.indice.begin(), r.indice.end(),
+                             [](const Voce &a, const Voce &b) { return a.codice < b.codice; });
+            r.indice.erase(
+                std::unique(r.indice.begin(), r.indice.end(),
+                            [](const Voce &a, const Voce &b) { return a.codice == b.codice; }),
+                r.indice.end());
+            r.indice.shrink_to_fit();
+        }
+    }
+
+    const RecordSian::Soggetto *cerca(RecordSian::Registro registro, qint32 codice) override
+    {
+        Registro &r = m_registri[static_cast<std::size_t>(registro)];
+        const auto letto = r.letti.find(codice);
+        if (letto != r.letti.end())
+            return &letto->second;
+        const auto it = std::lower_bound(r.indice.begin(), r.indice.end(), codice,
+                                         [](const Voce &v, qint32 c) { return v.codice < c; });
+        if (it == r.indice.end() || it->codice != codice)
+            return nullptr;
+        std::array<db::ValoreColonna, Valori> v;
+        r.valori.leggi(static_cast<qsizetype>(it->posto), v.data(), Valori);
+        // As the registry's columns read: the service code, the names (a person's, or a
+        // company's), an empty column, the plant, the VAT number.
+        RecordSian::Soggetto s;
+        s.codice = codice;
+        s.codiceSoggettoSian = comeLetto(v[0]);
+        if (r.persona) {
+            s.cognome = FUNZIONI::TestoNonNullo(comeLetto(v[1]));
+            s.nome = FUNZIONI::TestoNonNullo(comeLetto(v[2]));
+        } else {
+            s.ragioneSociale = FUNZIONI::TestoNonNullo(comeLetto(v[1]));
+        }
+        s.stabilimento = FUNZIONI::TestoNonNullo(comeLetto(v[4])).trimmed();
+        s.piva = comeLetto(v[5]);
+        // Kept by node: what was given stays where it is as other codes are asked for.
+        return &r.letti.emplace(codice, std::move(s)).first->second;
+    }
+
+    // Forgets the subjects made: nothing given before may be used after.
+    void dimentica()
+    {
+        for (Registro &r : m_registri)
+            r.letti.clear();
+    }
+
+private:
+    // The values kept of each subject, after its code.
+    static constexpr int Valori = 6;
+    struct Definizione
+    {
+        const char *tabella;
+        const char *colonne;
+        bool persona;
+    };
+    // In the order of RecordSian::Registro.
+    static constexpr Definizione Definizioni[] = {
+        {"Fornitori", "Codice, CodiceSoggettoSIAN, Cognome, Nome, NULL, Stabilimento, NULL", true},
+        {"Produttori", "Codice, CodiceSoggettoSIAN, NULL, NULL, NULL, NULL, NULL", true},
+        {"\"Clienti Esterni\"",
+         "Codice, CodiceSoggettoSIAN, RagioneS, NULL, NULL, Stabilimento, "
+         "PIVA",
+         false},
+        {"Sansifici", "Codice, CodiceSoggettoSIAN, RagioneS, NULL, NULL, NULL, NULL", false},
+    };
+    struct Voce
+    {
+        qint32 codice;
+        quint32 posto; // its values' offset
+    };
+    struct Registro
+    {
+        bool persona = false;
+        std::vector<Voce> indice; // by code
+        db::ValoriImpacchettati valori;
+        // The subjects the day has named.
+        std::unordered_map<qint32, RecordSian::Soggetto> letti;
+    };
+    std::array<Registro, 4> m_registri;
+};
 
 QString testoOra(const QVariant &ora)
 {
@@ -664,48 +767,156 @@ void Numera(std::vector<Record> &records, qint32 primo)
     numera(records, primo, id);
 }
 
+namespace {
+
+// The bytes of a day's values kept in memory before they go to the temporary file.
+constexpr qsizetype ValoriInMemoria = 1024 * 1024;
+
+// A time of up to eight characters below 128 (none of them 0) as a number that sorts as the
+// text does: its characters from the highest byte down, the rest 0. 0 and false for any other.
+std::pair<quint64, bool> oraCorta(const QString &ora)
+{
+    if (ora.size() > 8)
+        return {0, false};
+    quint64 n = 0;
+    for (qsizetype i = 0; i < 8; ++i) {
+        const char16_t c = i < ora.size() ? ora.at(i).unicode() : 0;
+        if (i < ora.size() && (c == 0 || c > 0x7f))
+            return {0, false};
+        n = (n << 8) | c;
+    }
+    return {n, true};
+}
+
+// The text of a time kept by oraCorta.
+QString oraDi(quint64 n)
+{
+    QString t;
+    for (int i = 7; i >= 0; --i)
+        if (const char c = static_cast<char>((n >> (8 * i)) & 0xff))
+            t += QLatin1Char(c);
+    return t;
+}
+
+} // namespace
+
+bool RecordGiorno::prima(const Voce &a, const Voce &b, const std::vector<QString> &oreLunghe)
+{
+    if (a.giorno != b.giorno)
+        return a.giorno < b.giorno;
+    if (a.oraLunga < 0 && b.oraLunga < 0) {
+        if (a.ora != b.ora)
+            return a.ora < b.ora;
+    } else {
+        const auto testo = [&oreLunghe](const Voce &v) {
+            return v.oraLunga < 0 ? oraDi(v.ora) : oreLunghe[static_cast<std::size_t>(v.oraLunga)];
+        };
+        const QString oraA = testo(a), oraB = testo(b);
+        if (oraA != oraB)
+            return oraA < oraB;
+    }
+    if (a.numero != b.numero)
+        return a.numero < b.numero;
+    // The order they were written in.
+    return a.inizio < b.inizio;
+}
+
 void RecordGiorno::aggiungi(Record &&r)
 {
     const TracciatiSian::Riga &v = r.riga();
-    Voce voce{v[iData].toDate().toJulianDay(), testoOra(v[iOra]), v[iNumero].toLongLong(), 0,
-              m_valori.fine()};
+    const QString ora = testoOra(v[iOra]);
+    const auto [corta, inNumero] = oraCorta(ora);
+    const qsizetype partenza = m_valori.fine();
+    Voce voce{v[iData].toDate().toJulianDay(),
+              corta,
+              v[iNumero].toLongLong(),
+              m_scritti + partenza,
+              0,
+              -1,
+              -1,
+              -1};
+    if (!inNumero) {
+        voce.oraLunga = static_cast<qint32>(m_oreLunghe.size());
+        m_oreLunghe.push_back(ora);
+    }
     const std::vector<TracciatiSian::Problema> trovati =
         TracciatiSian::valida(Tracciato::Operazioni, v);
     if (!trovati.empty()) {
         Problemi p{v[iData], v[iCodice], {}};
         for (const TracciatiSian::Problema &t : trovati)
             p.descritti << TracciatiSian::descrivi(t);
-        voce.problemi = static_cast<qsizetype>(m_problemi.size());
+        voce.problemi = static_cast<qint32>(m_problemi.size());
         m_problemi.push_back(std::move(p));
     }
     for (const QVariant &x : v)
         m_valori.aggiungi(x);
-    m_voci.push_back(std::move(voce));
+    voce.lunghezza = static_cast<qint32>(m_valori.fine() - partenza);
+    m_voci.push_back(voce);
+    if (m_valori.fine() < ValoriInMemoria || m_fileGuasto)
+        return;
+    // A busy day: the values in memory go to the file as a block of their own, in numbering
+    // order, so that the numbered records are read back from each block in the order it holds
+    // them. Equal keys keep their writing order, and every offset stays above those of the
+    // blocks before.
+    if (!m_file) {
+        m_file = std::make_unique<QTemporaryFile>();
+        m_fileGuasto = !m_file->open();
+    }
+    std::vector<std::size_t> ordine(m_voci.size() - m_primaInMemoria);
+    for (std::size_t i = 0; i < ordine.size(); ++i)
+        ordine[i] = m_primaInMemoria + i;
+    std::sort(ordine.begin(), ordine.end(), [this](std::size_t a, std::size_t b) {
+        return prima(m_voci[a], m_voci[b], m_oreLunghe);
+    });
+    const QByteArrayView dati = m_valori.dati();
+    QByteArray blocco;
+    blocco.reserve(dati.size());
+    std::vector<qint64> posti(ordine.size());
+    for (std::size_t k = 0; k < ordine.size(); ++k) {
+        const Voce &scritta = m_voci[ordine[k]];
+        posti[k] = m_scritti + blocco.size();
+        blocco.append(dati.data() + (scritta.inizio - m_scritti), scritta.lunghezza);
+    }
+    if (!m_fileGuasto && m_file->seek(m_scritti) &&
+        m_file->write(blocco.constData(), blocco.size()) == blocco.size()) {
+        const auto numero = static_cast<qint32>(m_blocchi.size());
+        for (std::size_t k = 0; k < ordine.size(); ++k) {
+            m_voci[ordine[k]].inizio = posti[k];
+            m_voci[ordine[k]].blocco = numero;
+        }
+        m_blocchi.push_back({m_scritti, m_scritti + blocco.size()});
+        m_scritti += blocco.size();
+        m_primaInMemoria = m_voci.size();
+        m_valori.svuota();
+    } else {
+        // Nothing is lost: the values stay in memory, after the bytes already written.
+        m_fileGuasto = true;
+    }
 }
 
 void RecordGiorno::svuota()
 {
     m_voci.clear();
     m_problemi.clear();
+    m_oreLunghe.clear();
     m_valori.svuota();
+    m_scritti = 0;
+    m_blocchi.clear();
+    m_primaInMemoria = 0;
+    m_fileGuasto = false;
+    if (m_file)
+        m_file->resize(0);
 }
 
 void RecordGiorno::numera(qint32 primo, qint32 &id)
 {
-    // Added in writing order, so a stable sort keeps it among equal keys.
-    std::stable_sort(m_voci.begin(), m_voci.end(), [](const Voce &a, const Voce &b) {
-        return primaDi(a.giorno, a.ora, a.numero, b.giorno, b.ora, b.numero);
-    });
-    const qint32 primoId = id;
-    qint32 numero = primo;
-    qint64 giorno = 0;
-    for (Voce &v : m_voci) {
-        if (id == primoId || v.giorno != giorno)
-            numero = primo;
-        giorno = v.giorno;
-        v.id = id++;
-        v.numero = numero++;
-    }
+    // A sort in place: among equal keys the writing order, which `prima` reads from the values'
+    // offsets, where a stable sort would take a copy of the keys.
+    std::sort(m_voci.begin(), m_voci.end(),
+              [this](const Voce &a, const Voce &b) { return prima(a, b, m_oreLunghe); });
+    m_primo = primo;
+    m_primoId = id;
+    id += static_cast<qint32>(m_voci.size());
 }
 
 void RecordGiorno::perOgni(
@@ -714,21 +925,57 @@ void RecordGiorno::perOgni(
     std::vector<db::ValoreColonna> valori(static_cast<std::size_t>(Colonne));
     TracciatiSian::Riga nome(static_cast<std::size_t>(Colonne));
     QStringList nominati;
+    // Each block of the file read forward a piece at a time: its records come in its order.
+    struct Lettura
+    {
+        qint64 inizio = 0, fine = 0;
+        QByteArray dati;
+    };
+    constexpr qint64 Pezzo = 64 * 1024;
+    std::vector<Lettura> letture(m_blocchi.size());
+    if (m_file && m_scritti > 0)
+        m_file->flush();
+    qint32 id = m_primoId;
+    qint32 numero = m_primo;
+    qint64 giorno = 0;
     for (const Voce &v : m_voci) {
-        m_valori.leggi(v.inizio, valori.data(), Colonne);
-        valori[iId] = {db::ValoreColonna::Tipo::Intero, v.id, 0, {}};
-        valori[iNumero] = {db::ValoreColonna::Tipo::Intero, v.numero, 0, {}};
+        if (id == m_primoId || v.giorno != giorno)
+            numero = m_primo;
+        giorno = v.giorno;
+        if (v.blocco < 0) {
+            m_valori.leggi(v.inizio - m_scritti, valori.data(), Colonne);
+        } else {
+            Lettura &l = letture[static_cast<std::size_t>(v.blocco)];
+            if (v.inizio < l.inizio || v.inizio + v.lunghezza > l.fine) {
+                const qint64 quanti =
+                    std::min(std::max<qint64>(Pezzo, v.lunghezza),
+                             m_blocchi[static_cast<std::size_t>(v.blocco)].second - v.inizio);
+                l.dati.resize(quanti);
+                if (!m_file->seek(v.inizio) || m_file->read(l.dati.data(), quanti) != quanti)
+                    throw std::runtime_error(
+                        "I valori del giorno non si rileggono dal file temporaneo: " +
+                        m_file->errorString().toStdString());
+                l.inizio = v.inizio;
+                l.fine = v.inizio + quanti;
+            }
+            db::ValoriImpacchettati::leggi(l.dati.constData() + (v.inizio - l.inizio),
+                                           valori.data(), Colonne);
+        }
+        valori[iId] = {db::ValoreColonna::Tipo::Intero, id, 0, {}};
+        valori[iNumero] = {db::ValoreColonna::Tipo::Intero, numero, 0, {}};
         nominati.clear();
         if (v.problemi >= 0) {
             const Problemi &p = m_problemi[static_cast<std::size_t>(v.problemi)];
             nome[iData] = p.data;
             nome[iCodice] = p.codice;
-            nome[iNumero] = static_cast<qint32>(v.numero);
+            nome[iNumero] = numero;
             const QString riga = NomeRiga(nome);
             for (const QString &d : p.descritti)
                 nominati << riga + QStringLiteral(": ") + d;
         }
         fai(valori.data(), nominati);
+        ++id;
+        ++numero;
     }
 }
 
@@ -783,26 +1030,6 @@ void ImpostaInvio(db::Database &db, qint64 rowid, bool invia)
 RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db)
 {
     RecordSian::Anagrafiche a;
-    leggiSoggetti(
-        db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, NULL, Stabilimento, "
-                       "NULL FROM Fornitori ORDER BY rowid"),
-        true, a.fornitori);
-    leggiSoggetti(
-        db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, NULL, NULL, NULL, NULL, NULL FROM "
-                       "Produttori ORDER BY rowid"),
-        true, a.produttori);
-    leggiSoggetti(
-        db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, NULL, Stabilimento, "
-                       "PIVA FROM \"Clienti Esterni\" ORDER BY rowid"),
-        false, a.clienti);
-    leggiSoggetti(
-        db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, NULL, NULL, NULL FROM "
-                       "Sansifici ORDER BY rowid"),
-        false, a.sansifici);
     db::Statement st(db, QStringLiteral("SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, "
                                         "CONFEZIONATO FROM Posture ORDER BY rowid"));
     while (st.next()) {
@@ -899,12 +1126,18 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTel WHERE rowid > ?"),
                    {ultimaPrecedente});
     };
+    // The page cache held to the engine's own size for the run, so that neither it nor the
+    // engine's sorts grow with the days read: the reads are served by the system's file cache.
+    const db::CacheContenuta cache(db);
     RecordSian::Anagrafiche anagrafiche;
+    std::optional<SoggettiDelGiorno> soggetti;
     {
         db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
         anagrafiche = LeggiAnagrafiche(db);
+        soggetti.emplace(db);
         lettura.commit();
     }
+    anagrafiche.fonte = &*soggetti;
     // One statement prepared once and run again for each record.
     std::optional<db::Statement> inserisci;
     Segnalazioni problemi; // the layout problems, given after every writer's messages
@@ -912,6 +1145,12 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     std::map<QDate, Giornata> giorni;
     RecordGiorno records;
     const Giornata vuota;
+    // The writers' messages go straight to the run's, kept in their temporary file.
+    Rapporto rapporto;
+    const auto messaggi = [&] {
+        e.messaggi = rapporto.messaggi;
+        e.escluse = rapporto.escluse;
+    };
     const int totale = static_cast<int>(dal.daysTo(al)) + 1;
     qint32 id = 1;
     int n = 0;
@@ -921,9 +1160,11 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
                 inserisci.reset();
                 togliNuove();
                 e.annullato = true;
+                messaggi();
                 return e;
             }
             db::Transaction giornata(db, db::Database::TransactionMode::Deferred);
+            soggetti->dimentica();
             movimenti.clear();
             giorni.clear();
             leggiMovimenti(db, giorno, giorno, letti, movimenti, giorni);
@@ -945,15 +1186,12 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
             records.svuota();
             qint32 numero = 1;
             QStringList dellaRiga;
-            Rapporto rapporto;
             Uscita uscita{records, dellaRiga, numero, &rapporto};
             for (const Causale *c : ordine) {
                 c->scrittore(contesto, uscita);
                 // What a writer said of a row it neither staged nor named as left out.
                 scarta(contesto, uscita, QString::fromLatin1(c->didascalia), QString());
             }
-            e.messaggi << rapporto.messaggi;
-            e.escluse += rapporto.escluse;
             records.numera(primo, id);
             records.perOgni([&](const db::ValoreColonna *valori, const QStringList &daRiga) {
                 problemi << daRiga;
@@ -978,6 +1216,7 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         }
         throw;
     }
+    messaggi();
     e.messaggi << problemi;
     e.righe = id - 1;
     return e;

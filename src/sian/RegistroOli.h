@@ -173,18 +173,48 @@ struct ContestoGiorno
     bool sansificio = false; // the pomace plant's mode, which some writers ask
 };
 
+// The messages of a run, kept in a temporary file as they are told, so that a season whose
+// rows have much to say holds none of them in memory: a run over ten seasons may tell hundreds
+// of thousands. Copies share the same messages. Where no temporary file can be made they stay
+// in memory.
+class Segnalazioni
+{
+public:
+    void aggiungi(const QString &messaggio);
+    Segnalazioni &operator<<(const QString &messaggio)
+    {
+        aggiungi(messaggio);
+        return *this;
+    }
+    Segnalazioni &operator<<(const QStringList &messaggi);
+    // Appends the messages of `altre`, in their order.
+    Segnalazioni &operator<<(const Segnalazioni &altre);
+    qsizetype size() const { return m_numero; }
+    bool isEmpty() const { return m_numero == 0; }
+    // Each message in order, read back one at a time.
+    void perOgni(const std::function<void(const QString &)> &fai) const;
+    // Every message, for the window that shows them together.
+    QStringList elenco() const;
+
+private:
+    struct Deposito;
+    std::shared_ptr<Deposito> m_deposito;
+    qsizetype m_numero = 0;
+};
+
 // The run's report of the rows the writers had something to say about: each message named by
 // its row (see Segnalazione), and how many rows were left out of the file.
 struct Rapporto
 {
-    QStringList messaggi;
+    Segnalazioni messaggi;
     qint32 escluse = 0;
 };
 
 // The records the writers stage for one day, each kept packed as the values it stores
 // (db::ValoriImpacchettati) beside what numbering sorts it by, with the layout problems of a
 // record that has any: a busy day's tens of thousands of records take their values' bytes, not
-// a variant per column. Numbered, they are given in order with their id and day number.
+// a variant per column, and past the first megabytes those bytes wait in a temporary file.
+// Numbered, they are given in order with their id and day number.
 class RecordGiorno
 {
 public:
@@ -202,14 +232,19 @@ public:
                                           const QStringList &problemi)> &fai) const;
 
 private:
+    // A record's place in the numbering order and where its values are. A time of up to eight
+    // ASCII characters is kept as a number that sorts as the text does; a longer one, in
+    // m_oreLunghe.
     struct Voce
     {
         qint64 giorno; // the Julian day, or QDate's null value for none
-        QString ora;
-        qint64 numero; // provisional, then as numbered
-        qint32 id = 0;
-        qsizetype inizio;        // its first value in m_valori
-        qsizetype problemi = -1; // its entry in m_problemi, -1 for none
+        quint64 ora;
+        qint64 numero; // provisional
+        qint64 inizio; // its first value's offset among the day's values
+        qint32 lunghezza;
+        qint32 oraLunga = -1; // its entry in m_oreLunghe, -1 for none
+        qint32 problemi = -1; // its entry in m_problemi, -1 for none
+        qint32 blocco = -1;   // its block of the file, -1 while in memory
     };
     // A record with problems: its day and code, which name it, and its problems described.
     struct Problemi
@@ -217,9 +252,22 @@ private:
         QVariant data, codice;
         QStringList descritti;
     };
+    // The numbering order: day, time, provisional number, then the order they were written in.
+    static bool prima(const Voce &a, const Voce &b, const std::vector<QString> &oreLunghe);
     std::vector<Voce> m_voci;
     std::vector<Problemi> m_problemi;
+    std::vector<QString> m_oreLunghe;
+    // The values of the day's last records; those before them, past a busy day's first
+    // megabytes, wait in a temporary file (m_scritti bytes, in blocks each written in numbering
+    // order, so that they are read back forward), so that the values a day holds in
+    // memory do not grow with the day.
     db::ValoriImpacchettati m_valori;
+    std::unique_ptr<QTemporaryFile> m_file;
+    qint64 m_scritti = 0;
+    std::vector<std::pair<qint64, qint64>> m_blocchi; // each block's start and end in the file
+    std::size_t m_primaInMemoria = 0;                 // the first record whose values are here
+    bool m_fileGuasto = false; // the file could not be written: the values stay in memory
+    qint32 m_primo = 1, m_primoId = 1;
 };
 
 // What a writer gives: its records (provisional numbers from `primoNumero` up, one per record)
@@ -305,35 +353,6 @@ struct Opzioni
     RecordSian::Testata testata;
 };
 
-// The messages of a run, kept in a temporary file as they are told, so that a season whose
-// rows have much to say holds none of them in memory: a run over ten seasons may tell hundreds
-// of thousands. Copies share the same messages. Where no temporary file can be made they stay
-// in memory.
-class Segnalazioni
-{
-public:
-    void aggiungi(const QString &messaggio);
-    Segnalazioni &operator<<(const QString &messaggio)
-    {
-        aggiungi(messaggio);
-        return *this;
-    }
-    Segnalazioni &operator<<(const QStringList &messaggi);
-    // Appends the messages of `altre`, in their order.
-    Segnalazioni &operator<<(const Segnalazioni &altre);
-    qsizetype size() const { return m_numero; }
-    bool isEmpty() const { return m_numero == 0; }
-    // Each message in order, read back one at a time.
-    void perOgni(const std::function<void(const QString &)> &fai) const;
-    // Every message, for the window that shows them together.
-    QStringList elenco() const;
-
-private:
-    struct Deposito;
-    std::shared_ptr<Deposito> m_deposito;
-    qsizetype m_numero = 0;
-};
-
 struct Esito
 {
     QString rifiuto; // the refusal, before anything was read; empty otherwise
@@ -355,7 +374,7 @@ void Numera(std::vector<RecordSian::Record> &records, qint32 primo);
 // The connection's staging table, with its index on `id` and the table of the send marks,
 // made when missing.
 void PreparaTabella(db::Database &db);
-// The subjects, tanks and head read once per run.
+// The tanks, read once per run (the subjects are read as the days name them).
 RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db);
 
 // The send mark of the staged rows, kept apart from the wide staged rows so that selecting or

@@ -280,6 +280,76 @@ TEST(Database, TransactionRollsBackUnlessCommitted)
     EXPECT_FALSE(db->inTransaction());
 }
 
+// A run held to a small page cache keeps it inside its transactions, where the cache otherwise
+// grows to 32 MB with the pages read, and gives the usual cache back when it ends; the
+// transactions it writes in still store everything.
+TEST(Database, AHeldCacheStaysSmallInsideTransactionsAndIsGivenBack)
+{
+    CartellaProva cartella;
+    auto db = Database::open(cartella.file(QStringLiteral("a.tvr")), Database::OpenMode::Create);
+    db->execute(QStringLiteral("CREATE TABLE t (n INTEGER, testo TEXT)"));
+    {
+        db::Transaction tx(*db);
+        // About 12 MB of rows.
+        db->execute(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM "
+                                   "c WHERE n < 12000) INSERT INTO t SELECT n, hex(zeroblob(500)) "
+                                   "|| n FROM c"));
+        tx.commit();
+    }
+    const auto cacheUsata = [&db] {
+        int usata = 0, massimo = 0;
+        sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_USED, &usata, &massimo, 0);
+        return usata;
+    };
+    const auto cacheKb = [&db] {
+        return db->scalar(QStringLiteral("PRAGMA cache_size")).toInt();
+    };
+    // Every row read, then every row changed, in one transaction; the cache it took.
+    const auto leggiEScrivi = [&] {
+        db::Transaction tx(*db);
+        EXPECT_EQ(
+            db->scalar(QStringLiteral("SELECT count(*) FROM t WHERE length(testo) > 0")).toInt(),
+            12000);
+        db->execute(QStringLiteral("UPDATE t SET n = n + 1"));
+        const int usata = cacheUsata();
+        const int kb = cacheKb();
+        tx.commit();
+        return std::pair{usata, kb};
+    };
+    {
+        const db::CacheContenuta contenuta(*db);
+        const auto [usata, kb] = leggiEScrivi();
+        EXPECT_EQ(kb, -2000);
+        EXPECT_LT(usata, 3 * 1024 * 1024);
+        {
+            // A guard inside it never widens the cache.
+            const db::CacheContenuta interna(*db, 8000);
+            db::Transaction tx(*db);
+            EXPECT_EQ(cacheKb(), -2000);
+            tx.commit();
+        }
+        db::Transaction tx(*db);
+        EXPECT_EQ(cacheKb(), -2000);
+        tx.commit();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(n) FROM t")).toLongLong(),
+              12000LL * 12001 / 2 + 12000);
+    // Given back: a transaction takes the larger cache again, and leaves the small one after it.
+    const auto [usata, kb] = leggiEScrivi();
+    EXPECT_EQ(kb, -32768);
+    EXPECT_GT(usata, 8 * 1024 * 1024);
+    EXPECT_EQ(cacheKb(), -2000);
+    // A guard made inside a transaction holds the cache at once.
+    db::Transaction tx(*db);
+    db->scalar(QStringLiteral("SELECT count(*) FROM t WHERE length(testo) > 0"));
+    {
+        const db::CacheContenuta contenuta(*db);
+        EXPECT_EQ(cacheKb(), -2000);
+    }
+    EXPECT_EQ(cacheKb(), -32768);
+    tx.commit();
+}
+
 TEST(Database, ASecondWorkstationWaitsThenReportsTheLock)
 {
     CartellaProva cartella;

@@ -249,6 +249,68 @@ TEST_F(AnagraficheSian, SoggettiConControlliEMarcatura)
     }
 }
 
+// The preparation tells each row's layout problems as the file's checks find them on the staged
+// rows, and reads an address of blanks of any kind as missing, whatever the values: a name with
+// the file's separator, a character the file cannot hold, a name past its width, an address
+// with a blank before it, a VAT number as a number.
+TEST_F(AnagraficheSian, ProblemiDelTracciatoComeIControlliDelFile)
+{
+    struct Caso
+    {
+        const char *cosa;
+        QVariant cognome, indirizzo, piva;
+        bool problema; // the row has a layout problem
+        bool indirizzoMancante;
+    };
+    const Caso casi[] = {
+        {"nome comune", "ROSSI", "VIA 1", {}, false, false},
+        {"punto e virgola nel nome", "ROSSI;BIS", "VIA 1", {}, true, false},
+        {"carattere fuori dalla codifica",
+         QStringLiteral("ROSSI \u2603"),
+         "VIA 1",
+         {},
+         true,
+         false},
+        {"nome oltre la larghezza", QString(200, QLatin1Char('R')), "VIA 1", {}, true, false},
+        {"nome con accento", QStringLiteral("ROSSÌ"), "VIA 1", {}, false, false},
+        {"indirizzo con uno spazio davanti", "ROSSI", " VIA 1", {}, false, false},
+        {"indirizzo di spazi non ASCII", "ROSSI", QStringLiteral("\u00A0 "), {}, false, true},
+        // The ideographic blank is also a character the file cannot hold.
+        {"indirizzo di spazi di ogni genere",
+         "ROSSI",
+         QStringLiteral("\u00A0\u3000 "),
+         {},
+         true,
+         true},
+        {"partita IVA numerica", "ROSSI", "VIA 1", 12345678903LL, false, false},
+    };
+    const QStringList campi = {"Codice",    "Cognome", "Nome",  "CF",  "PIVA",
+                               "Indirizzo", "Citta",   "ISTAT", "Prov"};
+    int codice = 0;
+    for (const Caso &c : casi)
+        riga(*db, "Produttori", campi,
+             {++codice, c.cognome, "MARIO", "RSSMRA80A01H501U", c.piva, c.indirizzo, "ROMA",
+              "058091", "RM"});
+    const Preparazione p = PreparaAnagrafiche(*db, "01234567890");
+    ASSERT_EQ(p.righe, int(std::size(casi)));
+    const auto righe = RigheAnagrafiche(*db);
+    QStringList attesi;
+    codice = 0;
+    for (const Caso &c : casi) {
+        ++codice;
+        if (c.indirizzoMancante)
+            attesi << QStringLiteral("Specificare l'indirizzo del produttore %1").arg(codice);
+    }
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        SCOPED_TRACE(casi[i].cosa);
+        const QStringList problemi =
+            FileSian::Problemi(Tracciato::Anagrafiche, righe[i], &NomeSoggetto);
+        EXPECT_EQ(!problemi.isEmpty(), casi[i].problema);
+        attesi << problemi;
+    }
+    EXPECT_EQ(p.messaggi.join('\n').toStdString(), attesi.join('\n').toStdString());
+}
+
 // Each subject's values staged as the file writes them, whatever the register holds: a
 // fractional or empty SIAN code, a VAT number of blanks only, short or long town codes, a town
 // without its code, a missing first or last name.

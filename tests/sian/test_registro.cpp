@@ -235,6 +235,50 @@ TEST_F(RegistroSian, AcquistiConFornitoreEDocumento)
                       QStringLiteral("sian/golden/operazione_a1/OPERREGI.txt"));
 }
 
+// The run finds a supplier by the code its row reads as, the first row of the registry holding
+// that code winning, however the codes are stored: a number past 32 bits reads as its low bits,
+// a fraction as its whole part, a text as 0.
+TEST_F(RegistroSian, FornitoreCercatoComeIlRegistroLoLegge)
+{
+    struct Fornitore
+    {
+        QVariant codice;
+        int sian;
+    };
+    struct Caso
+    {
+        const char *nome;
+        std::vector<Fornitore> registro; // in table order
+        QVariant venditore;
+        const char *atteso; // the A1 row's subject code
+    };
+    const Caso casi[] = {
+        {"whole number first", {{7, 4455}, {7.25, 1111}}, 7, "4455"},
+        {"fraction first", {{7.25, 1111}, {7, 4455}}, 7, "1111"},
+        {"past 32 bits first", {{4294967303LL, 1111}, {7, 4455}}, 7, "1111"},
+        {"past 32 bits after", {{7, 4455}, {4294967303LL, 1111}}, 7, "4455"},
+        {"text read as 0", {{QStringLiteral("BIANCO"), 2222}, {7, 4455}}, 0, "2222"},
+        {"none", {{8, 4455}}, 7, "0"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        db->executeScript(QStringLiteral("DELETE FROM Fornitori; DELETE FROM Movimenti;"));
+        for (const Fornitore &f : c.registro)
+            riga(*db, QStringLiteral("Fornitori"), {"Codice", "Cognome", "CodiceSoggettoSIAN"},
+                 {f.codice, "ROSSI", f.sian});
+        // Twice on the day: the second finds what the first found.
+        movimento(*db, 1, "2016-11-02", 100, 1, true, c.venditore, 1, 55);
+        movimento(*db, 2, "2016-11-02", 100, 1, true, c.venditore, 1, 56);
+        Opzioni o = opzioni("02/11/2016", "02/11/2016");
+        o.spuntate = {QStringLiteral("ChkA1")};
+        Genera(*db, o);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(id_fornitore_cliente_terzista, "
+                                            "'|') FROM RegistroOliTel"))
+                      .toString(),
+                  QStringLiteral("%1|%1").arg(QString::fromLatin1(c.atteso)));
+    }
+}
+
 // The layout problems the run tells come after the writers' messages, in the rows' order, each
 // row named by its day and its number as staged (numbered from the first number, again each
 // day): the very messages the export's checks give on the staged rows.
@@ -527,6 +571,66 @@ TEST(NumerazioneSian, OrdineENumeriOltre16Bit)
     EXPECT_EQ(primi, QStringList({"S0:1", "AP:2", "A1:3", "B0:4"}));
     EXPECT_EQ(records.back().valore("id").toInt(), 40004);
     EXPECT_EQ(records.back().valore("numero_operazione").toInt(), 40000);
+}
+
+// A day's records are given in the order and with the numbers Numera gives them, whatever their
+// times (none, short, longer than eight characters, not ASCII), days and count: a busy day whose
+// values pass the first megabyte, kept partly in a temporary file, and then a small day in the
+// same object, as the run uses it day after day.
+TEST(NumerazioneSian, GiornoGrandeComeNumera)
+{
+    using RecordSian::Colonna;
+    RecordSian::Testata t{QStringLiteral("X"), QStringLiteral("1")};
+    const QDate giorni[] = {QDate(2016, 11, 2), QDate(2016, 11, 2), QDate(2016, 11, 2),
+                            QDate(2016, 11, 3), QDate()};
+    const char *const ore[] = {"",    "00:00:01",      "10:00:00", "10:00:00.5",
+                               "9:5", "ore 9\xc3\xa8", "10:00:00", "00:00:01x"};
+    const auto posto = [](Colonna c) {
+        return static_cast<std::size_t>(c);
+    };
+    RecordGiorno giorno;
+    qint32 id = 1;
+    for (const int quanti : {3000, 50}) {
+        SCOPED_TRACE(quanti);
+        std::vector<Record> attesi;
+        for (int i = 0; i < quanti; ++i) {
+            Record r = RecordSian::NuovoRecord(t, i % 2 ? "AP" : "B0", (i * 7) % 11, giorni[i % 5],
+                                               QString::fromUtf8(ore[(i / 5) % 8]));
+            // About 700 bytes each: the busy day passes the megabyte kept in memory.
+            r.imposta(Colonna::note, QString(600, QLatin1Char('a' + i % 26)) + QString::number(i));
+            attesi.push_back(r);
+            giorno.aggiungi(std::move(r));
+        }
+        const qint32 primoId = id;
+        giorno.numera(5, id);
+        EXPECT_EQ(id, primoId + quanti);
+        Numera(attesi, 5);
+        std::size_t k = 0;
+        giorno.perOgni([&](const db::ValoreColonna *v, const QStringList &problemi) {
+            ASSERT_LT(k, attesi.size());
+            const Record &a = attesi[k++];
+            const auto testo = [&](Colonna c) {
+                const db::ValoreColonna &x = v[posto(c)];
+                return x.tipo == db::ValoreColonna::Tipo::Testo
+                           ? QString::fromUtf8(x.testo.data(), x.testo.size())
+                           : QString();
+            };
+            EXPECT_EQ(v[posto(Colonna::id)].intero,
+                      a.valore(Colonna::id).toLongLong() + primoId - 1);
+            EXPECT_EQ(v[posto(Colonna::numero_operazione)].intero,
+                      a.valore(Colonna::numero_operazione).toLongLong());
+            EXPECT_EQ(testo(Colonna::note), a.valore(Colonna::note).toString());
+            EXPECT_EQ(testo(Colonna::ora_operazione), a.valore(Colonna::ora_operazione).toString());
+            EXPECT_EQ(testo(Colonna::data_operazione),
+                      a.valore(Colonna::data_operazione).toDate().toString(Qt::ISODate));
+            // The note is longer than the file takes: its problem names the row as numbered.
+            ASSERT_FALSE(problemi.isEmpty());
+            EXPECT_TRUE(problemi.front().startsWith(NomeRiga(a.riga()) + QStringLiteral(": ")))
+                << problemi.front().toStdString();
+        });
+        EXPECT_EQ(k, attesi.size());
+        giorno.svuota();
+    }
 }
 
 // Every column a writer sets by place is the staged column of that name.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -832,11 +833,13 @@ namespace {
 // close, a run of invoices) would otherwise spill its changed pages to the file midway. Outside
 // one, the engine's own (about 2 MB): reads are served by the system's file cache, and a new
 // connection's first read of the season does not grow a large cache page by page.
+// A run held to a smaller cache (CacheContenuta) keeps it inside its transactions too.
 // A setting of the cache that cannot be made (under LimitiIstruzioni) leaves the one in force.
-void cacheTransazione(sqlite3 *h, bool aperta)
+void cacheTransazione(sqlite3 *h, bool aperta, int kbTransazione)
 {
-    sqlite3_exec(h, aperta ? "PRAGMA cache_size=-32768" : "PRAGMA cache_size=-2000", nullptr,
-                 nullptr, nullptr);
+    const int kb = aperta ? kbTransazione : std::min(kbTransazione, 2000);
+    const QByteArray sql = "PRAGMA cache_size=-" + QByteArray::number(kb);
+    sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -854,20 +857,20 @@ void Database::begin(TransactionMode mode)
         executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
         break;
     }
-    cacheTransazione(m_db, true);
+    cacheTransazione(m_db, true, m_cacheTransazioneKb);
 }
 
 void Database::commit()
 {
     executeScript(QStringLiteral("COMMIT"));
-    cacheTransazione(m_db, false);
+    cacheTransazione(m_db, false, m_cacheTransazioneKb);
 }
 
 void Database::rollback()
 {
     if (inTransaction())
         executeScript(QStringLiteral("ROLLBACK"));
-    cacheTransazione(m_db, false);
+    cacheTransazione(m_db, false, m_cacheTransazioneKb);
 }
 
 bool Database::inTransaction() const
@@ -1061,6 +1064,20 @@ void Transaction::rollback()
             QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(m_savepoint));
     else
         m_db.rollback();
+}
+
+CacheContenuta::CacheContenuta(Database &db, int kb)
+    : m_db(db)
+    , m_precedente(db.m_cacheTransazioneKb)
+{
+    m_db.m_cacheTransazioneKb = std::min(kb, m_precedente);
+    cacheTransazione(m_db.m_db, m_db.inTransaction(), m_db.m_cacheTransazioneKb);
+}
+
+CacheContenuta::~CacheContenuta()
+{
+    m_db.m_cacheTransazioneKb = m_precedente;
+    cacheTransazione(m_db.m_db, m_db.inTransaction(), m_precedente);
 }
 
 // --- Statement --------------------------------------------------------------------------------

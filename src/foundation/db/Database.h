@@ -103,6 +103,7 @@ private:
     friend class Statement;
     friend class Transaction;
     friend class LimitiIstruzioni;
+    friend class CacheContenuta;
     Database(sqlite3 *handle, const QString &path, bool readOnly);
     // Prepared statements are kept for reuse: the data code runs the same few statements
     // thousands of times in a batch (an UPDATE by rowid per edited row).
@@ -122,6 +123,8 @@ private:
     bool m_readOnly;
     int m_savepoints = 0;                 // names the savepoints of nested transactions
     LimitiIstruzioni *m_limiti = nullptr; // the limits in force, see LimitiIstruzioni
+    // The page cache inside a transaction, in kB (the engine's "-N" setting); see CacheContenuta.
+    int m_cacheTransazioneKb = 32768;
 };
 
 using DatabasePtr = std::shared_ptr<Database>;
@@ -161,6 +164,26 @@ private:
     Database &m_db;
     QString m_motivo; // why the last statement refused was refused
     int m_commitRifiutati = 0;
+};
+
+// The connection's page cache held to `kb` kilobytes while the object lives, inside transactions
+// too (where it otherwise takes up to 32 MB): for a run over a whole season whose memory must not
+// grow with the season. Reads past it are served by the system's file cache; a transaction's
+// changed pages past it are written to the file before its commit. The engine's sorts take no
+// more than the same room before they go to a temporary file. On destruction the connection
+// gets back the cache it had. Guards nest; each gives back what it found.
+class CacheContenuta
+{
+public:
+    static constexpr int KbPredefiniti = 2000;
+    explicit CacheContenuta(Database &db, int kb = KbPredefiniti);
+    ~CacheContenuta();
+    CacheContenuta(const CacheContenuta &) = delete;
+    CacheContenuta &operator=(const CacheContenuta &) = delete;
+
+private:
+    Database &m_db;
+    int m_precedente;
 };
 
 // A transaction as a scope object: rolled back when it goes out of scope uncommitted.

@@ -89,7 +89,11 @@ void ValoriImpacchettati::aggiungi(const QVariant &v)
 
 qsizetype ValoriImpacchettati::leggi(qsizetype posto, ValoreColonna *valori, int n) const
 {
-    const char *p = m_dati.data() + posto;
+    return static_cast<qsizetype>(leggi(m_dati.data() + posto, valori, n) - m_dati.data());
+}
+
+const char *ValoriImpacchettati::leggi(const char *p, ValoreColonna *valori, int n)
+{
     for (int i = 0; i < n; ++i) {
         ValoreColonna &v = valori[i];
         v.tipo = static_cast<Tipo>(*p++);
@@ -115,7 +119,7 @@ qsizetype ValoriImpacchettati::leggi(qsizetype posto, ValoreColonna *valori, int
         }
         }
     }
-    return static_cast<qsizetype>(p - m_dati.data());
+    return p;
 }
 
 } // namespace db

@@ -45,6 +45,11 @@ public:
     // The `n` values from offset `posto` into `valori` (texts and blobs pointing into this
     // object, valid until it changes); returns the offset after them.
     qsizetype leggi(qsizetype posto, ValoreColonna *valori, int n) const;
+    // The same from packed bytes kept elsewhere (a copy of dati() read back from a file):
+    // returns the byte after them.
+    static const char *leggi(const char *dati, ValoreColonna *valori, int n);
+    // The packed bytes, to be kept elsewhere and read back by the static leggi.
+    QByteArrayView dati() const { return {m_dati.data(), static_cast<qsizetype>(m_dati.size())}; }
     // Empties the values, keeping their room for the next batch.
     void svuota() { m_dati.clear(); }
 
