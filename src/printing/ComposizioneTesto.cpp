@@ -36,7 +36,10 @@ FoglioTesto &FoglioTesto::testo(const QString &t)
 // next, so that a long listing makes one allocation per line.
 void FoglioTesto::fine()
 {
-    m_righe.append(QString(m_riga.constData(), m_riga.size()));
+    if (m_uscita)
+        m_uscita(m_riga);
+    else
+        m_righe.append(QString(m_riga.constData(), m_riga.size()));
     m_riga.resize(0);
 }
 
@@ -58,7 +61,10 @@ void FoglioTesto::controllo(const QString &carattere)
 {
     if (!m_riga.isEmpty())
         fine();
-    m_righe.append(carattere);
+    if (m_uscita)
+        m_uscita(carattere);
+    else
+        m_righe.append(carattere);
 }
 
 void FoglioTesto::vuota()

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 
 // The machinery of the fixed-column text layouts: line composition, rules, frame, value masks
@@ -34,9 +35,15 @@ public:
     int colonna() const { return static_cast<int>(m_riga.size()) + 1; }
     const QStringList &righe() const { return m_righe; }
 
+    // Each line ended from now on goes to `uscita` as it is ended instead of into righe(): a long
+    // listing written to its file is never held whole.
+    using Uscita = std::function<void(const QString &riga)>;
+    void manda(Uscita uscita) { m_uscita = std::move(uscita); }
+
 private:
     QStringList m_righe;
     QString m_riga;
+    Uscita m_uscita;
 };
 
 // The bar of the frames.

@@ -177,9 +177,12 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
                    righePerPagina, rigaFrantoio);
 }
 
-EsitoTabulato Componi(db::Database &archivio, const ApriRighe &apri, LayoutTabulato &layout,
-                      const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
-                      const QString &rigaFrantoio)
+namespace {
+
+// Componi's work, the lines going to `f` (held there, or sent on as they end).
+EsitoTabulato componiIn(FoglioTesto &f, db::Database &archivio, const ApriRighe &apri,
+                        LayoutTabulato &layout, const QString &titolo, bool conTotali,
+                        bool saltoPagina, int righePerPagina, const QString &rigaFrantoio)
 {
     EsitoTabulato esito;
     const Geometria g = Elenchi::GeometriaDaPosizioni(layout.Posizione, layout.NumeroColonne);
@@ -188,7 +191,6 @@ EsitoTabulato Componi(db::Database &archivio, const ApriRighe &apri, LayoutTabul
         esito.errore = QStringLiteral("il tabulato non ha colonne");
         return esito;
     }
-    FoglioTesto f;
     try {
         // The rows are read in one read transaction: one state of the archive even while another
         // workstation saves, and the transaction's page cache, which holds the sort and the
@@ -213,7 +215,20 @@ EsitoTabulato Componi(db::Database &archivio, const ApriRighe &apri, LayoutTabul
         return esito;
     }
     esito.stato = EsitoTabulato::Stato::Composto;
-    esito.righe = f.righe();
+    return esito;
+}
+
+} // namespace
+
+EsitoTabulato Componi(db::Database &archivio, const ApriRighe &apri, LayoutTabulato &layout,
+                      const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
+                      const QString &rigaFrantoio)
+{
+    FoglioTesto f;
+    EsitoTabulato esito = componiIn(f, archivio, apri, layout, titolo, conTotali, saltoPagina,
+                                    righePerPagina, rigaFrantoio);
+    if (esito.stato == EsitoTabulato::Stato::Composto)
+        esito.righe = f.righe();
     return esito;
 }
 
@@ -272,14 +287,29 @@ bool CreaTabulato(const ApriRighe &apri, LayoutTabulato &layout, const QString &
                   bool saltoPagina, const Stampa::ImpostazioniStampa &imp)
 {
     const auto &archivio = GLOBALI::stato().DatabaseCampagna;
+    const bool accoda = modo == 1;
+    // A rewritten file takes the lines as they are composed (it replaces the old one only when
+    // closed, so a listing cut short leaves the old file); one added to takes them once whole.
+    Stampa::FileStampaInScrittura file(imp);
+    bool aperto = false;
+    FoglioTesto f;
+    if (!accoda)
+        f.manda([&](const QString &riga) {
+            if (!aperto) {
+                aperto = true;
+                QString errore; // told by chiudi
+                file.apri(errore);
+            }
+            file.riga(riga);
+        });
     EsitoTabulato esito;
     if (!archivio) {
         esito.stato = EsitoTabulato::Stato::Errore;
         esito.errore = QStringLiteral("nessun archivio aperto");
     } else {
         const int perPagina = imp.RighePerPagina.trimmed().toInt();
-        esito = Componi(*archivio, apri, layout, titolo, conTotali, saltoPagina,
-                        perPagina > 0 ? perPagina : 50, RigaFrantoio(*archivio));
+        esito = componiIn(f, *archivio, apri, layout, titolo, conTotali, saltoPagina,
+                          perPagina > 0 ? perPagina : 50, RigaFrantoio(*archivio));
     }
     switch (esito.stato) {
     case EsitoTabulato::Stato::Errore:
@@ -292,7 +322,7 @@ bool CreaTabulato(const ApriRighe &apri, LayoutTabulato &layout, const QString &
     case EsitoTabulato::Stato::Composto:
         break;
     }
-    if (!Stampa::ScriviFileStampa(esito.righe, imp, modo == 1))
+    if (accoda ? !Stampa::ScriviFileStampa(f.righe(), imp, true) : !file.chiudi())
         return false;
     if (stampaAlTermine)
         return Stampa::InviaStampa(imp);
