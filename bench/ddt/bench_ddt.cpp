@@ -33,18 +33,31 @@ constexpr int Volte = 15;
 constexpr qint64 Produttore = 990001;
 
 // Three milled lots of one producer with plenty of custody oil, so that every save draws from
-// all three.
-void lottiDelProduttore(db::Database &db)
+// all three. Their oil lies in a tank of their own, which also holds some of the mill's oil, and
+// the receipt a save makes for the current lot puts its custody there: the tank checks of every
+// save find the oil at any size of season (the generated tanks may be drawn down to nothing by
+// the season's own withdrawals). Returns the tank.
+qint32 lottiDelProduttore(db::Database &db)
 {
     const qint64 n =
         db.scalar(QStringLiteral("SELECT MAX(NMovimento) FROM Movimenti")).toLongLong();
     const qint64 p =
         db.scalar(QStringLiteral("SELECT MAX(\"Numero Pesata\") FROM Movimenti")).toLongLong();
+    const qint32 postura =
+        qint32(db.scalar(QStringLiteral("SELECT MAX(ID) FROM Posture")).toLongLong() + 1);
+    db.execute(
+        QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita, IDTipoOlio, TipoOlio, "
+                       "EsistenzaI, IDOrigine, Confezionato, MF, PSF, bio, TrasmessaSian, "
+                       "CapacitaResidua, Giacenza, Carico) SELECT ?, 'SILOS DEI RITIRI', "
+                       "400000, IDTipoOlio, TipoOlio, 1000, 0, 0, 0, 0, 0, 0, 400000, 0, 0 "
+                       "FROM Posture WHERE ID = 1"),
+        {postura});
     for (int i = 1; i <= 3; ++i)
         db.execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, Stato, TipoOlio, "
                                   "CDEPOSITO, \"Kg Olive\", \"Data Molitura\", \"Numero Pesata\", "
-                                  "IDPostura) VALUES (?, ?, 'MOLITO', 0, 100000, 5000, ?, ?, 1)"),
-                   {n + i, Produttore, QDate(2024, 11, i), p + i});
+                                  "IDPostura) VALUES (?, ?, 'MOLITO', 0, 100000, 5000, ?, ?, ?)"),
+                   {n + i, Produttore, QDate(2024, 11, i), p + i, postura});
+    return postura;
 }
 
 void salvaGrezzo(sqlite3 *h, const std::vector<qint64> &lotti, int numero)
@@ -296,7 +309,7 @@ int main(int argc, char **argv)
             cartella, "ddt", lotti, [lotti](db::Database &db) { completa(db, lotti); });
         const QString percorso = bench::copiaDiLavoro(modello);
         auto db = db::Database::open(percorso);
-        lottiDelProduttore(*db);
+        const qint32 postura = lottiDelProduttore(*db);
         std::printf(
             "Lotti: %lld, DDT: %lld, righe di scarico: %lld\n\n",
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti")).toLongLong(),
@@ -339,10 +352,11 @@ int main(int argc, char **argv)
                 d.codiceProduttore = QString::number(Produttore);
                 d.nMovimentoCorrente = numeriLotti.front();
                 d.lotti = candidati;
-                d.posturaRicevuta = 1;
+                d.posturaRicevuta = postura;
                 const auto e = SalvataggioDDT::salva(*db, d);
                 if (!e.salvato())
-                    throw std::runtime_error("salvataggio non riuscito");
+                    throw std::runtime_error("salvataggio non riuscito: " +
+                                             e.messaggio.toStdString());
                 ultimo = *ArchivioDDTScarico::perID(*db, e.id);
             },
             [&] { salvaGrezzo(h, numeriLotti, 999999); });
@@ -488,7 +502,7 @@ int main(int argc, char **argv)
             d.codiceProduttore = QString::number(Produttore);
             d.nMovimentoCorrente = numeriLotti.front();
             d.lotti = candidati;
-            d.posturaRicevuta = 1;
+            d.posturaRicevuta = postura;
             ultimo = *ArchivioDDTScarico::perID(*db, SalvataggioDDT::salva(*db, d).id);
         };
         const bench::Confronto eliminazione = bench::confronta(
