@@ -13,8 +13,8 @@
 // and 10,000 sheet headings under 1 s (written into the print file, not sent: a benchmark has no
 // printer), the memory grown from 1,000 to 10,000 sheets under 4 MB.
 //
-// Usage: bench_registri_oli [lots] [folder]. Defaults: 50,000 lots, the season kept in the
-// system's temporary folder for later runs.
+// Usage: bench_registri_oli [lots] [folder] [giacenza]. Defaults: 50,000 lots, the season kept in
+// the system's temporary folder for later runs; with "giacenza", only the olive and oil stock.
 #include "Confronto.h"
 #include "Stagione.h"
 
@@ -552,6 +552,7 @@ int main(int argc, char **argv)
     const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
     const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                       : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
+    const bool soloGiacenza = argc > 3 && QByteArray(argv[3]) == "giacenza";
     try {
         // The memory figures start from a process that has only opened the season: when this
         // run had to make it, a fresh run of this program measures.
@@ -559,7 +560,7 @@ int main(int argc, char **argv)
         const QString modello = bench::stagioneInCartella(cartella, "oli", lotti, completa);
         if (!esisteva)
             return QProcess::execute(QCoreApplication::applicationFilePath(),
-                                     {QString::number(lotti), cartella});
+                                     QCoreApplication::arguments().mid(1));
 
         auto db = db::Database::open(bench::copiaDiLavoro(modello));
         sqlite3 *h = db->handle();
@@ -583,6 +584,36 @@ int main(int argc, char **argv)
                                               " date(\"Data Scarico\") = ?"),
                                {giornoRitiro})
                         .toLongLong());
+
+        auto giacenza = [&](ElenchiRegistri::Elenco e, const char *nome) {
+            const ElenchiRegistri::LetturaGiacenza l = ElenchiRegistri::letturaGiacenza(e, mezzo);
+            const auto c = bench::confronta(
+                nome, Volte,
+                [&] {
+                    if (!elenco(*db, e, testoMezzo, imp))
+                        throw std::runtime_error("the stock listing was not written");
+                },
+                [&] {
+                    FileGrezzo file(fileGrezzo);
+                    frantoioGrezzo(h);
+                    giacenzaGrezza(h, l, file);
+                });
+            std::printf("  %lld lotti elencati\n",
+                        db->scalar(QStringLiteral("SELECT COUNT(*) FROM (") + l.lotti +
+                                       QStringLiteral(") JOIN Produttori ON Codice = ClienteID"),
+                                   l.parametri)
+                            .toLongLong());
+            return c;
+        };
+        if (soloGiacenza) {
+            const auto olive =
+                giacenza(ElenchiRegistri::Elenco::GiacenzaOlive, "giacenza olive a meta' campagna");
+            const auto olio =
+                giacenza(ElenchiRegistri::Elenco::GiacenzaOlio, "giacenza olio a meta' campagna");
+            bench::entroObiettivo("giacenza olive", olive);
+            bench::entroObiettivo("giacenza olio", olio);
+            return bench::esito();
+        }
 
         // The program's print file of the register, read, laid out and written a row at a time.
         auto registro = [&](RegistroProvvisorio::Tipo tipo) {
@@ -645,26 +676,6 @@ int main(int argc, char **argv)
         ripartizione(RegistroProvvisorio::Tipo::RC);
         ripartizione(RegistroProvvisorio::Tipo::CS);
 
-        auto giacenza = [&](ElenchiRegistri::Elenco e, const char *nome) {
-            const ElenchiRegistri::LetturaGiacenza l = ElenchiRegistri::letturaGiacenza(e, mezzo);
-            const auto c = bench::confronta(
-                nome, Volte,
-                [&] {
-                    if (!elenco(*db, e, testoMezzo, imp))
-                        throw std::runtime_error("the stock listing was not written");
-                },
-                [&] {
-                    FileGrezzo file(fileGrezzo);
-                    frantoioGrezzo(h);
-                    giacenzaGrezza(h, l, file);
-                });
-            std::printf("  %lld lotti elencati\n",
-                        db->scalar(QStringLiteral("SELECT COUNT(*) FROM (") + l.lotti +
-                                       QStringLiteral(") JOIN Produttori ON Codice = ClienteID"),
-                                   l.parametri)
-                            .toLongLong());
-            return c;
-        };
         const auto olive =
             giacenza(ElenchiRegistri::Elenco::GiacenzaOlive, "giacenza olive a meta' campagna");
         const auto olio =
