@@ -41,6 +41,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -355,29 +356,44 @@ void csGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const QString &perc
         {FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))}, file);
 }
 
-// A stock listing raw: the open lots read whole with their producer codes, the producers they
-// name read from the whole registry or code by code by the program's rule, each lot written with
-// its producer's fields.
+// A stock listing raw: the open lots and the lots closed since read whole with their producer
+// codes, the closed ones sorted and merged with the open ones, the producers they name read from
+// the whole registry or code by code by the program's rule, each lot written with its
+// producer's fields.
 void giacenzaGrezza(sqlite3 *h, const ElenchiRegistri::LetturaGiacenza &l, FileGrezzo &file)
 {
     std::vector<qint64> codici;
     std::vector<QVariant> campi;
+    std::vector<ElenchiRegistri::PostoLotto> posti;
     std::unordered_map<qint64, std::pair<qsizetype, qsizetype>> gruppi;
     int n = 0;
-    {
-        auto lotti = apri(h, l.lotti, l.parametri);
-        n = lotti->columnCount() - 1;
+    const auto leggi = [&](const QString &sql, const QVariantList &parametri) {
+        auto lotti = apri(h, sql, parametri);
+        sqlite3_stmt *st = lotti->handle();
+        n = lotti->columnCount() - 2;
         while (lotti->next()) {
-            if (sqlite3_column_type(lotti->handle(), 0) != SQLITE_INTEGER)
+            if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
                 continue;
             codici.push_back(lotti->intero(0));
             gruppi.emplace(codici.back(), std::pair<qsizetype, qsizetype>{0, 0});
             // The day as the engine prints it: read by hand when plain, else asked of it.
             std::optional<QString> giorno;
-            if (sqlite3_column_type(lotti->handle(), 1) == SQLITE_TEXT)
-                giorno = ElenchiRegistri::giornoStampato(QByteArrayView(
-                    reinterpret_cast<const char *>(sqlite3_column_text(lotti->handle(), 1)),
-                    sqlite3_column_bytes(lotti->handle(), 1)));
+            ElenchiRegistri::PostoLotto p;
+            if (sqlite3_column_type(st, 1) == SQLITE_TEXT) {
+                const QByteArrayView t(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
+                                       sqlite3_column_bytes(st, 1));
+                giorno = ElenchiRegistri::giornoStampato(t);
+                p.tipo = db::ValoreColonna::Tipo::Testo;
+                p.testo.assign(t.data(), size_t(t.size()));
+            } else if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
+                p.tipo = db::ValoreColonna::Tipo::Intero;
+                p.intero = sqlite3_column_int64(st, 1);
+            } else if (sqlite3_column_type(st, 1) == SQLITE_FLOAT) {
+                p.tipo = db::ValoreColonna::Tipo::Reale;
+                p.reale = sqlite3_column_double(st, 1);
+            }
+            p.lotto = sqlite3_column_int64(st, n + 1);
+            posti.push_back(std::move(p));
             if (giorno) {
                 campi.push_back(*giorno);
             } else {
@@ -385,10 +401,38 @@ void giacenzaGrezza(sqlite3 *h, const ElenchiRegistri::LetturaGiacenza &l, FileG
                     apri(h, QStringLiteral("SELECT strftime('%d/%m/%Y', ?)"), {lotti->value(1)});
                 campi.push_back(g->next() ? g->value(0) : QVariant());
             }
-            for (int i = 2; i <= n; ++i)
-                campi.push_back(lotti->value(i));
+            for (int i = 2; i <= n; ++i) {
+                if (i != l.arrotondato) {
+                    campi.push_back(lotti->value(i));
+                    continue;
+                }
+                // Rounded by hand when plain, else by the engine.
+                const std::optional<double> r =
+                    sqlite3_column_type(st, i) == SQLITE_INTEGER ||
+                            sqlite3_column_type(st, i) == SQLITE_FLOAT
+                        ? ElenchiRegistri::dueDecimali(sqlite3_column_double(st, i))
+                        : std::nullopt;
+                if (r) {
+                    campi.push_back(*r);
+                } else {
+                    auto g = apri(h, QStringLiteral("SELECT ROUND(?, 2)"), {lotti->value(i)});
+                    campi.push_back(g->next() ? g->value(0) : QVariant());
+                }
+            }
         }
-    }
+    };
+    leggi(l.aperti, l.parametriAperti);
+    const std::size_t primoChiuso = posti.size();
+    leggi(l.chiusi, l.parametriChiusi);
+    std::vector<std::size_t> indici(posti.size()), ordine(posti.size());
+    for (std::size_t k = 0; k < indici.size(); ++k)
+        indici[k] = k;
+    const auto prima = [&posti](std::size_t a, std::size_t b) {
+        return ElenchiRegistri::precede(posti[a], posti[b]);
+    };
+    std::sort(indici.begin() + qsizetype(primoChiuso), indici.end(), prima);
+    std::merge(indici.begin(), indici.begin() + qsizetype(primoChiuso),
+               indici.begin() + qsizetype(primoChiuso), indici.end(), ordine.begin(), prima);
     std::vector<QVariant> produttori;
     const auto tieni = [&](bench::QueryGrezza &q) {
         if (sqlite3_column_type(q.handle(), 0) != SQLITE_INTEGER)
@@ -416,7 +460,7 @@ void giacenzaGrezza(sqlite3 *h, const ElenchiRegistri::LetturaGiacenza &l, FileG
                 tieni(*r);
         }
     }
-    for (std::size_t k = 0; k < codici.size(); ++k) {
+    for (const std::size_t k : ordine) {
         const auto [primo, quanti] = gruppi.at(codici[k]);
         for (qsizetype p = primo; p < primo + quanti; ++p) {
             QString r;
@@ -599,9 +643,12 @@ int main(int argc, char **argv)
                     giacenzaGrezza(h, l, file);
                 });
             std::printf("  %lld lotti elencati\n",
-                        db->scalar(QStringLiteral("SELECT COUNT(*) FROM (") + l.lotti +
-                                       QStringLiteral(") JOIN Produttori ON Codice = ClienteID"),
-                                   l.parametri)
+                        db->scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT ClienteID FROM (") +
+                                       l.aperti +
+                                       QStringLiteral(") UNION ALL SELECT ClienteID FROM (") +
+                                       l.chiusi +
+                                       QStringLiteral(")) JOIN Produttori ON Codice = ClienteID"),
+                                   l.parametriChiusi)
                             .toLongLong());
             return c;
         };
