@@ -16,9 +16,11 @@
 // Usage: bench_registri_oli [lots] [folder] [giacenza]. Defaults: 50,000 lots, the season kept in
 // the system's temporary folder for later runs; with "giacenza", only the olive and oil stock.
 #include "Confronto.h"
+#include "MessaggiMuti.h"
 #include "Stagione.h"
 
 #include "foundation/FUNZIONI.h"
+#include "foundation/Globali.h"
 #include "foundation/InfoFrantoio.h"
 #include "foundation/Win1252.h"
 #include "foundation/db/Database.h"
@@ -474,18 +476,15 @@ void giacenzaGrezza(sqlite3 *h, const ElenchiRegistri::LetturaGiacenza &l, FileG
     }
 }
 
-// The program's listing of a day: prepared, composed with its totals and written.
+// The program's listing of a day as its window prints it, up to the print file (each line sent
+// to the file as it is composed): a benchmark sends nothing.
 bool elenco(db::Database &db, ElenchiRegistri::Elenco e, const QString &giorno,
             const Stampa::ImpostazioniStampa &imp)
 {
     ElenchiRegistri::Preparazione p = ElenchiRegistri::prepara(db, e, giorno);
     if (!p.rifiuto.isEmpty())
         return false;
-    const auto c = Tabulato::Componi(db, p.lettura(), p.layout, p.titolo, true, true,
-                                     imp.RighePerPagina.toInt(), Tabulato::RigaFrantoio(db));
-    QString errore;
-    return c.stato == Tabulato::EsitoTabulato::Stato::Composto &&
-           Stampa::ScriviFileStampa(c.righe, imp, false, errore);
+    return Tabulato::CreaTabulato(p.lettura(), p.layout, p.titolo, true, 0, false, true, true, imp);
 }
 
 // The withdrawn-oil rows rebuilt raw: the day's lots read with their producers and converted by
@@ -597,6 +596,8 @@ int main(int argc, char **argv)
     const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                       : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
     const bool soloGiacenza = argc > 3 && QByteArray(argv[3]) == "giacenza";
+    bench::MessaggiMuti muti;
+    Messaggi::installa(&muti);
     try {
         // The memory figures start from a process that has only opened the season: when this
         // run had to make it, a fresh run of this program measures.
@@ -607,6 +608,8 @@ int main(int argc, char **argv)
                                      QCoreApplication::arguments().mid(1));
 
         auto db = db::Database::open(bench::copiaDiLavoro(modello));
+        // The listings are written from the open archive, as in the program.
+        GLOBALI::stato().DatabaseCampagna = db;
         sqlite3 *h = db->handle();
         const QString giornoRitiro = giornoPiuPieno(*db, "Data Scarico");
         const QDate ritiro = QDate::fromString(giornoRitiro, Qt::ISODate);

@@ -183,7 +183,7 @@ public:
         m_generi = Elenchi::GeneriCampi(registro);
         m_generi.erase(m_generi.begin());
         leggiLotti(db, lettura);
-        if (m_chiavi.empty())
+        if (m_posti.empty())
             return;
         if (!m_altri.isEmpty() ||
             registroIntero(
@@ -193,7 +193,7 @@ public:
                 aggiungiProduttore(registro);
         } else {
             db::Statement produttore(db, lettura.produttore, {qint64(0)});
-            for (const auto &[codice, gruppo] : m_interi) {
+            for (const auto &[codice, posto] : m_interi) {
                 produttore.reset({codice});
                 while (produttore.next())
                     aggiungiProduttore(produttore);
@@ -210,7 +210,7 @@ public:
             return true;
         while (++m_passo < qsizetype(m_ordine.size())) {
             m_lotto = m_ordine[size_t(m_passo)];
-            m_gruppo = gruppo(m_chiavi[size_t(m_lotto)]);
+            m_gruppo = m_gruppi[size_t(m_posti[size_t(m_lotto)])];
             m_produttore = 0;
             if (m_gruppo.second > 0)
                 return true;
@@ -304,11 +304,16 @@ private:
         std::optional<Chiave> c = chiave(st);
         if (!c)
             return;
+        const qsizetype nuovo = qsizetype(m_gruppi.size());
+        qsizetype posto = nuovo;
         if (c->intero)
-            m_interi.emplace(c->numero, Gruppo{0, 0});
+            posto = m_interi.try_emplace(c->numero, nuovo).first->second;
         else
-            m_altri.insert(c->altro, Gruppo{0, 0});
-        m_chiavi.push_back(std::move(*c));
+            posto = m_altri.contains(c->altro) ? m_altri.value(c->altro)
+                                               : *m_altri.insert(c->altro, nuovo);
+        if (posto == nuovo)
+            m_gruppi.push_back(Gruppo{0, 0});
+        m_posti.push_back(posto);
         m_lotti.push_back(giorno(db, st));
         for (int i = 2; i <= m_campiLotto; ++i)
             m_lotti.push_back(i == arrotondato ? dueDecimali(db, st, i) : st.value(i));
@@ -362,10 +367,10 @@ private:
         Gruppo *g = nullptr;
         if (c->intero) {
             const auto it = m_interi.find(c->numero);
-            g = it == m_interi.end() ? nullptr : &it->second;
+            g = it == m_interi.end() ? nullptr : &m_gruppi[size_t(it->second)];
         } else {
-            const auto it = m_altri.find(c->altro);
-            g = it == m_altri.end() ? nullptr : &it.value();
+            const auto it = m_altri.constFind(c->altro);
+            g = it == m_altri.constEnd() ? nullptr : &m_gruppi[size_t(it.value())];
         }
         if (!g)
             return;
@@ -377,20 +382,14 @@ private:
             m_produttori.push_back(st.value(i));
     }
 
-    Gruppo gruppo(const Chiave &c) const
-    {
-        if (c.intero)
-            return m_interi.at(c.numero);
-        return m_altri.value(c.altro);
-    }
-
     std::vector<Elenchi::Genere> m_generi;
     int m_campiLotto = 0;
-    std::vector<Chiave> m_chiavi;       // by lot
-    std::vector<QVariant> m_lotti;      // by lot, its printed fields
-    std::vector<QVariant> m_produttori; // by producer kept, his printed fields
-    std::unordered_map<qint64, Gruppo> m_interi;
-    QHash<QByteArray, Gruppo> m_altri;
+    std::vector<qsizetype> m_posti;                 // by lot, its code's place in m_gruppi
+    std::vector<QVariant> m_lotti;                  // by lot, its printed fields
+    std::vector<QVariant> m_produttori;             // by producer kept, his printed fields
+    std::vector<Gruppo> m_gruppi;                   // by code named, its producers
+    std::unordered_map<qint64, qsizetype> m_interi; // the codes' places in m_gruppi
+    QHash<QByteArray, qsizetype> m_altri;
     std::vector<qsizetype> m_ordine; // the lots in the listing's order
     qsizetype m_passo = -1;          // where in that order
     qsizetype m_lotto = 0;
