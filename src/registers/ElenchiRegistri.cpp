@@ -218,7 +218,7 @@ public:
         return false;
     }
 
-    QVariant valore(int campo) const override
+    const QVariant &valore(int campo) const override
     {
         if (campo < CampiStampatiProduttore)
             return m_produttori[size_t((m_gruppo.first + m_produttore) * CampiStampatiProduttore +
