@@ -6,7 +6,8 @@
 // file, with the memory they leave behind. The registers' raw side reads the same selections a
 // row at a time, lays each row out to the register's width with the running totals and writes
 // the lines as they are made, as the program does. The stock listings' raw side reads the same
-// open lots and the producers they name with the program's statements and joins them by code.
+// open and closed lots and the producers they name with the program's statements, merges the
+// lots by day and lot, rounds the oil held as the program does and joins them by code.
 // Targets: every compared step within 3x raw; the peak memory of each register above the open
 // archive under 300 MB; the olive and oil stock, the withdrawn-oil listing and P1's save also
 // under the interactive ceiling (100 ms, 300 ms for ten seasons); 10,000 register sheets under 2 s
