@@ -6,19 +6,22 @@
 // file, with the memory they leave behind. The registers' raw side reads the same selections a
 // row at a time, lays each row out to the register's width with the running totals and writes
 // the lines as they are made, as the program does. The stock listings' raw side reads the same
-// open lots and the producers they name with the program's statements and joins them by code.
+// open and closed lots and the producers they name with the program's statements, merges the
+// lots by day and lot, rounds the oil held as the program does and joins them by code.
 // Targets: every compared step within 3x raw; the peak memory of each register above the open
 // archive under 300 MB; the olive and oil stock, the withdrawn-oil listing and P1's save also
 // under the interactive ceiling (100 ms, 300 ms for ten seasons); 10,000 register sheets under 2 s
 // and 10,000 sheet headings under 1 s (written into the print file, not sent: a benchmark has no
 // printer), the memory grown from 1,000 to 10,000 sheets under 4 MB.
 //
-// Usage: bench_registri_oli [lots] [folder]. Defaults: 50,000 lots, the season kept in the
-// system's temporary folder for later runs.
+// Usage: bench_registri_oli [lots] [folder] [giacenza]. Defaults: 50,000 lots, the season kept in
+// the system's temporary folder for later runs; with "giacenza", only the olive and oil stock.
 #include "Confronto.h"
+#include "MessaggiMuti.h"
 #include "Stagione.h"
 
 #include "foundation/FUNZIONI.h"
+#include "foundation/Globali.h"
 #include "foundation/InfoFrantoio.h"
 #include "foundation/Win1252.h"
 #include "foundation/db/Database.h"
@@ -41,6 +44,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -355,29 +359,44 @@ void csGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const QString &perc
         {FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))}, file);
 }
 
-// A stock listing raw: the open lots read whole with their producer codes, the producers they
-// name read from the whole registry or code by code by the program's rule, each lot written with
-// its producer's fields.
+// A stock listing raw: the open lots and the lots closed since read whole with their producer
+// codes, the closed ones sorted and merged with the open ones, the producers they name read from
+// the whole registry or code by code by the program's rule, each lot written with its
+// producer's fields.
 void giacenzaGrezza(sqlite3 *h, const ElenchiRegistri::LetturaGiacenza &l, FileGrezzo &file)
 {
     std::vector<qint64> codici;
     std::vector<QVariant> campi;
+    std::vector<ElenchiRegistri::PostoLotto> posti;
     std::unordered_map<qint64, std::pair<qsizetype, qsizetype>> gruppi;
     int n = 0;
-    {
-        auto lotti = apri(h, l.lotti, l.parametri);
-        n = lotti->columnCount() - 1;
+    const auto leggi = [&](const QString &sql, const QVariantList &parametri) {
+        auto lotti = apri(h, sql, parametri);
+        sqlite3_stmt *st = lotti->handle();
+        n = lotti->columnCount() - 2;
         while (lotti->next()) {
-            if (sqlite3_column_type(lotti->handle(), 0) != SQLITE_INTEGER)
+            if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
                 continue;
             codici.push_back(lotti->intero(0));
             gruppi.emplace(codici.back(), std::pair<qsizetype, qsizetype>{0, 0});
             // The day as the engine prints it: read by hand when plain, else asked of it.
             std::optional<QString> giorno;
-            if (sqlite3_column_type(lotti->handle(), 1) == SQLITE_TEXT)
-                giorno = ElenchiRegistri::giornoStampato(QByteArrayView(
-                    reinterpret_cast<const char *>(sqlite3_column_text(lotti->handle(), 1)),
-                    sqlite3_column_bytes(lotti->handle(), 1)));
+            ElenchiRegistri::PostoLotto p;
+            if (sqlite3_column_type(st, 1) == SQLITE_TEXT) {
+                const QByteArrayView t(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
+                                       sqlite3_column_bytes(st, 1));
+                giorno = ElenchiRegistri::giornoStampato(t);
+                p.tipo = db::ValoreColonna::Tipo::Testo;
+                p.testo.assign(t.data(), size_t(t.size()));
+            } else if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
+                p.tipo = db::ValoreColonna::Tipo::Intero;
+                p.intero = sqlite3_column_int64(st, 1);
+            } else if (sqlite3_column_type(st, 1) == SQLITE_FLOAT) {
+                p.tipo = db::ValoreColonna::Tipo::Reale;
+                p.reale = sqlite3_column_double(st, 1);
+            }
+            p.lotto = sqlite3_column_int64(st, n + 1);
+            posti.push_back(std::move(p));
             if (giorno) {
                 campi.push_back(*giorno);
             } else {
@@ -385,10 +404,38 @@ void giacenzaGrezza(sqlite3 *h, const ElenchiRegistri::LetturaGiacenza &l, FileG
                     apri(h, QStringLiteral("SELECT strftime('%d/%m/%Y', ?)"), {lotti->value(1)});
                 campi.push_back(g->next() ? g->value(0) : QVariant());
             }
-            for (int i = 2; i <= n; ++i)
-                campi.push_back(lotti->value(i));
+            for (int i = 2; i <= n; ++i) {
+                if (i != l.arrotondato) {
+                    campi.push_back(lotti->value(i));
+                    continue;
+                }
+                // Rounded by hand when plain, else by the engine.
+                const std::optional<double> r =
+                    sqlite3_column_type(st, i) == SQLITE_INTEGER ||
+                            sqlite3_column_type(st, i) == SQLITE_FLOAT
+                        ? ElenchiRegistri::dueDecimali(sqlite3_column_double(st, i))
+                        : std::nullopt;
+                if (r) {
+                    campi.push_back(*r);
+                } else {
+                    auto g = apri(h, QStringLiteral("SELECT ROUND(?, 2)"), {lotti->value(i)});
+                    campi.push_back(g->next() ? g->value(0) : QVariant());
+                }
+            }
         }
-    }
+    };
+    leggi(l.aperti, l.parametriAperti);
+    const std::size_t primoChiuso = posti.size();
+    leggi(l.chiusi, l.parametriChiusi);
+    std::vector<std::size_t> indici(posti.size()), ordine(posti.size());
+    for (std::size_t k = 0; k < indici.size(); ++k)
+        indici[k] = k;
+    const auto prima = [&posti](std::size_t a, std::size_t b) {
+        return ElenchiRegistri::precede(posti[a], posti[b]);
+    };
+    std::sort(indici.begin() + qsizetype(primoChiuso), indici.end(), prima);
+    std::merge(indici.begin(), indici.begin() + qsizetype(primoChiuso),
+               indici.begin() + qsizetype(primoChiuso), indici.end(), ordine.begin(), prima);
     std::vector<QVariant> produttori;
     const auto tieni = [&](bench::QueryGrezza &q) {
         if (sqlite3_column_type(q.handle(), 0) != SQLITE_INTEGER)
@@ -416,7 +463,7 @@ void giacenzaGrezza(sqlite3 *h, const ElenchiRegistri::LetturaGiacenza &l, FileG
                 tieni(*r);
         }
     }
-    for (std::size_t k = 0; k < codici.size(); ++k) {
+    for (const std::size_t k : ordine) {
         const auto [primo, quanti] = gruppi.at(codici[k]);
         for (qsizetype p = primo; p < primo + quanti; ++p) {
             QString r;
@@ -430,18 +477,15 @@ void giacenzaGrezza(sqlite3 *h, const ElenchiRegistri::LetturaGiacenza &l, FileG
     }
 }
 
-// The program's listing of a day: prepared, composed with its totals and written.
+// The program's listing of a day as its window prints it, up to the print file (each line sent
+// to the file as it is composed): a benchmark sends nothing.
 bool elenco(db::Database &db, ElenchiRegistri::Elenco e, const QString &giorno,
             const Stampa::ImpostazioniStampa &imp)
 {
     ElenchiRegistri::Preparazione p = ElenchiRegistri::prepara(db, e, giorno);
     if (!p.rifiuto.isEmpty())
         return false;
-    const auto c = Tabulato::Componi(db, p.lettura(), p.layout, p.titolo, true, true,
-                                     imp.RighePerPagina.toInt(), Tabulato::RigaFrantoio(db));
-    QString errore;
-    return c.stato == Tabulato::EsitoTabulato::Stato::Composto &&
-           Stampa::ScriviFileStampa(c.righe, imp, false, errore);
+    return Tabulato::CreaTabulato(p.lettura(), p.layout, p.titolo, true, 0, false, true, true, imp);
 }
 
 // The withdrawn-oil rows rebuilt raw: the day's lots read with their producers and converted by
@@ -552,6 +596,9 @@ int main(int argc, char **argv)
     const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
     const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                       : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
+    const bool soloGiacenza = argc > 3 && QByteArray(argv[3]) == "giacenza";
+    bench::MessaggiMuti muti;
+    Messaggi::installa(&muti);
     try {
         // The memory figures start from a process that has only opened the season: when this
         // run had to make it, a fresh run of this program measures.
@@ -559,9 +606,11 @@ int main(int argc, char **argv)
         const QString modello = bench::stagioneInCartella(cartella, "oli", lotti, completa);
         if (!esisteva)
             return QProcess::execute(QCoreApplication::applicationFilePath(),
-                                     {QString::number(lotti), cartella});
+                                     QCoreApplication::arguments().mid(1));
 
         auto db = db::Database::open(bench::copiaDiLavoro(modello));
+        // The listings are written from the open archive, as in the program.
+        GLOBALI::stato().DatabaseCampagna = db;
         sqlite3 *h = db->handle();
         const QString giornoRitiro = giornoPiuPieno(*db, "Data Scarico");
         const QDate ritiro = QDate::fromString(giornoRitiro, Qt::ISODate);
@@ -583,6 +632,39 @@ int main(int argc, char **argv)
                                               " date(\"Data Scarico\") = ?"),
                                {giornoRitiro})
                         .toLongLong());
+
+        auto giacenza = [&](ElenchiRegistri::Elenco e, const char *nome) {
+            const ElenchiRegistri::LetturaGiacenza l = ElenchiRegistri::letturaGiacenza(e, mezzo);
+            const auto c = bench::confronta(
+                nome, Volte,
+                [&] {
+                    if (!elenco(*db, e, testoMezzo, imp))
+                        throw std::runtime_error("the stock listing was not written");
+                },
+                [&] {
+                    FileGrezzo file(fileGrezzo);
+                    frantoioGrezzo(h);
+                    giacenzaGrezza(h, l, file);
+                });
+            std::printf("  %lld lotti elencati\n",
+                        db->scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT ClienteID FROM (") +
+                                       l.aperti +
+                                       QStringLiteral(") UNION ALL SELECT ClienteID FROM (") +
+                                       l.chiusi +
+                                       QStringLiteral(")) JOIN Produttori ON Codice = ClienteID"),
+                                   l.parametriChiusi)
+                            .toLongLong());
+            return c;
+        };
+        if (soloGiacenza) {
+            const auto olive =
+                giacenza(ElenchiRegistri::Elenco::GiacenzaOlive, "giacenza olive a meta' campagna");
+            const auto olio =
+                giacenza(ElenchiRegistri::Elenco::GiacenzaOlio, "giacenza olio a meta' campagna");
+            bench::entroObiettivo("giacenza olive", olive);
+            bench::entroObiettivo("giacenza olio", olio);
+            return bench::esito();
+        }
 
         // The program's print file of the register, read, laid out and written a row at a time.
         auto registro = [&](RegistroProvvisorio::Tipo tipo) {
@@ -645,26 +727,6 @@ int main(int argc, char **argv)
         ripartizione(RegistroProvvisorio::Tipo::RC);
         ripartizione(RegistroProvvisorio::Tipo::CS);
 
-        auto giacenza = [&](ElenchiRegistri::Elenco e, const char *nome) {
-            const ElenchiRegistri::LetturaGiacenza l = ElenchiRegistri::letturaGiacenza(e, mezzo);
-            const auto c = bench::confronta(
-                nome, Volte,
-                [&] {
-                    if (!elenco(*db, e, testoMezzo, imp))
-                        throw std::runtime_error("the stock listing was not written");
-                },
-                [&] {
-                    FileGrezzo file(fileGrezzo);
-                    frantoioGrezzo(h);
-                    giacenzaGrezza(h, l, file);
-                });
-            std::printf("  %lld lotti elencati\n",
-                        db->scalar(QStringLiteral("SELECT COUNT(*) FROM (") + l.lotti +
-                                       QStringLiteral(") JOIN Produttori ON Codice = ClienteID"),
-                                   l.parametri)
-                            .toLongLong());
-            return c;
-        };
         const auto olive =
             giacenza(ElenchiRegistri::Elenco::GiacenzaOlive, "giacenza olive a meta' campagna");
         const auto olio =

@@ -93,7 +93,7 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, Righe &righe,
         f.vai(g.P[0]).testo(Stampa::Barra).testo(Stampa::R(4, QString::number(numero)));
         for (int c = 0; c < campi; ++c) {
             const int k = c + 1;
-            const QVariant valore = righe.valore(c);
+            const QVariant &valore = righe.valore(c);
             f.vai(g.barra(k))
                 .testo(Stampa::Barra)
                 .testo(cella(valore, Elenchi::GenereValore(tipi, c, valore), g, k,
@@ -143,10 +143,15 @@ public:
     std::vector<Genere> generi() const override { return Elenchi::GeneriCampi(m_st); }
     int campi() const override { return m_st.columnCount(); }
     bool avanti() override { return m_st.next(); }
-    QVariant valore(int campo) const override { return m_st.value(campo); }
+    const QVariant &valore(int campo) const override
+    {
+        m_valore = m_st.value(campo);
+        return m_valore;
+    }
 
 private:
     db::Statement m_st;
+    mutable QVariant m_valore;
 };
 
 } // namespace

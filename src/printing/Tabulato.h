@@ -57,8 +57,9 @@ public:
     virtual int campi() const = 0;
     // Steps to the next row; false at the end. Throws when the reading fails.
     virtual bool avanti() = 0;
-    // Field `campo` of the row it stands on.
-    virtual QVariant valore(int campo) const = 0;
+    // Field `campo` of the row it stands on, valid until the next call (rows kept whole lend
+    // their own values, with no copy per printed field).
+    virtual const QVariant &valore(int campo) const = 0;
 };
 
 // Opens a listing's rows on the archive, inside the read transaction the listing is read in.

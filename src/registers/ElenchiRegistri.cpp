@@ -11,6 +11,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +22,33 @@
 namespace ElenchiRegistri {
 
 namespace {
+
+// An integer against a real as the engine compares them: by value, exactly.
+int interoReale(qint64 i, double r)
+{
+    if (r < -9223372036854775808.0)
+        return 1;
+    if (r >= 9223372036854775808.0)
+        return -1;
+    const auto y = static_cast<qint64>(r);
+    if (i != y)
+        return i < y ? -1 : 1;
+    const auto s = static_cast<double>(i);
+    return s < r ? -1 : int(s > r);
+}
+
+// Two days that are numbers, as the engine compares them.
+int confrontaNumeri(const PostoLotto &a, const PostoLotto &b)
+{
+    using Tipo = db::ValoreColonna::Tipo;
+    if (a.tipo == Tipo::Intero && b.tipo == Tipo::Intero)
+        return a.intero < b.intero ? -1 : int(a.intero > b.intero);
+    if (a.tipo == Tipo::Reale && b.tipo == Tipo::Reale)
+        return a.reale < b.reale ? -1 : int(a.reale > b.reale);
+    if (a.tipo == Tipo::Intero)
+        return interoReale(a.intero, b.reale);
+    return -interoReale(b.intero, a.reale);
+}
 
 using Colonne = std::initializer_list<std::pair<const char *, int>>;
 
@@ -73,49 +102,52 @@ Preparazione olioRitirato(db::Database &db, const QDate &giorno, const QString &
 // The lots whose span from the date field `inizio` to the date field `fine` was still open at
 // the start of the day after `giorno`: those begun before it and either still in the state
 // `aperto` or closed on that day or later. Each row holds the lot's producer code, then
-// `colonne` (over m and the bound day ?1), in the order of `inizio` and lot.
-// The open lots come from the index of their state in that order; the closed ones from the
-// index of their span's class (classeDurata), each class sought from the earliest start it
-// allows, and only the few they give are sorted before the two are merged; the outer SELECT
-// reads the merged rows as they come, leaving out the two order fields. No producer is joined
-// here: a join sought the registry once per lot, most of the time of a listing of many lots.
+// `colonne` (over m and the bound day ?1), then the lot. The open lots come from the index of
+// their state in the order of `inizio` and lot (`aperti`); the closed ones from the index of
+// their span's class (classeDurata), each class sought from the earliest start it allows, in no
+// order (`chiusi`): the few they give are sorted and merged with the open ones by the reader,
+// which costs less than the engine's sort and merge of the two. No producer is joined here: a
+// join sought the registry once per lot, most of the time of a listing of many lots.
 struct Giacenza
 {
-    QString sql;
-    QVariantList parametri;
+    QString aperti;
+    QString chiusi;
+    QVariantList parametriAperti;
+    QVariantList parametriChiusi;
 };
 
 Giacenza lottiAperti(const QDate &giorno, const char *aperto, const char *inizio, const char *fine,
-                     const QString &colonne, const QString &nomi)
+                     const QString &colonne)
 {
     const QString i = QStringLiteral("m.\"%1\"").arg(QLatin1String(inizio));
     const QString f = QStringLiteral("m.\"%1\"").arg(QLatin1String(fine));
     const QString classe = SchemaArchivi::classeDurata(i, f);
     const QString stato = QStringLiteral("'%1'").arg(QLatin1String(aperto));
-    const QString riga =
-        QStringLiteral("SELECT m.ClienteID AS ClienteID, ") + colonne +
-        QStringLiteral(", %1 AS OrdineGiorno, m.NMovimento AS OrdineLotto FROM ").arg(i);
+    const QString riga = QStringLiteral("SELECT m.ClienteID AS ClienteID, ") + colonne +
+                         QStringLiteral(", m.NMovimento AS Lotto FROM ");
     const QString chiusi = QStringLiteral(" AND %1 < ?1 AND %2 IS NOT NULL AND %2 >= ?1 AND"
                                           " m.Stato IS NOT %3")
                                .arg(i, f, stato);
     QStringList classi;
     Giacenza g;
     const QDate dopo = giorno.addDays(1);
-    g.parametri << FUNZIONI::DataSQL(dopo);
+    g.parametriAperti << FUNZIONI::DataSQL(dopo);
+    g.parametriChiusi = g.parametriAperti;
     // Class k holds spans under 2^k days: begun after the day 2^k days before, less a day for
     // each date's time zone.
     for (int k = 0; k < SchemaArchivi::ClassiDurata - 1; ++k) {
         classi << QStringLiteral("(%1, ?%2)").arg(k).arg(k + 2);
-        g.parametri << FUNZIONI::DataSQL(dopo.addDays(-(1 << k) - 2));
+        g.parametriChiusi << FUNZIONI::DataSQL(dopo.addDays(-(1 << k) - 2));
     }
-    g.sql = QStringLiteral("SELECT ClienteID, ") + nomi + QStringLiteral(" FROM (") + riga +
-            QStringLiteral("Movimenti m WHERE m.Stato = %1 AND %2 < ?1").arg(stato, i) +
-            QStringLiteral(" UNION ALL ") + riga + QStringLiteral("(VALUES ") +
-            classi.join(QStringLiteral(", ")) + QStringLiteral(") c CROSS JOIN Movimenti m") +
-            QStringLiteral(" WHERE %1 = c.column1 AND %2 >= c.column2").arg(classe, i) + chiusi +
-            QStringLiteral(" UNION ALL ") + riga + QStringLiteral("Movimenti m") +
-            QStringLiteral(" WHERE %1 = %2").arg(classe).arg(SchemaArchivi::ClassiDurata - 1) +
-            chiusi + QStringLiteral(" ORDER BY OrdineGiorno, OrdineLotto)");
+    g.aperti = riga + QStringLiteral("Movimenti m WHERE m.Stato = %1 AND %2 < ?1 ORDER BY %2,"
+                                     " m.NMovimento")
+                          .arg(stato, i);
+    g.chiusi = riga + QStringLiteral("(VALUES ") + classi.join(QStringLiteral(", ")) +
+               QStringLiteral(") c CROSS JOIN Movimenti m") +
+               QStringLiteral(" WHERE %1 = c.column1 AND %2 >= c.column2").arg(classe, i) + chiusi +
+               QStringLiteral(" UNION ALL ") + riga + QStringLiteral("Movimenti m") +
+               QStringLiteral(" WHERE %1 = %2").arg(classe).arg(SchemaArchivi::ClassiDurata - 1) +
+               chiusi;
     return g;
 }
 
@@ -131,6 +163,9 @@ constexpr int CampiStampatiProduttore = 4;
 // The day of a stored date as the engine prints it with strftime('%d/%m/%Y'), for any value
 // giornoStampato does not read.
 const QString GiornoDalMotore = QStringLiteral("SELECT strftime('%d/%m/%Y', ?)");
+
+// A figure rounded to two decimals by the engine, for any value dueDecimali does not round.
+const QString ArrotondaDalMotore = QStringLiteral("SELECT ROUND(?, 2)");
 
 // The rows of a stock listing (LetturaGiacenza): the lots read whole first, then their producers,
 // each kept once by code; the rows are then given lot by lot.
@@ -148,7 +183,7 @@ public:
         m_generi = Elenchi::GeneriCampi(registro);
         m_generi.erase(m_generi.begin());
         leggiLotti(db, lettura);
-        if (m_chiavi.empty())
+        if (m_posti.empty())
             return;
         if (!m_altri.isEmpty() ||
             registroIntero(
@@ -158,7 +193,7 @@ public:
                 aggiungiProduttore(registro);
         } else {
             db::Statement produttore(db, lettura.produttore, {qint64(0)});
-            for (const auto &[codice, gruppo] : m_interi) {
+            for (const auto &[codice, posto] : m_interi) {
                 produttore.reset({codice});
                 while (produttore.next())
                     aggiungiProduttore(produttore);
@@ -171,10 +206,11 @@ public:
 
     bool avanti() override
     {
-        if (m_lotto >= 0 && ++m_produttore < m_gruppo.second)
+        if (m_passo >= 0 && ++m_produttore < m_gruppo.second)
             return true;
-        while (++m_lotto < qsizetype(m_chiavi.size())) {
-            m_gruppo = gruppo(m_chiavi[size_t(m_lotto)]);
+        while (++m_passo < qsizetype(m_ordine.size())) {
+            m_lotto = m_ordine[size_t(m_passo)];
+            m_gruppo = m_gruppi[size_t(m_posti[size_t(m_lotto)])];
             m_produttore = 0;
             if (m_gruppo.second > 0)
                 return true;
@@ -182,7 +218,7 @@ public:
         return false;
     }
 
-    QVariant valore(int campo) const override
+    const QVariant &valore(int campo) const override
     {
         if (campo < CampiStampatiProduttore)
             return m_produttori[size_t((m_gruppo.first + m_produttore) * CampiStampatiProduttore +
@@ -230,26 +266,85 @@ private:
 
     void leggiLotti(db::Database &db, const LetturaGiacenza &lettura)
     {
-        db::Statement lotti(db, lettura.lotti, lettura.parametri);
-        std::vector<Elenchi::Genere> generi = Elenchi::GeneriCampi(lotti);
+        db::Statement aperti(db, lettura.aperti, lettura.parametriAperti);
+        std::vector<Elenchi::Genere> generi = Elenchi::GeneriCampi(aperti);
+        // Neither the code nor the lot prints.
         generi.erase(generi.begin());
+        generi.pop_back();
         m_generi.insert(m_generi.end(), generi.begin(), generi.end());
         // The day prints as text, as the engine's expression of it would.
         m_generi[CampiStampatiProduttore] = Elenchi::Genere::Libero;
-        m_campiLotto = lotti.columnCount() - 1;
-        while (lotti.next()) {
-            std::optional<Chiave> c = chiave(lotti);
-            if (!c)
-                continue;
-            if (c->intero)
-                m_interi.emplace(c->numero, Gruppo{0, 0});
-            else
-                m_altri.insert(c->altro, Gruppo{0, 0});
-            m_chiavi.push_back(std::move(*c));
-            m_lotti.push_back(giorno(db, lotti));
-            for (int i = 2; i <= m_campiLotto; ++i)
-                m_lotti.push_back(lotti.value(i));
+        m_campiLotto = aperti.columnCount() - 2;
+        std::vector<PostoLotto> posti;
+        while (aperti.next())
+            leggiLotto(db, aperti, lettura.arrotondato, posti);
+        const qsizetype primoChiuso = qsizetype(posti.size());
+        {
+            db::Statement chiusi(db, lettura.chiusi, lettura.parametriChiusi);
+            while (chiusi.next())
+                leggiLotto(db, chiusi, lettura.arrotondato, posti);
         }
+        // The open lots came in order; the closed ones are sorted, then the two merged.
+        std::vector<qsizetype> ordine(posti.size());
+        for (qsizetype k = 0; k < qsizetype(ordine.size()); ++k)
+            ordine[size_t(k)] = k;
+        const auto prima = [&posti](qsizetype a, qsizetype b) {
+            return precede(posti[size_t(a)], posti[size_t(b)]);
+        };
+        std::sort(ordine.begin() + primoChiuso, ordine.end(), prima);
+        m_ordine.resize(ordine.size());
+        std::merge(ordine.begin(), ordine.begin() + primoChiuso, ordine.begin() + primoChiuso,
+                   ordine.end(), m_ordine.begin(), prima);
+    }
+
+    // Keeps the lot `st` stands on, its place in `posti`, when its code may name a producer.
+    void leggiLotto(db::Database &db, const db::Statement &st, int arrotondato,
+                    std::vector<PostoLotto> &posti)
+    {
+        std::optional<Chiave> c = chiave(st);
+        if (!c)
+            return;
+        const qsizetype nuovo = qsizetype(m_gruppi.size());
+        qsizetype posto = nuovo;
+        if (c->intero)
+            posto = m_interi.try_emplace(c->numero, nuovo).first->second;
+        else
+            posto = m_altri.contains(c->altro) ? m_altri.value(c->altro)
+                                               : *m_altri.insert(c->altro, nuovo);
+        if (posto == nuovo)
+            m_gruppi.push_back(Gruppo{0, 0});
+        m_posti.push_back(posto);
+        m_lotti.push_back(giorno(db, st));
+        for (int i = 2; i <= m_campiLotto; ++i)
+            m_lotti.push_back(i == arrotondato ? dueDecimali(db, st, i) : st.value(i));
+        PostoLotto p;
+        db::ValoreColonna v[1];
+        db::leggiColonne(st, v, 1, 1);
+        p.tipo = v[0].tipo;
+        p.intero = v[0].intero;
+        p.reale = v[0].reale;
+        if (p.tipo == db::ValoreColonna::Tipo::Testo)
+            p.testo.assign(v[0].testo.data(), size_t(v[0].testo.size()));
+        else if (p.tipo == db::ValoreColonna::Tipo::Blob)
+            p.testo = st.value(1).toByteArray().toStdString();
+        p.lotto = st.intero(m_campiLotto + 1).value_or(0);
+        posti.push_back(std::move(p));
+    }
+
+    // Column `i` rounded to two decimals as the engine's ROUND would: worked out here when sure,
+    // else asked of the engine.
+    static QVariant dueDecimali(db::Database &db, const db::Statement &st, int i)
+    {
+        db::ValoreColonna v[1];
+        db::leggiColonne(st, v, 1, i);
+        std::optional<double> r;
+        if (v[0].tipo == db::ValoreColonna::Tipo::Reale)
+            r = ElenchiRegistri::dueDecimali(v[0].reale);
+        else if (v[0].tipo == db::ValoreColonna::Tipo::Intero)
+            r = ElenchiRegistri::dueDecimali(double(v[0].intero));
+        if (r)
+            return *r;
+        return db.scalar(ArrotondaDalMotore, {st.value(i)});
     }
 
     // The lot's day (column 1) as the listing prints it.
@@ -272,10 +367,10 @@ private:
         Gruppo *g = nullptr;
         if (c->intero) {
             const auto it = m_interi.find(c->numero);
-            g = it == m_interi.end() ? nullptr : &it->second;
+            g = it == m_interi.end() ? nullptr : &m_gruppi[size_t(it->second)];
         } else {
-            const auto it = m_altri.find(c->altro);
-            g = it == m_altri.end() ? nullptr : &it.value();
+            const auto it = m_altri.constFind(c->altro);
+            g = it == m_altri.constEnd() ? nullptr : &m_gruppi[size_t(it.value())];
         }
         if (!g)
             return;
@@ -287,21 +382,17 @@ private:
             m_produttori.push_back(st.value(i));
     }
 
-    Gruppo gruppo(const Chiave &c) const
-    {
-        if (c.intero)
-            return m_interi.at(c.numero);
-        return m_altri.value(c.altro);
-    }
-
     std::vector<Elenchi::Genere> m_generi;
     int m_campiLotto = 0;
-    std::vector<Chiave> m_chiavi;       // by lot
-    std::vector<QVariant> m_lotti;      // by lot, its printed fields
-    std::vector<QVariant> m_produttori; // by producer kept, his printed fields
-    std::unordered_map<qint64, Gruppo> m_interi;
-    QHash<QByteArray, Gruppo> m_altri;
-    qsizetype m_lotto = -1;
+    std::vector<qsizetype> m_posti;                 // by lot, its code's place in m_gruppi
+    std::vector<QVariant> m_lotti;                  // by lot, its printed fields
+    std::vector<QVariant> m_produttori;             // by producer kept, his printed fields
+    std::vector<Gruppo> m_gruppi;                   // by code named, its producers
+    std::unordered_map<qint64, qsizetype> m_interi; // the codes' places in m_gruppi
+    QHash<QByteArray, qsizetype> m_altri;
+    std::vector<qsizetype> m_ordine; // the lots in the listing's order
+    qsizetype m_passo = -1;          // where in that order
+    qsizetype m_lotto = 0;
     qsizetype m_produttore = 0;
     Gruppo m_gruppo{0, 0};
 };
@@ -435,33 +526,88 @@ Preparazione caricoOlive(const QDate &primo, const QDate &ultimo, const QString 
 LetturaGiacenza letturaGiacenza(Elenco elenco, const QDate &giorno)
 {
     Giacenza g;
+    int arrotondato = -1;
     if (elenco == Elenco::GiacenzaOlive) {
         // Taken in by the end of the day and not yet milled then.
         g = lottiAperti(giorno, "CARICATO", "Data Entrata", "Data Molitura",
                         QStringLiteral("m.\"Data Entrata\" AS \"Data Entrata\", %1 AS"
                                        " \"Numero Pesata\", m.\"Kg Olive\"")
-                            .arg(NumeroPesata::testo(QStringLiteral("m"))),
-                        QStringLiteral("\"Data Entrata\", \"Numero Pesata\", \"Kg Olive\""));
+                            .arg(NumeroPesata::testo(QStringLiteral("m"))));
     } else if (elenco == Elenco::GiacenzaOlio) {
         // Milled by the end of the day, its oil not all withdrawn then: what each lot still held
         // is its oil less the oil that left it (its withdrawals and sales of custody oil) up to
         // that day; later withdrawals do not count. Most lots have none: a look in the index
-        // for one costs less than summing nothing.
+        // for one costs less than summing nothing. The figure is rounded to two decimals by the
+        // reader (dueDecimali), which costs the engine's ROUND a text written and read per lot.
         const QString ritiri = QStringLiteral(" FROM Movimenti_Scarico s WHERE s.NMovimento ="
                                               " m.NMovimento AND s.DataScarico < ?1");
         g = lottiAperti(giorno, "MOLITO", "Data Molitura", "Data Scarico",
                         QStringLiteral("m.\"Data Molitura\" AS \"Data Molitura\","
-                                       " ROUND(COALESCE(m.\"Kg Olio\", 0) - CASE WHEN EXISTS"
+                                       " COALESCE(m.\"Kg Olio\", 0) - CASE WHEN EXISTS"
                                        " (SELECT 1%1) THEN COALESCE((SELECT SUM(s.Olio)%1), 0)"
-                                       " ELSE 0 END, 2) AS \"Kg Olio\"")
-                            .arg(ritiri),
-                        QStringLiteral("\"Data Molitura\", \"Kg Olio\""));
+                                       " ELSE 0 END AS \"Kg Olio\"")
+                            .arg(ritiri));
+        arrotondato = 2;
     } else {
         throw std::logic_error("not a stock listing");
     }
-    return {g.sql, g.parametri,
+    return {g.aperti,
+            g.chiusi,
+            g.parametriAperti,
+            g.parametriChiusi,
             CampiProduttore + QStringLiteral(" WHERE Codice IS NOT NULL") + OrdineProduttore,
-            CampiProduttore + QStringLiteral(" WHERE Codice = ?") + OrdineProduttore};
+            CampiProduttore + QStringLiteral(" WHERE Codice = ?") + OrdineProduttore,
+            arrotondato};
+}
+
+std::optional<double> dueDecimali(double x)
+{
+    // The engine prints the figure with two decimals and reads it back: a zero prints "0.00",
+    // whatever its sign; a figure a hair under a half cent from the next is left to it, as is
+    // one too large for its printing to keep every digit, or one that rounds to a negative zero.
+    if (x == 0)
+        return 0.0;
+    if (!(std::abs(x) < 1e9))
+        return std::nullopt;
+    const double centesimi = x * 100;
+    const double n = std::nearbyint(centesimi);
+    if (std::abs(centesimi - n) > 0.4 || n == 0)
+        return std::nullopt;
+    return n / 100;
+}
+
+bool precede(const PostoLotto &a, const PostoLotto &b)
+{
+    using Tipo = db::ValoreColonna::Tipo;
+    // NULL, then the numbers by value, then the texts, then the blobs, each byte by byte.
+    const auto classe = [](Tipo t) {
+        switch (t) {
+        case Tipo::Nullo:
+            return 0;
+        case Tipo::Intero:
+        case Tipo::Reale:
+            return 1;
+        case Tipo::Testo:
+            return 2;
+        case Tipo::Blob:
+            return 3;
+        }
+        return 3;
+    };
+    const int ca = classe(a.tipo), cb = classe(b.tipo);
+    if (ca != cb)
+        return ca < cb;
+    int c = 0;
+    if (ca == 1) {
+        c = confrontaNumeri(a, b);
+    } else if (ca >= 2) {
+        const int m =
+            std::memcmp(a.testo.data(), b.testo.data(), std::min(a.testo.size(), b.testo.size()));
+        c = m != 0 ? m : (a.testo.size() < b.testo.size() ? -1 : a.testo.size() > b.testo.size());
+    }
+    if (c != 0)
+        return c < 0;
+    return a.lotto < b.lotto;
 }
 
 std::optional<QString> giornoStampato(QByteArrayView t)

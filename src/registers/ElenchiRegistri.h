@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/db/ValoreColonna.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace db {
@@ -71,23 +73,50 @@ struct Preparazione
     }
 };
 
-// How a stock listing (olives or oil at the end of a day) reads its rows. `lotti` with
-// `parametri` gives the lots still open at the end of the day in the listing's order, each row
-// the lot's producer code first, then the lot's day as stored, which prints as the engine's
-// strftime('%d/%m/%Y') of it (giornoStampato, or the engine itself for any other value), then
-// the lot's other printed fields. The producers those codes name
-// are read with the printed fields (code, printed name, fiscal code, VAT number, town) either
-// from the whole registry in one read in the order of code (`registro`) or code by code
-// (`produttore`, the code bound), as registroIntero chooses; the order within a code is the same
-// both ways. Each lot is listed once for every producer its code names, in that order, its
-// producer's fields first; a lot whose code names none is left out.
+// How a stock listing (olives or oil at the end of a day) reads its rows. `aperti` with
+// `parametriAperti` and `chiusi` with `parametriChiusi` give the lots still open at the end of the
+// day: `aperti` those still in their state, in the listing's order, `chiusi` those closed since, in
+// no order; the listing's order is that of the lot's day as stored, then the lot (precede), so the
+// reader sorts the second and merges the two. Each row is the lot's producer code first, then the
+// lot's day as stored, which prints as the engine's strftime('%d/%m/%Y') of it (giornoStampato, or
+// the engine itself for any other value), then the lot's other printed fields, the field
+// `arrotondato` (when not -1) printed rounded to two decimals as the engine's ROUND(x, 2)
+// (dueDecimali, or the engine itself), and last the lot. The producers those codes name are read
+// with the printed fields (code, printed name, fiscal code, VAT number, town) either from the whole
+// registry in one read in the order of code (`registro`) or code by code (`produttore`, the code
+// bound), as registroIntero chooses; the order within a code is the same both ways. Each lot is
+// listed once for every producer its code names, in that order, its producer's fields first; a lot
+// whose code names none is left out.
 struct LetturaGiacenza
 {
-    QString lotti;
-    QVariantList parametri;
+    QString aperti;
+    QString chiusi;
+    QVariantList parametriAperti;
+    QVariantList parametriChiusi;
     QString registro;
     QString produttore;
+    int arrotondato = -1;
 };
+
+// A lot's place in a stock listing: its day as stored (a text's or a blob's bytes in `testo`),
+// then the lot.
+struct PostoLotto
+{
+    db::ValoreColonna::Tipo tipo = db::ValoreColonna::Tipo::Nullo;
+    qint64 intero = 0;
+    double reale = 0;
+    std::string testo;
+    qint64 lotto = 0;
+};
+
+// Whether `a` comes before `b` as the engine orders the days and then the lots: NULL first, then
+// the numbers by value, the texts byte by byte, the blobs byte by byte.
+bool precede(const PostoLotto &a, const PostoLotto &b);
+
+// `x` rounded to two decimals as the engine's ROUND(x, 2) gives it, worked out here for the
+// figures whose rounding is plain (under a billion, not within a tenth of a cent of a half cent);
+// nothing for any other, which the engine rounds itself.
+std::optional<double> dueDecimali(double x);
 
 // The reading of the olive (GiacenzaOlive) or oil (GiacenzaOlio) stock at the end of `giorno`.
 LetturaGiacenza letturaGiacenza(Elenco elenco, const QDate &giorno);

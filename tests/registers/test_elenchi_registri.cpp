@@ -14,6 +14,10 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -605,24 +609,26 @@ TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
     for (const Caso &c : casi) {
         const ElenchiRegistri::LetturaGiacenza l =
             ElenchiRegistri::letturaGiacenza(c.elenco, QDate(2024, 11, 10));
-        const QStringList lotti = piano(l.lotti, l.parametri);
-        const QString testo = lotti.join(QLatin1Char('\n'));
+        const QStringList aperti = piano(l.aperti, l.parametriAperti);
+        const QStringList chiusi = piano(l.chiusi, l.parametriChiusi);
+        const QString testo = (aperti + chiusi).join(QLatin1Char('\n'));
         SCOPED_TRACE(testo.toStdString());
-        EXPECT_TRUE(lotti.contains(QString::fromLatin1(c.aperti)));
-        EXPECT_TRUE(testo.contains(QString::fromLatin1(c.chiusi)));
+        // The open lots come in the listing's order from their index, with no sort.
+        EXPECT_TRUE(aperti.contains(QString::fromLatin1(c.aperti)));
+        EXPECT_FALSE(testo.contains(QStringLiteral("TEMP B-TREE")));
+        EXPECT_TRUE(chiusi.join(QLatin1Char('\n')).contains(QString::fromLatin1(c.chiusi)));
         // No producer is sought lot by lot.
         EXPECT_FALSE(testo.contains(QStringLiteral("Produttori")));
         if (c.ritiri) {
-            // Every part of the union looks for its lots' withdrawals and sums them from the
-            // index alone.
-            EXPECT_EQ(lotti.count(QString::fromLatin1(c.ritiri)), 6);
+            // Every part looks for its lots' withdrawals and sums them from the index alone.
+            EXPECT_EQ(aperti.count(QString::fromLatin1(c.ritiri)), 2);
+            EXPECT_EQ(chiusi.count(QString::fromLatin1(c.ritiri)), 4);
         }
-        for (const QString &riga : lotti)
-            // Only the classes' constant rows and the merged rows are scanned.
+        for (const QString &riga : std::as_const(testo).split(QLatin1Char('\n')))
+            // Only the classes' constant rows are scanned.
             EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&
                          !riga.contains(QStringLiteral("CONSTANT ROWS")) &&
-                         riga != QStringLiteral("SCAN c") &&
-                         !riga.startsWith(QStringLiteral("SCAN (subquery")));
+                         riga != QStringLiteral("SCAN c"));
         EXPECT_EQ(piano(l.registro, {}),
                   QStringList{QStringLiteral("SEARCH Produttori USING COVERING INDEX "
                                              "IX_Produttori_CodiceAnagrafica (Codice>?)")});
@@ -630,6 +636,112 @@ TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
                   QStringList{QStringLiteral("SEARCH Produttori USING COVERING INDEX "
                                              "IX_Produttori_CodiceAnagrafica (Codice=?)")});
     }
+}
+
+// The oil held is rounded by the reader as the engine's ROUND(x, 2) would round it, bit for bit
+// (a negative zero included): every figure the reader rounds itself is checked against the
+// engine, over whole cents, figures a hair either side of a half cent, long fractions, large and
+// tiny figures. Whole cents and plain differences are rounded without the engine.
+TEST_F(ElenchiGiorno, ArrotondamentoComeIlMotore)
+{
+    db::Statement motore(a.db(), QStringLiteral("SELECT ROUND(?, 2)"), {0.0});
+    const auto arrotondato = [&](double x) {
+        motore.reset({x});
+        EXPECT_TRUE(motore.next());
+        return motore.value(0).toDouble();
+    };
+    std::vector<double> figure = {0.0,         -0.0,      0.001,      -0.001,       0.004,
+                                  -0.004,      0.005,     -0.005,     0.0049999,    0.125,
+                                  2.675,       1.005,     -1.005,     100.15 - 0.0, 150.25 - 50.1,
+                                  306 - 10.5,  0.1 + 0.2, 1e9 - 0.01, 1e9,          123456789.125,
+                                  1e15 + 0.25, 1e300,     -1e300,     5e-324};
+    for (int n = -20000; n <= 20000; ++n) {
+        figure.push_back(n / 100.0);
+        figure.push_back(n * 7.3 + n / 1000.0);
+        figure.push_back(n / 100.0 + 0.004999);
+        figure.push_back(n / 100.0 + 0.005);
+        figure.push_back(n / 100.0 - 0.0041);
+    }
+    int davanti = 0;
+    for (const double x : figure) {
+        const std::optional<double> r = ElenchiRegistri::dueDecimali(x);
+        if (!r)
+            continue;
+        ++davanti;
+        const double e = arrotondato(x);
+        ASSERT_EQ(std::signbit(*r), std::signbit(e)) << x;
+        ASSERT_EQ(*r, e) << std::setprecision(17) << x;
+    }
+    // Whole cents never reach the engine, nor do most of the figures clear of a half cent.
+    for (int n = -20000; n <= 20000; ++n)
+        ASSERT_TRUE(ElenchiRegistri::dueDecimali(n / 100.0)) << n;
+    EXPECT_GT(davanti, int(figure.size()) / 3);
+    for (const double x : {0.01, -0.01, 240.0, 100.15, 150.25 - 50.1, 306 - 10.5, 999999999.99})
+        EXPECT_TRUE(ElenchiRegistri::dueDecimali(x)) << x;
+}
+
+// The reader merges the open and the closed lots by day and lot as the engine's ORDER BY would:
+// numbers by value (whole against fractional exactly, near the limits of a double too), before
+// texts byte by byte (a shorter text first), before blobs; the lot breaks ties.
+TEST_F(ElenchiGiorno, LottiOrdinatiComeIlMotore)
+{
+    using Tipo = db::ValoreColonna::Tipo;
+    const qint64 grande = (qint64(1) << 53) + 1;
+    const QVariant giorni[] = {QVariant(qint64(3)),
+                               QVariant(3.0),
+                               QVariant(2.5),
+                               QVariant(qint64(-7)),
+                               QVariant(-7.5),
+                               QVariant(grande),
+                               QVariant(double(grande)),
+                               QVariant(qint64(std::numeric_limits<qint64>::max())),
+                               QVariant(9.3e18),
+                               QVariant(-9.3e18),
+                               QVariant(QStringLiteral("2024-11-10")),
+                               QVariant(QStringLiteral("2024-11-10 08:00:00")),
+                               QVariant(QStringLiteral("2024-11-1")),
+                               QVariant(QStringLiteral("12/10/2024")),
+                               QVariant(QString()),
+                               QVariant(QByteArray("2024")),
+                               QVariant(QByteArray("\x01"))};
+    std::vector<ElenchiRegistri::PostoLotto> posti;
+    QStringList valori;
+    QVariantList parametri;
+    for (qint64 lotto = 1; lotto <= 3; ++lotto)
+        for (const QVariant &g : giorni) {
+            ElenchiRegistri::PostoLotto p;
+            p.lotto = (lotto * 37 + qint64(posti.size())) % 11;
+            if (g.typeId() == QMetaType::LongLong) {
+                p.tipo = Tipo::Intero;
+                p.intero = g.toLongLong();
+            } else if (g.typeId() == QMetaType::Double) {
+                p.tipo = Tipo::Reale;
+                p.reale = g.toDouble();
+            } else {
+                p.tipo = g.typeId() == QMetaType::QString ? Tipo::Testo : Tipo::Blob;
+                p.testo = g.typeId() == QMetaType::QString ? g.toString().toStdString()
+                                                           : g.toByteArray().toStdString();
+            }
+            valori << QStringLiteral("(?, ?, ?)");
+            parametri << qint64(posti.size()) << g << p.lotto;
+            posti.push_back(p);
+        }
+    std::vector<qint64> attesi;
+    db::Statement st(a.db(),
+                     QStringLiteral("SELECT column1 FROM (VALUES ") +
+                         valori.join(QStringLiteral(", ")) +
+                         QStringLiteral(") ORDER BY column2, column3, column1"),
+                     parametri);
+    while (st.next())
+        attesi.push_back(st.value(0).toLongLong());
+    std::vector<qint64> ordine(posti.size());
+    for (std::size_t k = 0; k < ordine.size(); ++k)
+        ordine[k] = qint64(k);
+    // Equal day and lot: the engine's order of the rows then is their own.
+    std::stable_sort(ordine.begin(), ordine.end(), [&](qint64 x, qint64 y) {
+        return ElenchiRegistri::precede(posti[size_t(x)], posti[size_t(y)]);
+    });
+    EXPECT_EQ(ordine, attesi);
 }
 
 // An invalid date is refused before anything is read; a day with nothing prints nothing.
