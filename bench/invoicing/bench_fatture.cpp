@@ -12,6 +12,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "invoicing/ArchivioFattureMolitura.h"
+#include "invoicing/CompensoMolitura.h"
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
 
@@ -143,15 +144,32 @@ int main(int argc, char **argv)
             },
             [&] {
                 // The month's lots alone, put in producer and lot order, then the producers they
-                // name, as the step reads them: the step's own statement and values, every
+                // name, as the step reads them: the step's own statements and values (the codes
+                // of the producers paid by receipt, whose lots are left out as read), every
                 // column of every row, the lots' fields the run's choices use (intake notes as
                 // references, no split by province or supplier).
-                const FatturazioneMoliture::Selezione s = FatturazioneMoliture::selezioneLotti(r);
+                std::vector<qint64> aRicevuta;
+                {
+                    bench::QueryGrezza c(db->handle(),
+                                         (QStringLiteral("SELECT p.\"Codice\" FROM "
+                                                         "\"Produttori\" p WHERE ") +
+                                          CompensoMolitura::aRicevuta(QStringLiteral("p")))
+                                             .toUtf8()
+                                             .constData());
+                    while (c.next())
+                        aRicevuta.push_back(c.intero(0));
+                    std::sort(aRicevuta.begin(), aRicevuta.end());
+                }
+                const FatturazioneMoliture::Selezione s =
+                    FatturazioneMoliture::selezioneLotti(r, false);
                 const QByteArray sql = s.sql.toUtf8();
                 bench::StatementiGrezzi g(db->handle());
                 bench::QueryGrezza &q = g.prepara(sql.constData(), s.parametri);
                 std::vector<std::vector<QVariant>> righe;
                 while (q.next()) {
+                    if (!aRicevuta.empty() &&
+                        std::binary_search(aRicevuta.begin(), aRicevuta.end(), q.intero(1)))
+                        continue;
                     std::vector<QVariant> riga(std::size_t(q.columnCount()));
                     for (int i = 0; i < q.columnCount(); ++i)
                         riga[std::size_t(i)] = q.value(i);

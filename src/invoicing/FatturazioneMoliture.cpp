@@ -6,6 +6,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/db/ValoreColonna.h"
 #include "foundation/numbering/RitiroNumeri.h"
 #include "invoicing/CompensoMolitura.h"
 #include "invoicing/LettureFattura.h"
@@ -151,7 +152,7 @@ LettureFattura::CampiFacoltativi campiLetti(const Richiesta &r)
 
 } // namespace
 
-Selezione selezioneLotti(const Richiesta &r)
+Selezione selezioneLotti(const Richiesta &r, bool senzaARicevuta)
 {
     // Lots on their own, no join: a join per lot would read a registry row per lot, and one
     // per row of a code the registry holds twice.
@@ -188,12 +189,52 @@ Selezione selezioneLotti(const Richiesta &r)
                            " AND m.\"Pagamento\" COLLATE NOCASE IN ('DENARO', 'NATURA')"
                            " AND ") +
             CompensoMolitura::senzaFattura(QStringLiteral("m")) + QStringLiteral(" AND ") +
-            CompensoMolitura::senzaRicevuta(QStringLiteral("m")) +
-            QStringLiteral(" AND m.\"ClienteID\" NOT IN (SELECT p.\"Codice\" FROM \"Produttori\" "
-                           "p WHERE ") +
-            CompensoMolitura::aRicevuta(QStringLiteral("p")) + QStringLiteral(")");
+            CompensoMolitura::senzaRicevuta(QStringLiteral("m"));
+    if (senzaARicevuta)
+        s.sql += QStringLiteral(" AND m.\"ClienteID\" NOT IN (SELECT p.\"Codice\" FROM "
+                                "\"Produttori\" p WHERE ") +
+                 CompensoMolitura::aRicevuta(QStringLiteral("p")) + QStringLiteral(")");
     s.parametri = QVariantList{int(freddo), int(psf)} + p.parametri;
     return s;
+}
+
+std::optional<ProduttoriARicevuta> ProduttoriARicevuta::leggi(db::Database &db)
+{
+    ProduttoriARicevuta a;
+    db::Statement st = db.query(QStringLiteral("SELECT p.\"Codice\" FROM \"Produttori\" p WHERE ") +
+                                CompensoMolitura::aRicevuta(QStringLiteral("p")));
+    while (st.next()) {
+        const std::optional<qint64> codice = st.intero(0);
+        if (!codice)
+            return std::nullopt;
+        a.m_codici.push_back(*codice);
+    }
+    std::sort(a.m_codici.begin(), a.m_codici.end());
+    return a;
+}
+
+bool ProduttoriARicevuta::escluso(const db::ValoreColonna &cliente) const
+{
+    // "x NOT IN (codes)": true for any x when there are none; otherwise Null for a Null x, false
+    // for a code among them, true for any other value.
+    if (m_codici.empty())
+        return false;
+    using Tipo = db::ValoreColonna::Tipo;
+    switch (cliente.tipo) {
+    case Tipo::Nullo:
+        return true;
+    case Tipo::Intero:
+        return std::binary_search(m_codici.begin(), m_codici.end(), cliente.intero);
+    case Tipo::Reale:
+        // A whole real equals the whole number it holds.
+        return cliente.reale == std::trunc(cliente.reale) && std::abs(cliente.reale) < 9.0e18 &&
+               std::binary_search(m_codici.begin(), m_codici.end(), qint64(cliente.reale));
+    case Tipo::Testo:
+    case Tipo::Blob:
+        break;
+    }
+    // A text or a blob never equals a number.
+    return false;
 }
 
 namespace {
@@ -231,11 +272,20 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     // The registry is read beside the lots, on a connection of its own.
     LettureFattura::RegistroInAnticipo registro(db);
     {
-        const Selezione s = selezioneLotti(r);
+        // The producers paid by receipt told here, lot by lot, from a list read once: the
+        // statement would look every lot up in a table of them.
+        const std::optional<ProduttoriARicevuta> aRicevuta = ProduttoriARicevuta::leggi(db);
+        const Selezione s = selezioneLotti(r, !aRicevuta);
         const LettureFattura::CampiFacoltativi campi = campiLetti(r);
         const bool perDdt = r.scelta.riferimenti == 0;
         db::Statement st = db.query(s.sql, s.parametri);
+        db::ValoreColonna cliente;
         while (st.next()) {
+            if (aRicevuta) {
+                db::leggiColonne(st, &cliente, 1, 1);
+                if (aRicevuta->escluso(cliente))
+                    continue;
+            }
             if (mese.empty() || mese.back().size() == PerBlocco)
                 mese.emplace_back().reserve(PerBlocco);
             // Read as every reader of a lot reads it, then kept in short.

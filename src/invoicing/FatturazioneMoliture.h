@@ -13,7 +13,8 @@
 
 namespace db {
 class Database;
-}
+struct ValoreColonna;
+} // namespace db
 class ContestoParametri;
 
 // The milling invoices of a period in one run: the lots to invoice, one invoice per producer
@@ -83,8 +84,27 @@ struct Selezione
     QVariantList parametri;
 };
 // The statement `prepara` reads the run's lots with: the period's lots still to charge, of the
-// run's kind of milling (and producer), in milling-date order.
-Selezione selezioneLotti(const Richiesta &r);
+// run's kind of milling (and producer), in milling-date order. With `senzaARicevuta` false the
+// lots of the producers paid by receipt are left in, for the reader to leave out
+// (ProduttoriARicevuta).
+Selezione selezioneLotti(const Richiesta &r, bool senzaARicevuta = true);
+
+// The producers paid by receipt, whose lots are the receipts' to charge, read once for a run and
+// told lot by lot exactly as the statement's "NOT IN" tells them: a lot of one of them is left
+// out, and so is a lot without producer when there is any. Tested in memory rather than by the
+// statement, which would look each lot up in a table of them.
+class ProduttoriARicevuta
+{
+public:
+    // Nothing when a code among them is not a whole number (Null, a text): the statement
+    // leaves their lots out then.
+    static std::optional<ProduttoriARicevuta> leggi(db::Database &db);
+    // Whether the lot whose producer column is `cliente` is left out.
+    bool escluso(const db::ValoreColonna &cliente) const;
+
+private:
+    std::vector<qint64> m_codici; // in order
+};
 
 // The milling invoices' series (the family's with unified numbering, else their own table's).
 Progressivi::Serie serie(db::Database &db);

@@ -72,6 +72,11 @@ EsitoControllo controllo(const Ingressi &in, const ContestoParametri &p)
     return {};
 }
 
+const FatturaMolitura::Produttore &Preparazione::produttore(std::size_t i) const
+{
+    return produttori.at(documenti.at(i).produttore).second;
+}
+
 int Preparazione::autofatture() const
 {
     int n = 0;
@@ -209,7 +214,8 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
     codici.reserve(gruppi.size());
     for (const Gruppo &g : gruppi)
         codici.push_back(g.produttore);
-    auto anagrafica = LettureFattura::produttoriInOrdine(db, codici);
+    prep.produttori = LettureFattura::produttoriInOrdine(db, codici);
+    auto &anagrafica = prep.produttori;
     auto prossimo = anagrafica.begin();
 
     for (Gruppo &g : gruppi) {
@@ -217,7 +223,7 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
                                     [](const auto &a, qint64 c) { return a.first < c; });
         if (prossimo == anagrafica.end() || prossimo->first != g.produttore)
             continue;
-        FatturaMolitura::Produttore *produttore = &prossimo->second;
+        const FatturaMolitura::Produttore *produttore = &prossimo->second;
         const Tipo tipo = CessioneSansa::tipo(produttore->autofattura, produttore->piva,
                                               ricevutaAutofattura, CessioneSansa::Corsa::Periodo);
         if (tipo == Tipo::Nessuno || (tipo == Tipo::Fattura && !si(in.stampaFattureTerzi)) ||
@@ -249,8 +255,8 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
         d.descrizioni[7] = CessioneSansa::rigaOlio(g.olio, g.olive);
         d.descrizioni[9] = campagna;
         CessioneSansa::aggiornaTotali(d, CessioneSansa::prezziIvaInclusa(tipo, ivaInclusaSansa));
-        // Each producer has one group: his record moves to his document, not copied.
-        pr.produttore = std::move(*produttore);
+        // Each producer has one group: his document names his place in the run's list.
+        pr.produttore = std::size_t(prossimo - anagrafica.begin());
         prep.documenti.push_back(std::move(pr));
     }
     return prep;
@@ -258,11 +264,14 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
 
 namespace {
 
-QString nome(const Pronto &d)
+// Document `i` of `p` as a message names it.
+QString nome(const Preparazione &p, std::size_t i)
 {
+    const Pronto &d = p.documenti[i];
+    const FatturaMolitura::Produttore &produttore = p.produttore(i);
     const QString chi = QStringLiteral("%1 %2 %3")
-                            .arg(d.produttore.codice)
-                            .arg(d.produttore.cognome, d.produttore.nome)
+                            .arg(produttore.codice)
+                            .arg(produttore.cognome, produttore.nome)
                             .trimmed();
     switch (d.documento.tipo) {
     case Tipo::Autofattura:
@@ -311,7 +320,7 @@ Riserva riserva(db::Database &db, Preparazione &p)
         Pronto &d = p.documenti[i];
         if (d.documento.tipo == Tipo::Autofattura)
             d.documento.numero = 0;
-        r.nonEmessi << nome(d) + QStringLiteral(": ") + motivo;
+        r.nonEmessi << nome(p, i) + QStringLiteral(": ") + motivo;
     };
 
     // A document whose lot was paid meanwhile is left out; the self-invoices left are numbered
@@ -486,15 +495,16 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         int(riservati.riservati.size()), o, messaggi,
         QStringLiteral("Annullare l'operazione di stampa delle autofatture?"),
         [&](int k) {
-            Pronto &d = prep.documenti[riservati.riservati[std::size_t(k)]];
+            const std::size_t i = riservati.riservati[std::size_t(k)];
+            Pronto &d = prep.documenti[i];
             if (d.documento.tipo == Tipo::Fattura && in.unSoloProduttore) {
                 // The producer's own number, asked as his invoice comes to print.
                 d.documento.numero = numeroFatturaProduttore(messaggi);
                 db.execute(QStringLiteral("UPDATE DocCessioneSansa SET NDOC = ? WHERE rowid = ?"),
                            {d.documento.numero, riservati.id[std::size_t(k)]});
             }
-            DocumentoStampa s =
-                CessioneSansa::documentoStampa(d.documento, InfoFrantoio::leggi(db), d.produttore);
+            DocumentoStampa s = CessioneSansa::documentoStampa(d.documento, InfoFrantoio::leggi(db),
+                                                               prep.produttore(i));
             const bool inclusa = CessioneSansa::prezziIvaInclusa(d.documento.tipo, ivaInclusaSansa);
             return o.stampa ? o.stampa(s, d.documento.tipo, inclusa)
                             : CessioneSansa::stampa(s, d.documento.tipo, inclusa);

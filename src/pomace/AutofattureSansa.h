@@ -64,11 +64,12 @@ struct EsitoControllo
 // single-producer run without a producer and an oil price that is not a number.
 EsitoControllo controllo(const Ingressi &in, const ContestoParametri &parametri);
 
-// One prepared document: as stored (totals included), its producer and the lots it pays.
+// One prepared document: as stored (totals included), its producer and the lots it pays. Its
+// producer is held once by the run (Preparazione::produttori), not copied into it.
 struct Pronto
 {
     CessioneSansa::Documento documento;
-    FatturaMolitura::Produttore produttore;
+    std::size_t produttore = 0; // the producer's place in Preparazione::produttori
     std::vector<qint64> lotti;
     // The lots whose pomace the document pays: those of `lotti` whose pomace no milling
     // invoice or fiscal receipt has charged.
@@ -81,7 +82,12 @@ struct Preparazione
     // Held one by one rather than in one block: a month of every producer is tens of thousands
     // of documents, and a block that large would be fresh memory, page by page, at every run.
     std::deque<Pronto> documenti;
+    // The producers the run's lots name, as read, each once, in code order: the documents'
+    // producers among them.
+    std::vector<std::pair<qint64, FatturaMolitura::Produttore>> produttori;
     int autofatture() const;
+    // The producer of document `i`.
+    const FatturaMolitura::Produttore &produttore(std::size_t i) const;
 };
 
 // Reads the period's unpaid lots once and prepares every document, in the order of the producer

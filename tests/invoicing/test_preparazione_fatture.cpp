@@ -406,6 +406,53 @@ TEST(PreparazioneFatture, LottiSceltiSecondoRicevutaMeseEStato)
     EXPECT_TRUE(uno.senzaFattura.empty());
 }
 
+// The lots of the producers paid by receipt are left out exactly as the statement's "NOT IN"
+// leaves them out, whatever the registry's codes and the lots' producers hold: a lot of no
+// producer goes only when someone is paid by receipt, a code that is Null leaves no lot at all,
+// a text code matches only the same text, a whole real the whole number.
+TEST(PreparazioneFatture, ProduttoriARicevutaComeLoStatement)
+{
+    const QVariant nullo;
+    const struct
+    {
+        const char *nome;
+        std::vector<QVariant> codici; // the codes of producers paid by receipt
+        std::size_t restano;          // lots the run keeps
+    } casi[] = {
+        {"nessuno", {}, 8},
+        {"interi", {20, 40}, 4},
+        {"codice_nullo", {20, nullo}, 0},
+        {"codice_testo", {QStringLiteral("ABC")}, 6},
+        {"codice_reale", {20, 30.5}, 4},
+    };
+    // The lots' producers: codes of the registry, none, a text, a whole and a broken real.
+    const std::vector<QVariant> clienti{10, 20, 40, nullo, QStringLiteral("ABC"), 50, 20.0, 30.5};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ArchivioFatture a;
+        a.produttore(10, QStringLiteral("ROSSI"));
+        a.produttore(50, QStringLiteral("GIALLI"));
+        for (const QVariant &codice : c.codici)
+            a.db().execute("INSERT INTO \"Produttori\" (\"Codice\", \"Cognome\", "
+                           "\"RicevutaFiscale\") VALUES (?, 'RICEVUTA', 1)",
+                           {codice});
+        for (std::size_t i = 0; i < clienti.size(); ++i) {
+            const qint64 n = qint64(i) + 1;
+            a.lotto(n, 10, QDate(2016, 11, 3), QStringLiteral("DENARO"), 100);
+            a.db().execute("UPDATE \"Movimenti\" SET \"ClienteID\" = ? WHERE \"NMovimento\" = ?",
+                           {clienti[i], n});
+        }
+        const FM::Richiesta r = novembre(a, 1);
+        std::vector<qint64> attesi;
+        const FM::Selezione s = FM::selezioneLotti(r);
+        for (db::Statement st = a.db().query(s.sql, s.parametri); st.next();)
+            attesi.push_back(st.value(0).toLongLong());
+        std::sort(attesi.begin(), attesi.end());
+        EXPECT_EQ(attesi.size(), c.restano);
+        EXPECT_EQ(lottiScelti(FM::prepara(a.db(), r)), attesi);
+    }
+}
+
 // The lots each kind of milling takes at the edges of the run's conditions: state, payment and
 // invoice mark in any case and with blanks round them, empty and null marks, a voided receipt,
 // and the cold-milling and pressed-pomace flags set to any non-zero value.
@@ -496,52 +543,58 @@ QStringList campiDallaTabella(db::Database &db, const FM::Selezione &s)
     return letti;
 }
 
-// The run's statement, for every kind of milling, with and without one producer, split or not:
-// it seeks the lots still to charge of its kind and days in the index that holds only those
-// (one producer's run, his days by his code), and the producers paid by receipt in theirs,
-// scanning neither table; a month's run reads no field from the lots' wide rows, every one of
-// them (the pomace's hand-over payment too) comes from the index.
+// The run's statement, for every kind of milling, with and without one producer, split or not,
+// leaving out the producers paid by receipt itself or not: it seeks the lots still to charge of
+// its kind and days in the index that holds only those (one producer's run, his days by his
+// code), and the producers paid by receipt in theirs, scanning neither table; a month's run
+// reads no field from the lots' wide rows, every one of them (the pomace's hand-over payment
+// too) comes from the index.
 TEST(PreparazioneFatture, LettiDallIndiceDeiLottiDaFatturare)
 {
     ArchivioFatture a;
     for (int tipo : {0, 1, 2})
         for (bool unProduttore : {false, true})
-            for (bool suddivisa : {false, true}) {
-                SCOPED_TRACE(testing::Message() << tipo << unProduttore << suddivisa);
-                FM::Richiesta r = novembre(a, 1);
-                r.scelta.tipoMoliture = tipo;
-                if (unProduttore)
-                    r.produttore = 10;
-                r.perProvincia = r.perFornitore = suddivisa;
-                const FM::Selezione s = FM::selezioneLotti(r);
-                db::Statement st =
-                    a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.parametri);
-                QStringList piano;
-                while (st.next())
-                    piano << st.value(3).toString();
-                const QString testo = piano.join(QLatin1Char('\n'));
-                // One producer's run may seek his days by his code instead.
-                if (unProduttore)
-                    EXPECT_TRUE(testo.contains(QStringLiteral("ClienteID=? AND Data Molitura>? "
-                                                              "AND Data Molitura<?")) ||
-                                testo.contains(QStringLiteral("IX_Movimenti_MolitureDaFatturare")))
+            for (bool suddivisa : {false, true})
+                for (bool senzaARicevuta : {true, false}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << tipo << unProduttore << suddivisa << senzaARicevuta);
+                    FM::Richiesta r = novembre(a, 1);
+                    r.scelta.tipoMoliture = tipo;
+                    if (unProduttore)
+                        r.produttore = 10;
+                    r.perProvincia = r.perFornitore = suddivisa;
+                    const FM::Selezione s = FM::selezioneLotti(r, senzaARicevuta);
+                    db::Statement st =
+                        a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.parametri);
+                    QStringList piano;
+                    while (st.next())
+                        piano << st.value(3).toString();
+                    const QString testo = piano.join(QLatin1Char('\n'));
+                    // One producer's run may seek his days by his code instead.
+                    if (unProduttore)
+                        EXPECT_TRUE(
+                            testo.contains(QStringLiteral("ClienteID=? AND Data Molitura>? "
+                                                          "AND Data Molitura<?")) ||
+                            testo.contains(QStringLiteral("IX_Movimenti_MolitureDaFatturare")))
+                            << testo.toStdString();
+                    else
+                        EXPECT_TRUE(piano.contains(QStringLiteral(
+                            "SEARCH m USING INDEX IX_Movimenti_MolitureDaFatturare (<expr>=? AND "
+                            "<expr>=? "
+                            "AND Data Molitura>? AND Data Molitura<?)")))
+                            << testo.toStdString();
+                    EXPECT_EQ(testo.contains(QStringLiteral("USING INDEX IX_Produttori_ARicevuta")),
+                              senzaARicevuta)
                         << testo.toStdString();
-                else
-                    EXPECT_TRUE(piano.contains(QStringLiteral(
-                        "SEARCH m USING INDEX IX_Movimenti_MolitureDaFatturare (<expr>=? AND "
-                        "<expr>=? "
-                        "AND Data Molitura>? AND Data Molitura<?)")))
-                        << testo.toStdString();
-                EXPECT_TRUE(testo.contains(QStringLiteral("USING INDEX IX_Produttori_ARicevuta")))
-                    << testo.toStdString();
-                for (const QString &riga : piano)
-                    EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&
-                                 !riga.contains(QStringLiteral("INDEX")))
-                        << testo.toStdString();
-                if (!unProduttore) {
-                    EXPECT_EQ(campiDallaTabella(a.db(), s), QStringList()) << testo.toStdString();
+                    for (const QString &riga : piano)
+                        EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&
+                                     !riga.contains(QStringLiteral("INDEX")))
+                            << testo.toStdString();
+                    if (!unProduttore) {
+                        EXPECT_EQ(campiDallaTabella(a.db(), s), QStringList())
+                            << testo.toStdString();
+                    }
                 }
-            }
 }
 
 // A lot's fields as the run reads them, whatever the engine holds: a number stored as such or as

@@ -296,6 +296,35 @@ TEST(Progressivi, TipoInAltreMaiuscoleOMancanteContaComePrima)
     }
 }
 
+// The series' latest document is the highest number of its latest day, whether its date is
+// stored as a day or with its time, never a higher number of an earlier day nor a row of the
+// next day.
+TEST(Progressivi, UltimoDocumentoDelGiorno)
+{
+    ArchivioNumerazione a;
+    a.parametri(QStringLiteral("2016/2017"), false, false);
+    const QString tabella = QStringLiteral("FattureMolitura");
+    a.documento(tabella, 90, d2016.addDays(-1));
+    a.documento(tabella, 4, d2016);
+    a.db().execute(QStringLiteral("INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\") "
+                                  "VALUES (7, ?)"),
+                   {d2016.toString(Qt::ISODate) + QStringLiteral(" 18:30:00")});
+    const Progressivi::Serie serie =
+        Progressivi::serieTabella(Progressivi::tabellaFamiglia(Famiglia::Fattura, tabella));
+    const auto ultimo = Progressivi::ultimoDocumento(a.db(), serie, d2016.addDays(30));
+    ASSERT_TRUE(ultimo.has_value());
+    EXPECT_EQ(ultimo->numero, 7);
+    EXPECT_EQ(ultimo->data, d2016);
+    // A later day alone, its time stored, is the latest with its own number.
+    a.db().execute(QStringLiteral("INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\") "
+                                  "VALUES (2, ?)"),
+                   {d2016.addDays(1).toString(Qt::ISODate) + QStringLiteral("T00:00:00")});
+    const auto dopo = Progressivi::ultimoDocumento(a.db(), serie, d2016.addDays(30));
+    ASSERT_TRUE(dopo.has_value());
+    EXPECT_EQ(dopo->numero, 2);
+    EXPECT_EQ(dopo->data, d2016.addDays(1));
+}
+
 // A season that gives no numbering year is said where numbering reads it, before any
 // statement runs, and nothing is stored.
 TEST(Progressivi, CampagnaSenzaAnnoDiNumerazione)

@@ -189,11 +189,13 @@ TEST_F(AutofattureSansaProva, CodiceSenzaProduttoreNonSpostaIDestinatari)
         AutofattureSansa::prepara(a.db(), ingressi(), a.parametri());
     EXPECT_EQ(p.gruppi, 5);
     std::vector<qint64> codici;
-    for (const AutofattureSansa::Pronto &d : p.documenti) {
-        EXPECT_EQ(d.produttore.codice, d.documento.produttore);
-        EXPECT_EQ(d.produttore.piva,
-                  QStringLiteral("0") + QString(10, QChar(char16_t(u'0' + d.produttore.codice))));
-        EXPECT_EQ(d.lotti.front(), d.produttore.codice * 10);
+    for (std::size_t i = 0; i < p.documenti.size(); ++i) {
+        const AutofattureSansa::Pronto &d = p.documenti[i];
+        const FatturaMolitura::Produttore &produttore = p.produttore(i);
+        EXPECT_EQ(produttore.codice, d.documento.produttore);
+        EXPECT_EQ(produttore.piva,
+                  QStringLiteral("0") + QString(10, QChar(char16_t(u'0' + produttore.codice))));
+        EXPECT_EQ(d.lotti.front(), produttore.codice * 10);
         codici.push_back(d.documento.produttore);
     }
     EXPECT_EQ(codici, (std::vector<qint64>{1, 4}));
@@ -289,18 +291,18 @@ TEST_F(AutofattureSansaProva, NienteDaEmettere)
 TEST_F(AutofattureSansaProva, AltraPostazionePrimaDellaRiserva)
 {
     auto altra = db::Database::open(a.db().path());
-    AutofattureSansa::Preparazione prep = AutofattureSansa::prepara(a.db(), ingressi(), a.parametri());
+    AutofattureSansa::Preparazione prep =
+        AutofattureSansa::prepara(a.db(), ingressi(), a.parametri());
     ASSERT_EQ(prep.documenti.size(), 4u);
     altra->execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = 'SI' WHERE "
                                   "NMovimento = 10"));
-    Progressivi::memorizza(*altra, CessioneSansa::serie(*altra),
-                           {QDate(2024, 11, 30), 1, true, false}, [&](qint32 n) {
-                               altra->execute(QStringLiteral(
-                                                  "INSERT INTO DocCessioneSansa (NDOC, TIPODOC, "
-                                                  "DATADOC, ProduttoreID) VALUES (?, "
-                                                  "'AUTOFATTURA', ?, 9)"),
-                                              {n, QDate(2024, 11, 30)});
-                           });
+    Progressivi::memorizza(
+        *altra, CessioneSansa::serie(*altra), {QDate(2024, 11, 30), 1, true, false}, [&](qint32 n) {
+            altra->execute(QStringLiteral("INSERT INTO DocCessioneSansa (NDOC, TIPODOC, "
+                                          "DATADOC, ProduttoreID) VALUES (?, "
+                                          "'AUTOFATTURA', ?, 9)"),
+                           {n, QDate(2024, 11, 30)});
+        });
     const auto r = AutofattureSansa::riserva(a.db(), prep);
     EXPECT_EQ(r.nonEmessi,
               (QStringList{QStringLiteral("Autofattura di 1 ROSSI P1: un suo lotto è stato pagato "
@@ -309,8 +311,8 @@ TEST_F(AutofattureSansaProva, AltraPostazionePrimaDellaRiserva)
                                           "postazione: le autofatture sono numerate 2.")}));
     EXPECT_EQ(r.riservati, (std::vector<std::size_t>{1, 2, 3}));
     EXPECT_EQ(prep.documenti[3].documento.numero, 2);
-    EXPECT_EQ(documenti(), (QStringList{"2 FATTURA 0", "3 RICEVUTA 0", "4 AUTOFATTURA 2",
-                                        "9 AUTOFATTURA 1"}));
+    EXPECT_EQ(documenti(),
+              (QStringList{"2 FATTURA 0", "3 RICEVUTA 0", "4 AUTOFATTURA 2", "9 AUTOFATTURA 1"}));
     EXPECT_EQ(segni(),
               (QStringList{"10=SI", "20=SI", "30=SI", "40=SI", "50=NO", "60=NO", "70=SI"}));
 

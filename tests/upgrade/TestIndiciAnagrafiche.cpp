@@ -291,6 +291,14 @@ const Lettura Letture[] = {
      {12},
      {QStringLiteral("IX_RicevuteFiscali_ID")},
      false},
+    // Whether the receipt a lot is on charged its pomace, as the pomace payment batch asks it of
+    // each of its month's lots: from the few receipts' rows that charged pomace alone.
+    {"SansaAddebitataDaRicevuta",
+     "SELECT EXISTS (SELECT 1 FROM \"RicevuteFiscali\" rs WHERE rs.\"ID\" = ? AND "
+     "COALESCE(rs.\"Quantita4\", 0) <> 0)",
+     {12},
+     {QStringLiteral("IX_RicevuteFiscali_SansaAddebitata")},
+     false},
 };
 
 class IndiceUsato : public ::testing::TestWithParam<Lettura>

@@ -264,9 +264,18 @@ std::optional<DocumentoNumerato> ultimo(db::Database &db, const Serie &serie,
     for (const Fonte &f : fonti(db, serie)) {
         QVariantList params;
         QString numero, campoData;
+        // The day as a range of the date field besides its first ten characters: a date stored
+        // with its time still starts with the day, so the range holds every row the day does,
+        // and it lets the date index find the day's few rows where a read along the number index
+        // would go back through every later number of the window's other days. The window's
+        // own dates are kept off the index, so that the day, not the window, bounds the read.
         const QString da = daDove(f, w, params, numero, campoData,
-                                  {QStringLiteral("substr(%1, 1, 10) = ?").arg(segnaData)});
-        params << data.toString(Qt::ISODate);
+                                  {QStringLiteral("%1 >= ?").arg(segnaData),
+                                   QStringLiteral("%1 < ?").arg(segnaData),
+                                   QStringLiteral("substr(%1, 1, 10) = ?").arg(segnaData)},
+                                  true);
+        params << data.toString(Qt::ISODate) << data.addDays(1).toString(Qt::ISODate)
+               << data.toString(Qt::ISODate);
         const QVariant v = db.scalar(QStringLiteral("SELECT MAX(%1)").arg(numero) + da, params);
         if (!v.isNull() && (!u || v.toLongLong() > u->numero))
             u = DocumentoNumerato{f.tabella->tabella, f.tabella->descrizione,

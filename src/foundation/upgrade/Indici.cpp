@@ -378,6 +378,17 @@ const std::vector<DefIndice> &Indici443()
          {"Sansa Ritirata", "FATTURACESSIONESANSA", "Data Molitura", "Pagamento", "ClienteID",
           "IDRICEVUTAPRODUTTORE", "BIO", "MolituraFreddo", "PSF", "Sansa", "Molenda", "Kg Olive",
           "Kg Olio", "IDFatturaMolitura", "IDRicevutaFiscale"}},
+        // The fiscal receipts that charged pomace, by id: the pomace payment batch asks of each
+        // of its month's lots on a receipt whether the receipt charged its pomace, and finds the
+        // answer in these few rows instead of a receipt's wide row for each lot. The check's
+        // condition on the pomace row is this one word for word.
+        {"IX_RicevuteFiscali_SansaAddebitata",
+         "RicevuteFiscali",
+         {"ID", "Quantita4"},
+         false,
+         {},
+         {},
+         QStringLiteral("COALESCE(\"Quantita4\", 0) <> 0")},
         // The producers' receipts: each occasional producer's unpaid lots of a period, with every
         // field the run selects and reads, so that they come from the index alone rather than a
         // look-up in the lots' wide rows for each lot.
