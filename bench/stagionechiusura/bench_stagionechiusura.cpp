@@ -129,16 +129,42 @@ void copiaGrezza(const QString &origine, const QString &destinazione)
     sqlite3_close(da);
 }
 
+// The schema of the running figures: their tables with their indexes, then their triggers.
+std::vector<std::pair<QByteArray, QByteArray>> schemaCifre(sqlite3 *db, const char *tipo)
+{
+    std::vector<std::pair<QByteArray, QByteArray>> v;
+    bench::QueryGrezza q(db, "SELECT name, sql FROM sqlite_schema WHERE type = ? AND sql IS NOT "
+                             "NULL AND (tbl_name LIKE 'GiacenzeLotti%' OR tbl_name = "
+                             "'TotaliRegistroCTerzi' OR name LIKE 'TR\\_%' ESCAPE '\\') "
+                             "ORDER BY type DESC, rowid");
+    sqlite3_bind_text(q.handle(), 1, tipo, -1, SQLITE_STATIC);
+    while (q.next())
+        v.emplace_back(q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8());
+    return v;
+}
+
 // The close done raw: the write lock, the online backup of the archive with its integrity
-// check, the close file's statements and the new season, committed.
+// check, the running figures' triggers dropped, the close file's statements, the figures made
+// anew (the tables, their indexes and triggers: the shipped file empties every table they sum)
+// and the new season, committed.
 void chiusuraGrezza(const QString &archivio, const QString &copia, const QStringList &istruzioni)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(archivio).constData(), &db);
     bench::esegui(db, "BEGIN IMMEDIATE");
     copiaGrezza(archivio, copia);
+    const auto tabelle = schemaCifre(db, "table");
+    const auto indici = schemaCifre(db, "index");
+    const auto trigger = schemaCifre(db, "trigger");
+    for (const auto &[nome, sql] : trigger)
+        bench::esegui(db, ("DROP TRIGGER \"" + nome + "\"").constData());
     for (const QString &istruzione : istruzioni)
         bench::esegui(db, istruzione.toUtf8().constData());
+    for (const auto &[nome, sql] : tabelle)
+        bench::esegui(db, ("DROP TABLE \"" + nome + "\"").constData());
+    for (const auto *parte : {&tabelle, &indici, &trigger})
+        for (const auto &[nome, sql] : *parte)
+            bench::esegui(db, sql.constData());
     bench::esegui(db, "UPDATE Parametri SET CampagnaOlearia = '2025/2026', "
                       "PosizioneArchivi_AnnoPrecedente = 'CAMPAGNA 2024-2025.tvr'");
     bench::esegui(db, "COMMIT");

@@ -10,6 +10,8 @@
 #include "foundation/db/DbError.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
+#include "foundation/upgrade/TotaliRegistroCTerzi.h"
 #include "shell/Campagne.h"
 #include "sian/FileSian.h"
 #include "sian/RegistroOli.h"
@@ -527,6 +529,16 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
         Progressivi::chiudiNumeriCampagna(db);
         ancoraAperta(false);
 
+        // The running figures' triggers would take each deleted row away from the figures one
+        // by one (minutes for a season of many lots, most of it rewriting the figures' and the
+        // indexes' pages): they are dropped for the file's statements, so that a table emptied
+        // whole is emptied at once, and the figures are made anew from what the statements
+        // leave, in the close's transaction, as the archive's opening makes them.
+        passo = QStringLiteral("cifre correnti dell'archivio");
+        GiacenzeLotti::TogliTrigger(db);
+        TotaliRegistroCTerzi::TogliTrigger(db);
+        ancoraAperta(false);
+
         {
             // The file's statements run under limits: the engine refuses whatever would begin,
             // end or leave the close's transaction, attach a file or change the connection,
@@ -548,6 +560,11 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
                 ancoraAperta(true);
             }
         }
+
+        passo = QStringLiteral("cifre correnti dell'archivio");
+        GiacenzeLotti::Completa(db);
+        TotaliRegistroCTerzi::Completa(db);
+        ancoraAperta(false);
 
         passo = QStringLiteral("nuova campagna");
         db.execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = ?, "
@@ -584,8 +601,8 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
         } else if (copiaFatta) {
             // The copy is the season as it stood before the close: it keeps the season's
             // name, which no later close removes.
-            const QString copia = QFile::rename(provvisoria, destinazione) ? destinazione
-                                                                           : provvisoria;
+            const QString copia =
+                QFile::rename(provvisoria, destinazione) ? destinazione : provvisoria;
             esito = QStringLiteral(". L'archivio della campagna corrente potrebbe essere stato "
                                    "modificato: ripristinarlo dalla copia %1 prima di "
                                    "continuare.")
@@ -606,10 +623,10 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
     // the closed season's (the season list shows it, the next close renames it).
     if (!QFile::rename(provvisoria, destinazione)) {
         messaggi.informazione(MessaggioFinale(riporto));
-        messaggi.avviso(QStringLiteral("La copia della campagna chiusa è rimasta con il nome %1: "
-                                       "verrà rinominata %2 alla prossima chiusura.")
-                            .arg(QDir::toNativeSeparators(provvisoria),
-                                 QFileInfo(destinazione).fileName()));
+        messaggi.avviso(
+            QStringLiteral("La copia della campagna chiusa è rimasta con il nome %1: "
+                           "verrà rinominata %2 alla prossima chiusura.")
+                .arg(QDir::toNativeSeparators(provvisoria), QFileInfo(destinazione).fileName()));
         return true;
     }
     messaggi.informazione(MessaggioFinale(riporto));

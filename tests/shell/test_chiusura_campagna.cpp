@@ -4,6 +4,8 @@
 
 #include "foundation/Globali.h"
 #include "foundation/db/Database.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
+#include "foundation/upgrade/TotaliRegistroCTerzi.h"
 #include "shell/Campagne.h"
 #include "shell/ChiusuraCampagna.h"
 #include "tanks/ContenutoPostura.h"
@@ -156,6 +158,67 @@ TEST_F(Chiusura, ChiudeLaCampagnaERiportaLeGiacenze)
 
     // The closed season's invoice number of 2016 stays taken in the new season.
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM NumeriDocumentoChiusi WHERE Numero = 7").toInt(), 1);
+}
+
+// The running figures as text, each table's rows sorted.
+QString cifreCorrenti(db::Database &db)
+{
+    QString testo;
+    for (const QString &tabella :
+         GiacenzeLotti::Tabelle() + QStringList{QStringLiteral("TotaliRegistroCTerzi")}) {
+        QStringList righe;
+        db::Statement st = db.query(QStringLiteral("SELECT * FROM %1").arg(tabella));
+        while (st.next()) {
+            QString riga;
+            for (const QVariant &v : st.row())
+                riga += v.toString() + u'|';
+            righe << riga;
+        }
+        righe.sort();
+        testo += tabella + u'\n' + righe.join(u'\n') + u'\n';
+    }
+    return testo;
+}
+
+// The close empties its tables without the running figures' triggers and makes the figures anew
+// from what its statements leave: they stand for the kept rows, as a rebuild makes them, and
+// their triggers follow every later change.
+TEST_F(Chiusura, CifreCorrentiRifatteDaQuelloCheLeIstruzioniLasciano)
+{
+    db->execute("INSERT INTO Movimenti (NMovimento, ClienteID, \"Data Entrata\", \"Kg Olive\", "
+                "CDEPOSITO) VALUES (11, 5, ?, 800, 40)",
+                {QDate(2015, 11, 4)});
+    db->execute("INSERT INTO ArchivioRegistroCTerzi (DataEntrata, KgOlive) VALUES (?, 300)",
+                {QDate(2015, 11, 4)});
+    ASSERT_FALSE(GiacenzeLotti::DaCompletare(*db));
+    ASSERT_FALSE(TotaliRegistroCTerzi::DaCompletare(*db));
+    p.cartella.scrivi("Chiusura.txt", "DELETE FROM \"Movimenti\" WHERE NMovimento = 10\r\n"
+                                      "DELETE FROM \"FattureMolitura\"\r\n");
+    ASSERT_TRUE(Esegui(richiesta(), p.messaggi));
+    EXPECT_TRUE(p.messaggi.contiene(ChiusuraCampagna::MessaggioSuccesso()));
+
+    EXPECT_FALSE(GiacenzeLotti::DaCompletare(*db));
+    EXPECT_FALSE(TotaliRegistroCTerzi::DaCompletare(*db));
+    EXPECT_EQ(
+        db->scalar("SELECT Lotti || '/' || CAST(Olive AS INTEGER) FROM GiacenzeLottiProduttori "
+                   "WHERE ClienteID = 5")
+            .toString(),
+        "1/80000");
+    const QString cifre = cifreCorrenti(*db);
+    {
+        db::Transaction t(*db);
+        GiacenzeLotti::Completa(*db);
+        TotaliRegistroCTerzi::Completa(*db);
+        t.commit();
+    }
+    EXPECT_EQ(cifreCorrenti(*db), cifre);
+
+    db->execute("INSERT INTO Movimenti (NMovimento, ClienteID, \"Kg Olive\") VALUES (12, 5, 200)");
+    EXPECT_EQ(
+        db->scalar("SELECT Lotti || '/' || CAST(Olive AS INTEGER) FROM GiacenzeLottiProduttori "
+                   "WHERE ClienteID = 5")
+            .toString(),
+        "2/100000");
 }
 
 TEST_F(Chiusura, FileChiusuraVuotoRiportaSoloLeGiacenze)
@@ -352,9 +415,8 @@ TEST_P(ChiusuraIstruzioneErrata, AnnullaTutto)
                                           "è stata modificata.")
                                .arg(caso.numero)
                                .arg(QString::fromUtf8(caso.errata), QString::fromUtf8(caso.motivo));
-    EXPECT_TRUE(p.messaggi.contiene(atteso))
-        << p.messaggi.testi_mostrati().join('\n').toStdString() << "\nexpected: "
-        << atteso.toStdString();
+    EXPECT_TRUE(p.messaggi.contiene(atteso)) << p.messaggi.testi_mostrati().join('\n').toStdString()
+                                             << "\nexpected: " << atteso.toStdString();
     EXPECT_FALSE(db->inTransaction());
     EXPECT_EQ(istantanea(*db), prima);
     EXPECT_EQ(byteArchivio(), byte);
@@ -383,8 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
         IstruzioneErrata{"CommentoPrimaDelRollback", "/**/ROLLBACK\r\n", 2, "/**/ROLLBACK",
                          Transazione},
         IstruzioneErrata{"Savepoint", "SAVEPOINT prima\r\n", 2, "SAVEPOINT prima", Transazione},
-        IstruzioneErrata{"Release", "  release   prima\r\n", 2, "  release   prima",
-                         Transazione},
+        IstruzioneErrata{"Release", "  release   prima\r\n", 2, "  release   prima", Transazione},
         IstruzioneErrata{"Attach", "ATTACH 'altro.tvr' AS altro\r\n", 2,
                          "ATTACH 'altro.tvr' AS altro",
                          "Comando non ammesso: collega o scollega un altro archivio (ATTACH, "

@@ -779,7 +779,7 @@ bool DaCompletare(db::Database &db)
     return false;
 }
 
-void Completa(db::Database &db)
+void TogliTrigger(db::Database &db)
 {
     if (!nomi(db, "table").contains(QStringLiteral("movimenti")) || !lottiCompleti(db))
         return;
@@ -788,6 +788,13 @@ void Completa(db::Database &db)
     for (const auto &[nome, sql] : triggerDocumenti())
         db.execute(
             QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(db::Database::quoteIdentifier(nome)));
+}
+
+void Completa(db::Database &db)
+{
+    if (!nomi(db, "table").contains(QStringLiteral("movimenti")) || !lottiCompleti(db))
+        return;
+    TogliTrigger(db);
     for (const QString &t : Tabelle())
         db.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
 

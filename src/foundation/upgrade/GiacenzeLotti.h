@@ -56,6 +56,11 @@ bool DaCompletare(db::Database &db);
 // transaction. Does nothing on an archive without the lots' table or one of the fields read.
 void Completa(db::Database &db);
 
+// Drops the triggers of the running figures inside the caller's transaction, on an archive
+// Completa would make them for: for a run that empties whole tables (the season close), so that
+// the engine empties each at once instead of working out row by row what it takes away from the
+// figures. The caller then makes the figures anew with Completa in the same transaction.
+void TogliTrigger(db::Database &db);
 // Whether the documents' sources are kept in `GiacenzeLottiPosture` (every document table was
 // there when the figures were made).
 bool FigureDocumenti(db::Database &db);

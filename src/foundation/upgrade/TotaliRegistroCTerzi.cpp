@@ -150,12 +150,19 @@ bool DaCompletare(db::Database &db)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM TotaliRegistroCTerzi")).toLongLong() != 1;
 }
 
-void Completa(db::Database &db)
+void TogliTrigger(db::Database &db)
 {
     if (!archivioCompleto(db))
         return;
     for (const char *t : Trigger)
         db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quota(t)));
+}
+
+void Completa(db::Database &db)
+{
+    if (!archivioCompleto(db))
+        return;
+    TogliTrigger(db);
     db.execute(QStringLiteral("DROP TABLE IF EXISTS TotaliRegistroCTerzi"));
     QStringList definizioni;
     for (const QString &n : nomiColonne())

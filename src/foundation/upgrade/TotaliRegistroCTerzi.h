@@ -34,6 +34,11 @@ bool DaCompletare(db::Database &db);
 // transaction. Does nothing on an archive without the register's archive or one of its columns.
 void Completa(db::Database &db);
 
+// Drops the figure's triggers inside the caller's transaction, on an archive Completa would make
+// them for: for a run that empties the register's archive whole (the season close), which then
+// makes the figure anew with Completa in the same transaction.
+void TogliTrigger(db::Database &db);
+
 // Adds to the figure the archived rows whose date is within [`dal`, `al`): the rows just stored
 // for a day, inside the transaction that stored them. Nothing on an archive without the figure.
 void Aggiungi(db::Database &db, const QVariant &dal, const QVariant &al);
