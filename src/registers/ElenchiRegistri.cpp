@@ -107,17 +107,10 @@ Preparazione olioRitirato(db::Database &db, const QDate &giorno, const QString &
 // their span's class (classeDurata), each class sought from the earliest start it allows, in no
 // order (`chiusi`): the few they give are sorted and merged with the open ones by the reader,
 // which costs less than the engine's sort and merge of the two. No producer is joined here: a
-// join sought the registry once per lot, most of the time of a listing of many lots.
-struct Giacenza
-{
-    QString aperti;
-    QString chiusi;
-    QVariantList parametriAperti;
-    QVariantList parametriChiusi;
-};
-
-Giacenza lottiAperti(const QDate &giorno, const char *aperto, const char *inizio, const char *fine,
-                     const QString &colonne)
+// join sought the registry once per lot, most of the time of a listing of many lots. Gives the
+// reading's two statements and their values; the registry's statements are the caller's.
+LetturaGiacenza lottiAperti(const QDate &giorno, const char *aperto, const char *inizio,
+                            const char *fine, const QString &colonne)
 {
     const QString i = QStringLiteral("m.\"%1\"").arg(QLatin1String(inizio));
     const QString f = QStringLiteral("m.\"%1\"").arg(QLatin1String(fine));
@@ -129,7 +122,7 @@ Giacenza lottiAperti(const QDate &giorno, const char *aperto, const char *inizio
                                           " m.Stato IS NOT %3")
                                .arg(i, f, stato);
     QStringList classi;
-    Giacenza g;
+    LetturaGiacenza g;
     const QDate dopo = giorno.addDays(1);
     g.parametriAperti << FUNZIONI::DataSQL(dopo);
     g.parametriChiusi = g.parametriAperti;
@@ -525,8 +518,7 @@ Preparazione caricoOlive(const QDate &primo, const QDate &ultimo, const QString 
 
 LetturaGiacenza letturaGiacenza(Elenco elenco, const QDate &giorno)
 {
-    Giacenza g;
-    int arrotondato = -1;
+    LetturaGiacenza g;
     if (elenco == Elenco::GiacenzaOlive) {
         // Taken in by the end of the day and not yet milled then.
         g = lottiAperti(giorno, "CARICATO", "Data Entrata", "Data Molitura",
@@ -547,17 +539,13 @@ LetturaGiacenza letturaGiacenza(Elenco elenco, const QDate &giorno)
                                        " (SELECT 1%1) THEN COALESCE((SELECT SUM(s.Olio)%1), 0)"
                                        " ELSE 0 END AS \"Kg Olio\"")
                             .arg(ritiri));
-        arrotondato = 2;
+        g.arrotondato = 2;
     } else {
         throw std::logic_error("not a stock listing");
     }
-    return {g.aperti,
-            g.chiusi,
-            g.parametriAperti,
-            g.parametriChiusi,
-            CampiProduttore + QStringLiteral(" WHERE Codice IS NOT NULL") + OrdineProduttore,
-            CampiProduttore + QStringLiteral(" WHERE Codice = ?") + OrdineProduttore,
-            arrotondato};
+    g.registro = CampiProduttore + QStringLiteral(" WHERE Codice IS NOT NULL") + OrdineProduttore;
+    g.produttore = CampiProduttore + QStringLiteral(" WHERE Codice = ?") + OrdineProduttore;
+    return g;
 }
 
 std::optional<double> dueDecimali(double x)
