@@ -32,10 +32,19 @@ namespace Win1252 {
 
 QByteArray codifica(const QString &testo)
 {
-    QByteArray out(testo.size(), Qt::Uninitialized);
-    // Written through the buffer's own pointer: the array is not shared, so no byte needs the
-    // detach check of its index operator (the exports run this on every line).
-    char *const inizio = out.data();
+    QByteArray out(0, Qt::Uninitialized);
+    out.reserve(testo.size());
+    aggiungi(out, testo);
+    return out;
+}
+
+void aggiungi(QByteArray &destinazione, const QString &testo)
+{
+    const qsizetype prima = destinazione.size();
+    destinazione.resize(prima + testo.size());
+    // Written through the buffer's own pointer: the array is not shared after the resize, so no
+    // byte needs the detach check of its index operator (the exports run this on every line).
+    char *const inizio = destinazione.data() + prima;
     char *o = inizio;
     const QChar *c = testo.constData();
     const qsizetype fine = testo.size();
@@ -51,8 +60,7 @@ QByteArray codifica(const QString &testo)
             ++i;
         *o++ = static_cast<char>(QChar::isSurrogate(u) ? kSconosciuto : codiceDi(u));
     }
-    out.truncate(o - inizio);
-    return out;
+    destinazione.truncate(prima + (o - inizio));
 }
 
 QString decodifica(const QByteArray &byte)

@@ -9,6 +9,8 @@ namespace Win1252 {
 
 // A character the code page cannot hold becomes "?", as the Windows conversion does.
 QByteArray codifica(const QString &testo);
+// The same, added at the end of `destinazione` (no array of its own per line).
+void aggiungi(QByteArray &destinazione, const QString &testo);
 // Every byte maps to one character; the five bytes the code page leaves undefined map to the
 // control characters of the same value, so a decode followed by an encode gives the same bytes.
 QString decodifica(const QByteArray &byte);

@@ -440,7 +440,7 @@ void FileStampaInScrittura::riga(const QString &testo)
     // without it.
     if (m_righe++)
         m_buffer += "\r\n";
-    m_buffer += Win1252::codifica(testo);
+    Win1252::aggiungi(m_buffer, testo);
     if (m_buffer.size() >= BloccoScrittura)
         svuota();
 }

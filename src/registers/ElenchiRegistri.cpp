@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -167,6 +168,10 @@ const QString ArrotondaDalMotore = QStringLiteral("SELECT ROUND(?, 2)");
 // them as stored: equal when of the same storage class and value (a whole number is always
 // stored as an INTEGER there), NULL equal to nothing. The codes are kept that way: whole numbers
 // as numbers, any other value by its storage class and bytes.
+//
+// A listing of tens of thousands of lots names a few hundred days: each day is kept once, as
+// stored and as printed, and ranked in the listing's order, so that a lot holds only its day's
+// rank, its number and its other fields, and the lots are ordered by two whole numbers.
 class RigheGiacenza final : public Tabulato::Righe
 {
 public:
@@ -202,7 +207,7 @@ public:
         if (m_passo >= 0 && ++m_produttore < m_gruppo.second)
             return true;
         while (++m_passo < qsizetype(m_ordine.size())) {
-            m_lotto = m_ordine[size_t(m_passo)];
+            m_lotto = qsizetype(m_ordine[size_t(m_passo)].indice);
             m_gruppo = m_gruppi[size_t(m_posti[size_t(m_lotto)])];
             m_produttore = 0;
             if (m_gruppo.second > 0)
@@ -216,7 +221,9 @@ public:
         if (campo < CampiStampatiProduttore)
             return m_produttori[size_t((m_gruppo.first + m_produttore) * CampiStampatiProduttore +
                                        campo)];
-        return m_lotti[size_t(m_lotto * m_campiLotto + campo - CampiStampatiProduttore)];
+        if (campo == CampiStampatiProduttore)
+            return m_giorni[size_t(m_giornoLotto[size_t(m_lotto)])].stampato;
+        return m_lotti[size_t(m_lotto * m_altriCampi + campo - CampiStampatiProduttore - 1)];
     }
 
 private:
@@ -229,6 +236,25 @@ private:
     };
     // A code's producers: the first of their rows and how many.
     using Gruppo = std::pair<qsizetype, qsizetype>;
+    // A day named by the lots: as stored (with no lot), as printed, and its rank in the
+    // listing's order (days the engine holds equal share it).
+    struct Giorno
+    {
+        PostoLotto posto;
+        QVariant stampato;
+        qint32 rango = 0;
+    };
+    // A lot's place in the listing's order, and where it was read.
+    struct Ordine
+    {
+        qint32 rango;
+        qint32 indice;
+        qint64 lotto;
+        bool operator<(const Ordine &o) const
+        {
+            return rango != o.rango ? rango < o.rango : lotto < o.lotto;
+        }
+    };
 
     // The code in column 0 of the row `st` stands on; nothing for NULL.
     static std::optional<Chiave> chiave(const db::Statement &st)
@@ -268,31 +294,42 @@ private:
         // The day prints as text, as the engine's expression of it would.
         m_generi[CampiStampatiProduttore] = Elenchi::Genere::Libero;
         m_campiLotto = aperti.columnCount() - 2;
-        std::vector<PostoLotto> posti;
+        m_altriCampi = m_campiLotto - 1;
+        std::vector<qint64> numeri;
         while (aperti.next())
-            leggiLotto(db, aperti, lettura.arrotondato, posti);
-        const qsizetype primoChiuso = qsizetype(posti.size());
+            leggiLotto(db, aperti, lettura.arrotondato, numeri);
+        const qsizetype primoChiuso = qsizetype(numeri.size());
         {
             db::Statement chiusi(db, lettura.chiusi, lettura.parametriChiusi);
             while (chiusi.next())
-                leggiLotto(db, chiusi, lettura.arrotondato, posti);
+                leggiLotto(db, chiusi, lettura.arrotondato, numeri);
+        }
+        // The days ranked in the listing's order, equal days sharing a rank.
+        std::vector<qint32> giorni(m_giorni.size());
+        for (qsizetype k = 0; k < qsizetype(giorni.size()); ++k)
+            giorni[size_t(k)] = qint32(k);
+        std::sort(giorni.begin(), giorni.end(), [this](qint32 a, qint32 b) {
+            return precede(m_giorni[size_t(a)].posto, m_giorni[size_t(b)].posto);
+        });
+        for (qsizetype k = 1; k < qsizetype(giorni.size()); ++k) {
+            const Giorno &prima = m_giorni[size_t(giorni[size_t(k - 1)])];
+            Giorno &g = m_giorni[size_t(giorni[size_t(k)])];
+            g.rango = prima.rango + int(precede(prima.posto, g.posto));
         }
         // The open lots came in order; the closed ones are sorted, then the two merged.
-        std::vector<qsizetype> ordine(posti.size());
+        std::vector<Ordine> ordine(numeri.size());
         for (qsizetype k = 0; k < qsizetype(ordine.size()); ++k)
-            ordine[size_t(k)] = k;
-        const auto prima = [&posti](qsizetype a, qsizetype b) {
-            return precede(posti[size_t(a)], posti[size_t(b)]);
-        };
-        std::sort(ordine.begin() + primoChiuso, ordine.end(), prima);
+            ordine[size_t(k)] = Ordine{m_giorni[size_t(m_giornoLotto[size_t(k)])].rango, qint32(k),
+                                       numeri[size_t(k)]};
+        std::sort(ordine.begin() + primoChiuso, ordine.end());
         m_ordine.resize(ordine.size());
         std::merge(ordine.begin(), ordine.begin() + primoChiuso, ordine.begin() + primoChiuso,
-                   ordine.end(), m_ordine.begin(), prima);
+                   ordine.end(), m_ordine.begin());
     }
 
-    // Keeps the lot `st` stands on, its place in `posti`, when its code may name a producer.
+    // Keeps the lot `st` stands on, its number in `numeri`, when its code may name a producer.
     void leggiLotto(db::Database &db, const db::Statement &st, int arrotondato,
-                    std::vector<PostoLotto> &posti)
+                    std::vector<qint64> &numeri)
     {
         std::optional<Chiave> c = chiave(st);
         if (!c)
@@ -306,22 +343,11 @@ private:
                                                : *m_altri.insert(c->altro, nuovo);
         if (posto == nuovo)
             m_gruppi.push_back(Gruppo{0, 0});
-        m_posti.push_back(posto);
-        m_lotti.push_back(giorno(db, st));
+        m_posti.push_back(qint32(posto));
+        m_giornoLotto.push_back(giorno(db, st));
         for (int i = 2; i <= m_campiLotto; ++i)
             m_lotti.push_back(i == arrotondato ? dueDecimali(db, st, i) : st.value(i));
-        PostoLotto p;
-        db::ValoreColonna v[1];
-        db::leggiColonne(st, v, 1, 1);
-        p.tipo = v[0].tipo;
-        p.intero = v[0].intero;
-        p.reale = v[0].reale;
-        if (p.tipo == db::ValoreColonna::Tipo::Testo)
-            p.testo.assign(v[0].testo.data(), size_t(v[0].testo.size()));
-        else if (p.tipo == db::ValoreColonna::Tipo::Blob)
-            p.testo = st.value(1).toByteArray().toStdString();
-        p.lotto = st.intero(m_campiLotto + 1).value_or(0);
-        posti.push_back(std::move(p));
+        numeri.push_back(st.intero(m_campiLotto + 1).value_or(0));
     }
 
     // Column `i` rounded to two decimals as the engine's ROUND would: worked out here when sure,
@@ -340,8 +366,50 @@ private:
         return db.scalar(ArrotondaDalMotore, {st.value(i)});
     }
 
+    // The lot's day (column 1): its place in m_giorni, kept there on its first lot. The same
+    // bytes of the same storage class are the same day; most lots follow one of their day.
+    qint32 giorno(db::Database &db, const db::Statement &st)
+    {
+        db::ValoreColonna v[1];
+        db::leggiColonne(st, v, 1, 1);
+        std::string chiave(1, char('0' + int(v[0].tipo)));
+        switch (v[0].tipo) {
+        case db::ValoreColonna::Tipo::Nullo:
+            break;
+        case db::ValoreColonna::Tipo::Intero:
+            chiave.append(reinterpret_cast<const char *>(&v[0].intero), sizeof v[0].intero);
+            break;
+        case db::ValoreColonna::Tipo::Reale:
+            chiave.append(reinterpret_cast<const char *>(&v[0].reale), sizeof v[0].reale);
+            break;
+        case db::ValoreColonna::Tipo::Testo:
+            chiave.append(v[0].testo.data(), size_t(v[0].testo.size()));
+            break;
+        case db::ValoreColonna::Tipo::Blob:
+            chiave += st.value(1).toByteArray().toStdString();
+            break;
+        }
+        if (m_ultimoGiorno >= 0 && chiave == m_chiaveUltimo)
+            return m_ultimoGiorno;
+        const auto [dove, nuovo] = m_indiceGiorni.try_emplace(chiave, qint32(m_giorni.size()));
+        m_chiaveUltimo = std::move(chiave);
+        m_ultimoGiorno = dove->second;
+        if (!nuovo)
+            return m_ultimoGiorno;
+        Giorno g;
+        g.posto.tipo = v[0].tipo;
+        g.posto.intero = v[0].intero;
+        g.posto.reale = v[0].reale;
+        if (v[0].tipo == db::ValoreColonna::Tipo::Testo ||
+            v[0].tipo == db::ValoreColonna::Tipo::Blob)
+            g.posto.testo = m_chiaveUltimo.substr(1);
+        g.stampato = stampato(db, st);
+        m_giorni.push_back(std::move(g));
+        return m_ultimoGiorno;
+    }
+
     // The lot's day (column 1) as the listing prints it.
-    static QVariant giorno(db::Database &db, const db::Statement &lotti)
+    static QVariant stampato(db::Database &db, const db::Statement &lotti)
     {
         if (const std::optional<QByteArrayView> t = lotti.testoUtf8(1))
             if (std::optional<QString> g = giornoStampato(*t))
@@ -377,14 +445,20 @@ private:
 
     std::vector<Elenchi::Genere> m_generi;
     int m_campiLotto = 0;
-    std::vector<qsizetype> m_posti;                 // by lot, its code's place in m_gruppi
-    std::vector<QVariant> m_lotti;                  // by lot, its printed fields
+    int m_altriCampi = 0;              // a lot's fields after its day
+    std::vector<qint32> m_posti;       // by lot, its code's place in m_gruppi
+    std::vector<qint32> m_giornoLotto; // by lot, its day's place in m_giorni
+    std::vector<QVariant> m_lotti;     // by lot, its printed fields after the day
+    std::vector<Giorno> m_giorni;      // the days the lots name
+    std::unordered_map<std::string, qint32> m_indiceGiorni;
+    std::string m_chiaveUltimo; // the last lot's day, and its place
+    qint32 m_ultimoGiorno = -1;
     std::vector<QVariant> m_produttori;             // by producer kept, his printed fields
     std::vector<Gruppo> m_gruppi;                   // by code named, its producers
     std::unordered_map<qint64, qsizetype> m_interi; // the codes' places in m_gruppi
     QHash<QByteArray, qsizetype> m_altri;
-    std::vector<qsizetype> m_ordine; // the lots in the listing's order
-    qsizetype m_passo = -1;          // where in that order
+    std::vector<Ordine> m_ordine; // the lots in the listing's order
+    qsizetype m_passo = -1;       // where in that order
     qsizetype m_lotto = 0;
     qsizetype m_produttore = 0;
     Gruppo m_gruppo{0, 0};
