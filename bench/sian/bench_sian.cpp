@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -84,7 +85,8 @@ long statoKb(const QByteArray &campo)
 }
 
 // What `lavoro` adds at its peak to the resident memory of the process, in kB: the kernel's
-// high-water mark, brought down to the memory resident before the step, read after it.
+// high-water mark, brought down to the memory resident before the step, read after it; -1 when
+// either cannot be read.
 long piccoKb(const std::function<void()> &lavoro)
 {
     const long prima = bench::memoriaKb();
@@ -96,7 +98,11 @@ long piccoKb(const std::function<void()> &lavoro)
     lavoro();
     const long picco = statoKb("VmHWM");
     std::printf("resident memory %ld kB before, peak %ld kB\n", prima, picco);
-    return picco - prima;
+    if (prima < 0 || picco < 0)
+        return -1;
+    // The reset peak is the memory resident at the reset, which may lie a few pages under the
+    // figure read just before it: a step that adds nothing reads as nothing, not as less.
+    return std::max(0L, picco - prima);
 }
 
 const char *const MemoriaApparte = "--memoria";
