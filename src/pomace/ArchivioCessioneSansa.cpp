@@ -208,9 +208,10 @@ Lista lista(db::Database &db, Archivio archivio)
     Lista l;
     const QString dove = condizione(archivio);
     // The self-invoices are most of the archive: the list and its footers read them from their
-    // own index alone, already in the list's order of date and number (the engine would rather
-    // seek the kind index and read each document's wide row, then sort them all). The invoices
-    // are a few rows, sought by their kind.
+    // own index alone, in producer order, so that each producer's name is sought beside the last
+    // one's, and the list is then sorted by date and number (left to itself the engine would seek
+    // the kind index and read each document's wide row, then look every name up wherever it
+    // lies). The invoices are a few rows, sought by their kind.
     const QString indice = archivio == Archivio::Autofatture
                                ? QStringLiteral(" INDEXED BY IX_DocCessioneSansa_ListaAutofatture")
                                : QString();

@@ -296,9 +296,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DocAcquisto_Tipo", "DocAcquisto", {"TipoDoc", "DataDoc", "NDoc"}},
         {"IX_DocCessioneSansa_Tipo", "DocCessioneSansa", {"TipoDoc", "DataDoc", "NDoc"}},
         // The self-invoices' archive list and its footers: the self-invoices and receipt forms
-        // alone, in the list's order of date and number, with every field the list shows and
-        // sums, so that they read this index alone and never the documents' wide rows. The
-        // list's condition is this one word for word.
+        // alone, by producer (the list seeks each producer's name beside the last one's), with
+        // every field the list shows and sums, so that they read this index alone and never the
+        // documents' wide rows. The list's condition is this one word for word.
         {"IX_DocCessioneSansa_ListaAutofatture",
          "DocCessioneSansa",
          {"ProduttoreID", "DATADOC", "NDOC", "TotImponibile", "TotIVA", "TotDoc", "TIPODOC"},
