@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace RicevuteProduttori {
 
@@ -137,7 +138,8 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
         double sansa = 0, olio = 0;
         std::vector<qint64> lottiSansa, lottiOlio;
     };
-    std::vector<Lettura> letti;
+    // One per producer read, never moved as more are added: a season's run reads thousands.
+    std::deque<Lettura> letti;
     // Each lot's fields typed, with no variant per field: the run reads a season's lots.
     auto intero = [](const db::Statement &st, int i) {
         const auto n = st.intero(i);
@@ -179,6 +181,7 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
     }
 
     std::vector<Ricevuta> ricevute;
+    ricevute.reserve(letti.size());
     qint32 numero = numeroPrimo(in);
     for (Lettura &l : letti) {
         const qint64 kgSansa = chili(l.sansa);
