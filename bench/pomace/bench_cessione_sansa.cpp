@@ -6,8 +6,9 @@
 // on their first document with the counter and of their lists with the footers. Targets: each
 // within 3x raw; under 100 ms where a user waits (the store of a whole batch: the ratio alone).
 //
-// Usage: bench_cessione_sansa [lots] [folder]. Defaults: 50,000 lots, the season kept in the
-// system's temporary folder for later runs.
+// Usage: bench_cessione_sansa [lots] [folder] [elenchi]. Defaults: 50,000 lots, the season kept in
+// the system's temporary folder for later runs; with "elenchi", only the producers' receipts over
+// the season and the self-invoices' list with its footers.
 #include "Confronto.h"
 #include "RegistroNumeri.h"
 #include "SerieGrezza.h"
@@ -171,13 +172,22 @@ QByteArray sansaGiaAddebitata(std::size_t n)
            CompensoMolitura::sansaAddebitata(QStringLiteral("m")).toUtf8() +
            " AND m.\"NMovimento\" IN (" + segni + "))";
 }
-QByteArray lottiConSansaAddebitata(std::size_t n)
+// The producers' receipts' read of the season, with whether a milling invoice or fiscal receipt
+// charged each lot's pomace.
+const QByteArray RicevuteStagione =
+    "SELECT p.Codice, p.Cognome, p.Nome, p.Indirizzo, p.Cap, p.Citta, p.ProvProduzione, p.CF, "
+    "p.PIVA, m.NMovimento, m.Sansa, m.Molenda, m.\"Sansa Ritirata\", m.Pagamento, " +
+    CompensoMolitura::sansaAddebitata(QStringLiteral("m")).toUtf8() +
+    " FROM Produttori p CROSS JOIN Movimenti m ON m.ClienteID = p.Codice WHERE "
+    "COALESCE(p.Occasionale, 0) <> 0 AND p.Codice <> 0 AND m.Stato IN ('MOLITO', 'SCARICATO') "
+    "AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ? AND (m.\"FATTURACESSIONESANSA\" "
+    "= 'NO' AND COALESCE(m.\"IDRICEVUTAPRODUTTORE\", 0) = 0) ORDER BY p.Codice, m.NMovimento";
+// Whether column `i` of the row holds the text `atteso`.
+bool testoE(sqlite3_stmt *r, int i, QByteArrayView atteso)
 {
-    QByteArray segni;
-    for (std::size_t i = 0; i < n; ++i)
-        segni += i == 0 ? "?" : ",?";
-    return "SELECT m.NMovimento FROM Movimenti m NOT INDEXED WHERE m.NMovimento IN (" + segni +
-           ") AND " + CompensoMolitura::sansaAddebitata(QStringLiteral("m")).toUtf8();
+    return sqlite3_column_type(r, i) == SQLITE_TEXT &&
+           QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(r, i)),
+                          sqlite3_column_bytes(r, i)) == atteso;
 }
 QVariantList valoriLotti(const std::vector<qint64> &lotti, std::size_t da, std::size_t a)
 {
@@ -249,6 +259,7 @@ int main(int argc, char **argv)
     const QString cartella =
         argc > 2 ? QString::fromLocal8Bit(argv[2])
                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_cessione_sansa"));
+    const bool soloElenchi = argc > 3 && QByteArray(argv[3]) == "elenchi";
     try {
         const QString modello = bench::stagioneInCartella(cartella, "cessione_sansa", lotti,
                                                           [](db::Database &db) { completa(db); });
@@ -280,10 +291,101 @@ int main(int argc, char **argv)
 
         bench::intestazione("Cessione sansa");
 
-        // The batch: a month's unpaid lots of every producer.
         const Progressivi::Serie serie = CessioneSansa::serie(*db);
         const QDate ultima =
             std::max(UltimoGiorno, Progressivi::dataUltimoDocumento(*db, serie, UltimoGiorno));
+        bench::StatementiGrezzi grezzo(h);
+        auto leggiLista = [&](const QString &sql) {
+            db::Statement st = db->query(sql);
+            while (st.next())
+                for (int c = 0; c < st.columnCount(); ++c)
+                    st.value(c);
+        };
+        // The producers' receipts over the season for every occasional producer.
+        const auto ricevuteDellaStagione = [&] {
+            RicevuteProduttori::Ingressi ricevute;
+            ricevute.dal = QStringLiteral("01/09/2024");
+            ricevute.al = ultima.toString(QStringLiteral("dd/MM/yyyy"));
+            ricevute.data = ricevute.al;
+            ricevute.ultimo = RicevuteProduttori::primoNumero(*db);
+            ricevute.prezzoSansa = QStringLiteral("0,01");
+            ricevute.prezzoMolenda = QStringLiteral("7");
+            if (const auto c = RicevuteProduttori::controllo(ricevute, parametri); !c.ok)
+                throw std::runtime_error(c.messaggio.toStdString());
+            std::size_t quanteRicevute = 0;
+            const QByteArray dalGiorno = QByteArray("2024-09-01");
+            const QByteArray alGiorno = ultima.addDays(1).toString(Qt::ISODate).toUtf8();
+            const auto corsaRicevute = bench::confronta(
+                "Ricevute produttori della stagione (preparazione)", Volte,
+                [&] {
+                    quanteRicevute = RicevuteProduttori::prepara(*db, ricevute, parametri).size();
+                },
+                [&] {
+                    // The program's read, each lot's fields typed as it reads them and the
+                    // producer's only at a new producer.
+                    bench::QueryGrezza &q = grezzo.prepara(
+                        RicevuteStagione.constData(),
+                        {QString::fromLatin1(dalGiorno), QString::fromLatin1(alGiorno)});
+                    sqlite3_stmt *r = q.handle();
+                    qint64 produttore = -1;
+                    std::vector<qint64> conSansa, conOlio;
+                    double sansaTotale = 0, olioTotale = 0;
+                    while (q.next()) {
+                        if (sqlite3_column_int64(r, 0) != produttore) {
+                            produttore = sqlite3_column_int64(r, 0);
+                            for (int c = 1; c <= 8; ++c)
+                                q.value(c);
+                        }
+                        const qint64 lotto = sqlite3_column_int64(r, 9);
+                        const double sansa = sqlite3_column_double(r, 10);
+                        const double molenda = sqlite3_column_double(r, 11);
+                        if (testoE(r, 12, "NO") && sansa != 0 && sqlite3_column_int64(r, 14) == 0) {
+                            sansaTotale += sansa;
+                            conSansa.push_back(lotto);
+                        }
+                        if (testoE(r, 13, "NATURA") && molenda != 0) {
+                            olioTotale += molenda;
+                            conOlio.push_back(lotto);
+                        }
+                    }
+                    if (sansaTotale < 0 || olioTotale < 0)
+                        throw std::runtime_error("quantità negative");
+                });
+            std::printf("   (%zu ricevute)\n", quanteRicevute);
+            bench::entroObiettivo("Ricevute produttori della stagione (preparazione)",
+                                  corsaRicevute);
+        };
+        // The self-invoices' archive list with its footers.
+        const auto listaAutofattureConTotali = [&] {
+            const auto listaAutofatture = bench::confronta(
+                "Lista autofatture con totali", Volte,
+                [&] {
+                    leggiLista(ArchivioCessioneSansa::lista(
+                                   *db, ArchivioCessioneSansa::Archivio::Autofatture)
+                                   .sql);
+                },
+                [&] {
+                    grezzo.corri(
+                        "SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), SUM(TotDoc) FROM "
+                        "DocCessioneSansa INDEXED BY IX_DocCessioneSansa_ListaAutofatture "
+                        "WHERE TIPODOC IN ('AUTOFATTURA', 'RICEVUTA')");
+                    grezzo.corri(
+                        "SELECT d.NDOC AS NDoc, d.DATADOC AS DataDoc, "
+                        "TRIM(COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, '')) AS "
+                        "Produttore, d.TotImponibile, d.TotIVA, d.TotDoc FROM "
+                        "DocCessioneSansa d INDEXED BY IX_DocCessioneSansa_ListaAutofatture "
+                        "LEFT JOIN Produttori p ON p.Codice = d.ProduttoreID WHERE d.TIPODOC "
+                        "IN ('AUTOFATTURA', 'RICEVUTA') ORDER BY d.DATADOC, d.NDOC, d.rowid");
+                });
+            bench::entroObiettivo("Lista autofatture con totali", listaAutofatture);
+        };
+        if (soloElenchi) {
+            ricevuteDellaStagione();
+            listaAutofattureConTotali();
+            return bench::esito();
+        }
+
+        // The batch: a month's unpaid lots of every producer.
         AutofattureSansa::Ingressi mese;
         mese.dal = QStringLiteral("01/11/2024");
         mese.al = QStringLiteral("30/11/2024");
@@ -395,7 +497,6 @@ int main(int argc, char **argv)
         const QString chiave = serie.chiave;
         const QString inizioSerie = QStringLiteral("2024-01-01");
         const int annoSerie = 2024;
-        bench::StatementiGrezzi grezzo(h);
         const auto memorizza = bench::confronta(
             "Memorizza 1.000 documenti (numeri e lotti)", 5, memorizzaMille,
             [&] {
@@ -597,50 +698,7 @@ int main(int argc, char **argv)
         annullaDocumento();
         bench::entroObiettivo("Documento di un lotto (proposta, memorizza, segno)", perLotto);
 
-        // The producers' receipts over the season for every occasional producer.
-        RicevuteProduttori::Ingressi ricevute;
-        ricevute.dal = QStringLiteral("01/09/2024");
-        ricevute.al = ultima.toString(QStringLiteral("dd/MM/yyyy"));
-        ricevute.data = ricevute.al;
-        ricevute.ultimo = RicevuteProduttori::primoNumero(*db);
-        ricevute.prezzoSansa = QStringLiteral("0,01");
-        ricevute.prezzoMolenda = QStringLiteral("7");
-        if (const auto c = RicevuteProduttori::controllo(ricevute, parametri); !c.ok)
-            throw std::runtime_error(c.messaggio.toStdString());
-        std::size_t quanteRicevute = 0;
-        const QByteArray dalGiorno = QByteArray("2024-09-01");
-        const QByteArray alGiorno = ultima.addDays(1).toString(Qt::ISODate).toUtf8();
-        const auto corsaRicevute = bench::confronta(
-            "Ricevute produttori della stagione (preparazione)", Volte,
-            [&] { quanteRicevute = RicevuteProduttori::prepara(*db, ricevute, parametri).size(); },
-            [&] {
-                bench::QueryGrezza &q = grezzo.prepara(
-                    "SELECT p.Codice, p.Cognome, p.Nome, p.Indirizzo, p.Cap, p.Citta, "
-                    "p.ProvProduzione, p.CF, p.PIVA, m.NMovimento, m.Sansa, m.Molenda, "
-                    "m.\"Sansa Ritirata\", m.Pagamento FROM Produttori p CROSS JOIN Movimenti "
-                    "m ON m.ClienteID = p.Codice WHERE COALESCE(p.Occasionale, 0) <> 0 "
-                    "AND p.Codice <> 0 AND m.Stato IN ('MOLITO', 'SCARICATO') AND "
-                    "m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ? AND "
-                    "(m.\"FATTURACESSIONESANSA\" = 'NO' AND "
-                    "COALESCE(m.\"IDRICEVUTAPRODUTTORE\", 0) = 0) ORDER BY p.Codice, "
-                    "m.NMovimento",
-                    {QString::fromLatin1(dalGiorno), QString::fromLatin1(alGiorno)});
-                std::vector<qint64> conSansa;
-                while (q.next()) {
-                    for (int c = 0; c < q.columnCount(); ++c)
-                        q.value(c);
-                    if (q.value(12).toString() == QLatin1String("NO") &&
-                        q.value(10).toDouble() != 0)
-                        conSansa.push_back(q.intero(9));
-                }
-                for (std::size_t da = 0; da < conSansa.size(); da += 500) {
-                    const std::size_t a = std::min(conSansa.size(), da + 500);
-                    grezzo.corri(lottiConSansaAddebitata(a - da).constData(),
-                                 valoriLotti(conSansa, da, a));
-                }
-            });
-        std::printf("   (%zu ricevute)\n", quanteRicevute);
-        bench::entroObiettivo("Ricevute produttori della stagione (preparazione)", corsaRicevute);
+        ricevuteDellaStagione();
 
         // The three archives opened on their first document with the counter, and their lists
         // with the footers.
@@ -710,30 +768,7 @@ int main(int argc, char **argv)
             });
         bench::entroObiettivo("Apertura archivio ricevute produttori", aperturaRicevute);
 
-        auto leggiLista = [&](const QString &sql) {
-            db::Statement st = db->query(sql);
-            while (st.next())
-                for (int c = 0; c < st.columnCount(); ++c)
-                    st.value(c);
-        };
-        const auto listaAutofatture = bench::confronta(
-            "Lista autofatture con totali", Volte,
-            [&] {
-                leggiLista(
-                    ArchivioCessioneSansa::lista(*db, ArchivioCessioneSansa::Archivio::Autofatture)
-                        .sql);
-            },
-            [&] {
-                grezzo.corri("SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), SUM(TotDoc) FROM "
-                             "DocCessioneSansa WHERE TIPODOC IN ('AUTOFATTURA', 'RICEVUTA')");
-                grezzo.corri("SELECT d.NDOC AS NDoc, d.DATADOC AS DataDoc, "
-                             "TRIM(COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, '')) AS "
-                             "Produttore, d.TotImponibile, d.TotIVA, d.TotDoc FROM "
-                             "DocCessioneSansa d LEFT JOIN Produttori p ON p.Codice = "
-                             "d.ProduttoreID WHERE d.TIPODOC IN ('AUTOFATTURA', 'RICEVUTA') "
-                             "ORDER BY d.DATADOC, d.NDOC, d.rowid");
-            });
-        bench::entroObiettivo("Lista autofatture con totali", listaAutofatture);
+        listaAutofattureConTotali();
 
         const auto listaFatture = bench::confronta(
             "Lista fatture produttori con totali", Volte,

@@ -207,16 +207,24 @@ Lista lista(db::Database &db, Archivio archivio)
 {
     Lista l;
     const QString dove = condizione(archivio);
+    // The self-invoices are most of the archive: the list and its footers read them from their
+    // own index alone, in producer order, so that each producer's name is sought beside the last
+    // one's, and the list is then sorted by date and number (left to itself the engine would seek
+    // the kind index and read each document's wide row, then look every name up wherever it
+    // lies). The invoices are a few rows, sought by their kind.
+    const QString indice = archivio == Archivio::Autofatture
+                               ? QStringLiteral(" INDEXED BY IX_DocCessioneSansa_ListaAutofatture")
+                               : QString();
     l.sql = QStringLiteral(
                 "SELECT d.NDOC AS NDoc, d.DATADOC AS DataDoc, TRIM(COALESCE(p.Cognome, '') || ' ' "
                 "|| COALESCE(p.Nome, '')) AS Produttore, d.TotImponibile, d.TotIVA, d.TotDoc FROM "
-                "DocCessioneSansa d LEFT JOIN Produttori p ON p.Codice = d.ProduttoreID WHERE "
-                "d.%1 ORDER BY d.DATADOC, d.NDOC, d.rowid")
-                .arg(dove);
+                "DocCessioneSansa d%1 LEFT JOIN Produttori p ON p.Codice = d.ProduttoreID WHERE "
+                "d.%2 ORDER BY d.DATADOC, d.NDOC, d.rowid")
+                .arg(indice, dove);
     db::Statement st =
         db.query(QStringLiteral("SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), SUM(TotDoc) "
-                                "FROM DocCessioneSansa WHERE %1")
-                     .arg(dove));
+                                "FROM DocCessioneSansa%1 WHERE %2")
+                     .arg(indice, dove));
     st.next();
     l.piedi = {QStringLiteral("Tot Doc :"),
                QString::number(st.value(0).toLongLong()),

@@ -19,8 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
+#include <deque>
 
 namespace RicevuteProduttori {
 
@@ -93,17 +92,23 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
 {
     const qint64 dal = RicevuteFiscali::CodiceCampo(in.dalProduttore);
     const qint64 al = RicevuteFiscali::CodiceCampo(in.alProduttore);
-    // The occasional producers first, then each one's lots through IX_Movimenti_RicevuteProduttori,
-    // which holds every field read here: the rows read are those producers' lots, whatever the
-    // period, and never the lots' own rows. Left to itself the engine would
-    // read every lot milled in the period (the whole season for a season's run) and look its
-    // producer up, since it cannot know how few producers are occasional.
-    QString sql = QStringLiteral(
-        "SELECT p.Codice, p.Cognome, p.Nome, p.Indirizzo, p.Cap, p.Citta, p.ProvProduzione, "
-        "p.CF, p.PIVA, m.NMovimento, m.Sansa, m.Molenda, m.\"Sansa Ritirata\", m.Pagamento FROM "
-        "Produttori p CROSS JOIN Movimenti m ON m.ClienteID = p.Codice WHERE "
-        "COALESCE(p.Occasionale, 0) <> 0 AND p.Codice <> 0 AND m.Stato IN ('MOLITO', "
-        "'SCARICATO') AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ? AND ");
+    // The occasional producers first, from IX_Produttori_Occasionali alone, then each one's lots
+    // through IX_Movimenti_RicevuteProduttoriAddebiti, which holds every field read here: the
+    // rows read are those producers' lots, whatever the period, and never the lots' own rows.
+    // Left to itself the engine would read every lot milled in the period (the whole season for
+    // a season's run) and look its producer up, since it cannot know how few producers are
+    // occasional. One lot's pomace, one document: whether a milling invoice or fiscal receipt
+    // charged a lot's pomace on its pomace row is read with the lot, from the links the index
+    // carries; only a lot on such a document looks the document up.
+    QString sql =
+        QStringLiteral(
+            "SELECT p.Codice, p.Cognome, p.Nome, p.Indirizzo, p.Cap, p.Citta, p.ProvProduzione, "
+            "p.CF, p.PIVA, m.NMovimento, m.Sansa, m.Molenda, m.\"Sansa Ritirata\", m.Pagamento, ") +
+        CompensoMolitura::sansaAddebitata(QStringLiteral("m")) +
+        QStringLiteral(" FROM Produttori p CROSS JOIN Movimenti m ON m.ClienteID = p.Codice WHERE "
+                       "COALESCE(p.Occasionale, 0) <> 0 AND p.Codice <> 0 AND m.Stato IN "
+                       "('MOLITO', 'SCARICATO') AND m.\"Data Molitura\" >= ? AND m.\"Data "
+                       "Molitura\" < ? AND ");
     sql += CessioneSansa::condizioneDaPagare(QStringLiteral("m"));
     QVariantList par{Formato::leggiData(in.dal), Formato::leggiData(in.al).addDays(1)};
     if (dal != 0) {
@@ -133,11 +138,20 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
         double sansa = 0, olio = 0;
         std::vector<qint64> lottiSansa, lottiOlio;
     };
-    std::vector<Lettura> letti;
-    std::map<qint64, double> sansaDi; // the pomace each counted lot left
+    // One per producer read, never moved as more are added: a season's run reads thousands.
+    std::deque<Lettura> letti;
+    // Each lot's fields typed, with no variant per field: the run reads a season's lots.
+    auto intero = [](const db::Statement &st, int i) {
+        const auto n = st.intero(i);
+        return n ? *n : st.value(i).toLongLong();
+    };
+    auto testoE = [](const db::Statement &st, int i, QByteArrayView atteso) {
+        const auto t = st.testoUtf8(i);
+        return t && *t == atteso;
+    };
     db::Statement st = db.query(sql, par);
     while (st.next()) {
-        const qint64 codice = st.value(0).toLongLong();
+        const qint64 codice = intero(st, 0);
         if (letti.empty() || letti.back().r.produttore != codice) {
             Lettura l;
             l.r.produttore = codice;
@@ -153,41 +167,21 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
             letti.push_back(std::move(l));
         }
         Lettura &l = letti.back();
-        const qint64 lotto = st.value(9).toLongLong();
-        const double sansa = FUNZIONI::ValoreNumerico(st.value(10));
-        const double molenda = FUNZIONI::ValoreNumerico(st.value(11));
-        if (st.value(12).toString() == QLatin1String("NO") && sansa != 0) {
+        const qint64 lotto = intero(st, 9);
+        const double sansa = FUNZIONI::ValoreNumerico(st, 10);
+        const double molenda = FUNZIONI::ValoreNumerico(st, 11);
+        if (testoE(st, 12, "NO") && sansa != 0 && intero(st, 14) == 0) {
             l.sansa += sansa;
             l.lottiSansa.push_back(lotto);
-            sansaDi[lotto] = sansa;
         }
-        if (st.value(13).toString() == QLatin1String("NATURA") && molenda != 0) {
+        if (testoE(st, 13, "NATURA") && molenda != 0) {
             l.olio += molenda;
             l.lottiOlio.push_back(lotto);
         }
     }
 
-    // One lot's pomace, one document: the pomace a milling invoice or fiscal receipt charged on
-    // its pomace row is not paid again here. Read apart, for the lots with pomace only, so that
-    // the read above stays on its index.
-    std::vector<qint64> conSansaLasciata;
-    for (const Lettura &l : letti)
-        conSansaLasciata.insert(conSansaLasciata.end(), l.lottiSansa.begin(), l.lottiSansa.end());
-    const std::set<qint64> addebitati = CompensoMolitura::lottiDove(
-        db, conSansaLasciata, CompensoMolitura::sansaAddebitata(QStringLiteral("m")));
-    if (!addebitati.empty())
-        for (Lettura &l : letti) {
-            std::vector<qint64> restano;
-            l.sansa = 0;
-            for (qint64 lotto : l.lottiSansa)
-                if (!addebitati.count(lotto)) {
-                    restano.push_back(lotto);
-                    l.sansa += sansaDi.at(lotto);
-                }
-            l.lottiSansa = std::move(restano);
-        }
-
     std::vector<Ricevuta> ricevute;
+    ricevute.reserve(letti.size());
     qint32 numero = numeroPrimo(in);
     for (Lettura &l : letti) {
         const qint64 kgSansa = chili(l.sansa);

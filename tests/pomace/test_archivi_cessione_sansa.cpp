@@ -172,6 +172,63 @@ TEST_F(ArchiviCessione, ProprieSpecieInElencoEListaTotali)
               2);
 }
 
+// The self-invoices' list and footers, read from the index of those documents alone: every
+// self-invoice and receipt form whatever the case of its kind, by date, number and then entry
+// order (two receipt forms numbered 0 on one day, the later one to a lower producer code, which
+// the index holds first), a producer missing from the registry named empty, one registered twice
+// listed twice, a document without totals; neither an invoice nor a document without a kind.
+TEST_F(ArchiviCessione, ListaAutofattureNellOrdineDiDataNumeroEInserimento)
+{
+    a.produttore(3, QStringLiteral("BIANCHI"), QStringLiteral("LUCA"));
+    a.produttore(9, QStringLiteral("VERDI"), QStringLiteral("ADA"));
+    a.produttore(9, QStringLiteral("VERDI"), QStringLiteral("ADA"));
+    struct Documento
+    {
+        QVariant tipo;
+        qint32 numero;
+        QDate data;
+        qint64 produttore;
+        QVariant imponibile;
+    };
+    const Documento documenti[] = {
+        {QStringLiteral("RICEVUTA"), 0, QDate(2024, 11, 15), 7, 10.0},
+        {QStringLiteral("AUTOFATTURA"), 2, QDate(2024, 11, 10), 9, 20.0},
+        {QStringLiteral("autofattura"), 1, QDate(2024, 11, 10), 3, 30.0},
+        {QStringLiteral("Ricevuta"), 0, QDate(2024, 11, 15), 3, 40.0},
+        {QStringLiteral("FATTURA"), 1, QDate(2024, 11, 1), 7, 1000.0},
+        {QVariant(), 5, QDate(2024, 11, 1), 7, 1000.0},
+        {QStringLiteral("AUTOFATTURA"), 3, QDate(2024, 11, 12), 55, QVariant()},
+    };
+    for (const Documento &d : documenti) {
+        const bool totali = !d.imponibile.isNull();
+        a.db().execute(QStringLiteral("INSERT INTO DocCessioneSansa (TIPODOC, NDOC, DATADOC, "
+                                      "ProduttoreID, TotImponibile, TotIVA, TotDoc) VALUES (?, ?, "
+                                      "?, ?, ?, ?, ?)"),
+                       {d.tipo, d.numero, d.data, d.produttore, d.imponibile,
+                        totali ? QVariant(d.imponibile.toDouble() / 10) : QVariant(),
+                        totali ? QVariant(d.imponibile.toDouble() * 1.1) : QVariant()});
+    }
+
+    const auto l = ArchivioCessioneSansa::lista(a.db(), Archivio::Autofatture);
+    QStringList righe;
+    db::Statement st = a.db().query(l.sql);
+    while (st.next())
+        righe << QStringLiteral("%1 %2 %3 %4")
+                     .arg(st.value(QStringLiteral("DataDoc")).toDate().toString(Qt::ISODate),
+                          st.value(QStringLiteral("NDoc")).toString(),
+                          st.value(QStringLiteral("Produttore")).toString(),
+                          st.value(QStringLiteral("TotImponibile")).toString());
+    EXPECT_EQ(righe.join(QLatin1Char('\n')).toStdString(), "2024-11-10 1 BIANCHI LUCA 30\n"
+                                                           "2024-11-10 2 VERDI ADA 20\n"
+                                                           "2024-11-10 2 VERDI ADA 20\n"
+                                                           "2024-11-12 3  \n"
+                                                           "2024-11-15 0 ROSSI ANNA 10\n"
+                                                           "2024-11-15 0 BIANCHI LUCA 40");
+    EXPECT_EQ(l.piedi, (QStringList{QStringLiteral("Tot Doc :"), QStringLiteral("5"), QString(),
+                                    QStringLiteral("100,00"), QStringLiteral("10,00"),
+                                    QStringLiteral("110,00")}));
+}
+
 // Every refusal of a correction, in order, and what passes.
 TEST_F(ArchiviCessione, CorrezioniRifiutate)
 {

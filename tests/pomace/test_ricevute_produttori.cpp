@@ -161,6 +161,52 @@ TEST_F(RicevuteProduttoriProva, Intervallo)
     }
 }
 
+// One lot's pomace, one document: a lot whose pomace the pomace row of its milling invoice or
+// fiscal receipt charged counts only its oil, beside producer 5's other lot (20 kg, on no
+// document) that still counts; a document without that row, or a link to none stored, leaves
+// the lot's pomace to pay here.
+TEST_F(RicevuteProduttoriProva, SansaAddebitataDallaFatturaODallaRicevuta)
+{
+    lotto(54, 5, 20, "NO", "DENARO", 0);
+    a.db().execute(QStringLiteral("INSERT INTO FattureMolitura (ID, Quantita4) VALUES (301, "
+                                  "50), (302, 0)"));
+    a.db().execute(QStringLiteral("INSERT INTO RicevuteFiscali (ID, Quantita4) VALUES (401, 20), "
+                                  "(402, NULL)"));
+    const struct
+    {
+        const char *nome;
+        QVariant fattura, ricevuta;
+        bool sansaDaPagare;
+    } casi[] = {
+        {"fattura con la riga della sansa", 301, {}, false},
+        {"fattura senza", 302, {}, true},
+        {"ricevuta con la riga della sansa", {}, 401, false},
+        {"ricevuta senza", {}, 402, true},
+        {"collegamenti a zero", 0, 0, true},
+        {"fattura non in archivio", 399, {}, true},
+        {"fattura senza e ricevuta con", 302, 401, false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        a.db().execute(QStringLiteral("UPDATE Movimenti SET IDFatturaMolitura = ?, "
+                                      "IDRicevutaFiscale = ? WHERE NMovimento = 51"),
+                       {c.fattura, c.ricevuta});
+        const auto ricevute =
+            RicevuteProduttori::prepara(a.db(), ingressiRicevute(), a.parametri());
+        ASSERT_FALSE(ricevute.empty());
+        const auto &r = ricevute.front();
+        ASSERT_EQ(r.produttore, 5);
+        ASSERT_TRUE(r.sansa);
+        // 11,496 + 20 is 31,50, to even 32.
+        EXPECT_EQ(r.sansa->quantita, c.sansaDaPagare ? 32 : 20);
+        EXPECT_EQ(r.lottiSansa,
+                  c.sansaDaPagare ? (std::vector<qint64>{51, 54}) : (std::vector<qint64>{54}));
+        ASSERT_TRUE(r.olio);
+        EXPECT_EQ(r.olio->quantita, 2);
+        EXPECT_EQ(r.lotti, (std::vector<qint64>{51, 54}));
+    }
+}
+
 // Yes stores the receipts as printed: numbers in code order, the quantities printed, unit
 // prices raised by the rate, and exactly the lots counted linked.
 TEST_F(RicevuteProduttoriProva, SiMemorizzaQuantoStampato)

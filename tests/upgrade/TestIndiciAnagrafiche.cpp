@@ -7,6 +7,7 @@
 #include "support/ArchivioProva.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace AggiornamentoDB;
@@ -69,8 +70,8 @@ TEST(IndiciAnagrafiche, UnArchivioCheNonLiHaLiRiceveAllAperturaConIDatiComErano)
 // Archives made with earlier indexes (the milling invoices' before it carried the fiscal receipt,
 // then over every lot of a period, then without the pomace's hand-over payment; the fiscal
 // receipts' over every lot of a period; the producers' code and name before it carried the
-// address): the opening drops them and makes
-// their replacement, once, and leaves the rows as they were.
+// address; the producers' receipts' before it carried the invoice and receipt links): the
+// opening drops them and makes their replacement, once, and leaves the rows as they were.
 TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
 {
     struct Sostituito
@@ -95,6 +96,10 @@ TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
         {"CREATE INDEX \"IX_Produttori_CodiceNominativo\" ON \"Produttori\" (\"Codice\", "
          "\"Cognome\", \"Nome\")",
          "IX_Produttori_CodiceNomeIndirizzo"},
+        {"CREATE INDEX \"IX_Movimenti_RicevuteProduttori\" ON \"Movimenti\" (\"ClienteID\", "
+         "\"Data Molitura\", \"Stato\", \"FATTURACESSIONESANSA\", \"IDRICEVUTAPRODUTTORE\", "
+         "\"Sansa\", \"Molenda\", \"Sansa Ritirata\", \"Pagamento\")",
+         "IX_Movimenti_RicevuteProduttoriAddebiti"},
     };
     for (const Sostituito &c : casi) {
         SCOPED_TRACE(c.vecchio);
@@ -117,6 +122,7 @@ TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_dafatturare")));
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_ricevutefiscali")));
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_produttori_codicenominativo")));
+        EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_ricevuteproduttori")));
         EXPECT_TRUE(indici.contains(QString::fromUtf8(c.nuovo).toLower()));
         EXPECT_EQ(d->scalar(QStringLiteral("SELECT IDRicevutaFiscale FROM Movimenti WHERE "
                                            "NMovimento = 1"))
@@ -138,6 +144,9 @@ struct Lettura
     QStringList indici;
     // The rows come in the order asked without being sorted apart.
     bool ordineDallIndice = true;
+    // The indexes above hold only the rows the statement selects: reading one of them whole
+    // reads no row more, and reads it alone.
+    bool parziali = false;
 };
 
 std::ostream &operator<<(std::ostream &os, const Lettura &l)
@@ -299,6 +308,49 @@ const Lettura Letture[] = {
      {12},
      {QStringLiteral("IX_RicevuteFiscali_SansaAddebitata")},
      false},
+    // The self-invoices' archive list and its footers: the self-invoices and receipt forms alone,
+    // from their own index (in producer order, each producer's name sought beside the last one's;
+    // the list then sorted by date and number).
+    {"ListaAutofatture",
+     "SELECT d.NDOC AS NDoc, d.DATADOC AS DataDoc, TRIM(COALESCE(p.Cognome, '') || ' ' || "
+     "COALESCE(p.Nome, '')) AS Produttore, d.TotImponibile, d.TotIVA, d.TotDoc FROM "
+     "DocCessioneSansa d INDEXED BY IX_DocCessioneSansa_ListaAutofatture LEFT JOIN Produttori p "
+     "ON p.Codice = d.ProduttoreID WHERE d.TIPODOC IN ('AUTOFATTURA', 'RICEVUTA') ORDER BY "
+     "d.DATADOC, d.NDOC, d.rowid",
+     {},
+     {QStringLiteral("IX_DocCessioneSansa_ListaAutofatture"),
+      QStringLiteral("IX_Produttori_CodiceNomeIndirizzo")},
+     false,
+     true},
+    {"PiediListaAutofatture",
+     "SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), SUM(TotDoc) FROM DocCessioneSansa "
+     "INDEXED BY IX_DocCessioneSansa_ListaAutofatture WHERE TIPODOC IN ('AUTOFATTURA', "
+     "'RICEVUTA')",
+     {},
+     {QStringLiteral("IX_DocCessioneSansa_ListaAutofatture")},
+     true,
+     true},
+    // The producers' receipts: the occasional producers alone, each one's unpaid lots of the
+    // period with the links to the documents that may have charged their pomace, and those
+    // documents' pomace rows, all from indexes.
+    {"RicevuteProduttori",
+     "SELECT p.Codice, p.Cognome, p.Nome, p.Indirizzo, p.Cap, p.Citta, p.ProvProduzione, p.CF, "
+     "p.PIVA, m.NMovimento, m.Sansa, m.Molenda, m.\"Sansa Ritirata\", m.Pagamento, "
+     "(m.\"Sansa Ritirata\" = 'NO' AND ((COALESCE(m.\"IDFatturaMolitura\", 0) <> 0 AND EXISTS "
+     "(SELECT 1 FROM \"FattureMolitura\" fs WHERE fs.\"ID\" = m.\"IDFatturaMolitura\" AND "
+     "COALESCE(fs.\"Quantita4\", 0) <> 0)) OR (COALESCE(m.\"IDRicevutaFiscale\", 0) <> 0 AND "
+     "EXISTS (SELECT 1 FROM \"RicevuteFiscali\" rs WHERE rs.\"ID\" = m.\"IDRicevutaFiscale\" "
+     "AND COALESCE(rs.\"Quantita4\", 0) <> 0)))) FROM Produttori p CROSS JOIN Movimenti m ON "
+     "m.ClienteID = p.Codice WHERE COALESCE(p.Occasionale, 0) <> 0 AND p.Codice <> 0 AND m.Stato "
+     "IN ('MOLITO', 'SCARICATO') AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ? AND "
+     "(m.\"FATTURACESSIONESANSA\" = 'NO' AND COALESCE(m.\"IDRICEVUTAPRODUTTORE\", 0) = 0) "
+     "ORDER BY p.Codice, m.NMovimento",
+     {QStringLiteral("2024-09-01"), QStringLiteral("2025-02-01")},
+     {QStringLiteral("IX_Produttori_Occasionali"),
+      QStringLiteral("IX_Movimenti_RicevuteProduttoriAddebiti"),
+      QStringLiteral("IX_RicevuteFiscali_SansaAddebitata")},
+     false,
+     true},
 };
 
 class IndiceUsato : public ::testing::TestWithParam<Lettura>
@@ -327,9 +379,14 @@ TEST_P(IndiceUsato, SenzaScorrereLaTabellaNeOrdinareAParte)
             << indice.toStdString() << " non usato:\n"
             << testo.toStdString();
     for (const QString &riga : righe) {
-        // A table or a whole index read row by row.
+        // A table or a whole index read row by row, unless the index holds only the rows read;
+        // such an index is read alone, never the table's row of each entry.
+        const bool parzialeLetto =
+            l.parziali && std::any_of(l.indici.begin(), l.indici.end(), [&](const QString &i) {
+                return riga.endsWith(QStringLiteral("COVERING INDEX ") + i);
+            });
         EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&
-                     riga != QStringLiteral("SCAN CONSTANT ROW"))
+                     riga != QStringLiteral("SCAN CONSTANT ROW") && !parzialeLetto)
             << testo.toStdString();
         if (l.ordineDallIndice) {
             EXPECT_FALSE(riga.contains(QStringLiteral("TEMP B-TREE"))) << testo.toStdString();

@@ -295,6 +295,17 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DocAcquistoOlive_Tipo", "DocAcquistoOlive", {"TipoDoc", "DataDoc", "NDoc"}},
         {"IX_DocAcquisto_Tipo", "DocAcquisto", {"TipoDoc", "DataDoc", "NDoc"}},
         {"IX_DocCessioneSansa_Tipo", "DocCessioneSansa", {"TipoDoc", "DataDoc", "NDoc"}},
+        // The self-invoices' archive list and its footers: the self-invoices and receipt forms
+        // alone, by producer (the list seeks each producer's name beside the last one's), with
+        // every field the list shows and sums, so that they read this index alone and never the
+        // documents' wide rows. The list's condition is this one word for word.
+        {"IX_DocCessioneSansa_ListaAutofatture",
+         "DocCessioneSansa",
+         {"ProduttoreID", "DATADOC", "NDOC", "TotImponibile", "TotIVA", "TotDoc", "TIPODOC"},
+         false,
+         {},
+         {},
+         QStringLiteral("\"TIPODOC\" IN ('AUTOFATTURA', 'RICEVUTA')")},
         {"IX_RicevuteAcquistoOlive_Data", "RicevuteAcquistoOlive", {"Data", "NRicevuta"}},
         {"IX_RicevuteAcquistoOlio_Data", "RicevuteAcquistoOlio", {"Data", "NRicevuta"}},
         {"IX_RicevuteFiscali_Data", "RicevuteFiscali", {"Data", "NRicevuta"}},
@@ -390,12 +401,26 @@ const std::vector<DefIndice> &Indici443()
          {},
          QStringLiteral("COALESCE(\"Quantita4\", 0) <> 0")},
         // The producers' receipts: each occasional producer's unpaid lots of a period, with every
-        // field the run selects and reads, so that they come from the index alone rather than a
+        // field the run selects and reads (the milling invoice and fiscal receipt that may have
+        // charged the pomace included), so that they come from the index alone rather than a
         // look-up in the lots' wide rows for each lot.
-        {"IX_Movimenti_RicevuteProduttori",
+        {"IX_Movimenti_RicevuteProduttoriAddebiti",
          "Movimenti",
          {"ClienteID", "Data Molitura", "Stato", "FATTURACESSIONESANSA", "IDRICEVUTAPRODUTTORE",
-          "Sansa", "Molenda", "Sansa Ritirata", "Pagamento"}},
+          "Sansa", "Molenda", "Sansa Ritirata", "Pagamento", "IDFatturaMolitura",
+          "IDRicevutaFiscale"}},
+        // The occasional producers in code order with the name and address their receipts print
+        // (and the flag that selects them, so that the index alone answers): the producers'
+        // receipts read these few rows instead of the whole registry. The run's condition is this
+        // one word for word.
+        {"IX_Produttori_Occasionali",
+         "Produttori",
+         {"Codice", "Cognome", "Nome", "Indirizzo", "Cap", "Citta", "ProvProduzione", "CF", "PIVA",
+          "Occasionale"},
+         false,
+         {},
+         {},
+         QStringLiteral("COALESCE(\"Occasionale\", 0) <> 0")},
         // The oil store's sums over the season, whole or by oil type and olive kind: every
         // field they add up, so that they read the index alone.
         {"IX_Movimenti_MagazzinoOlio",
@@ -539,6 +564,8 @@ const QStringList &IndiciDismessi443()
         QStringLiteral("IX_Movimenti_SansaDaPagare"),
         // The milling invoices' index before it carried the pomace's hand-over payment.
         QStringLiteral("IX_Movimenti_DaFatturare"),
+        // The producers' receipts' index before it carried the invoice and receipt links.
+        QStringLiteral("IX_Movimenti_RicevuteProduttori"),
     };
     return nomi;
 }
