@@ -212,9 +212,15 @@ Lista lista(db::Database &db, Archivio archivio)
     // one's, and the list is then sorted by date and number (left to itself the engine would seek
     // the kind index and read each document's wide row, then look every name up wherever it
     // lies). The invoices are a few rows, sought by their kind.
-    const QString indice = archivio == Archivio::Autofatture
-                               ? QStringLiteral(" INDEXED BY IX_DocCessioneSansa_ListaAutofatture")
-                               : QString();
+    // An archive that has not (yet) been given the index, opened without the opening's index
+    // step, is read without naming it: the same list, read as the engine chooses.
+    const bool conIndice =
+        archivio == Archivio::Autofatture &&
+        db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = "
+                                 "'IX_DocCessioneSansa_ListaAutofatture'"))
+            .isValid();
+    const QString indice =
+        conIndice ? QStringLiteral(" INDEXED BY IX_DocCessioneSansa_ListaAutofatture") : QString();
     l.sql = QStringLiteral(
                 "SELECT d.NDOC AS NDoc, d.DATADOC AS DataDoc, TRIM(COALESCE(p.Cognome, '') || ' ' "
                 "|| COALESCE(p.Nome, '')) AS Produttore, d.TotImponibile, d.TotIVA, d.TotDoc FROM "

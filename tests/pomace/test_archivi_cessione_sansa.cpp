@@ -209,24 +209,30 @@ TEST_F(ArchiviCessione, ListaAutofattureNellOrdineDiDataNumeroEInserimento)
                         totali ? QVariant(d.imponibile.toDouble() * 1.1) : QVariant()});
     }
 
-    const auto l = ArchivioCessioneSansa::lista(a.db(), Archivio::Autofatture);
-    QStringList righe;
-    db::Statement st = a.db().query(l.sql);
-    while (st.next())
-        righe << QStringLiteral("%1 %2 %3 %4")
-                     .arg(st.value(QStringLiteral("DataDoc")).toDate().toString(Qt::ISODate),
-                          st.value(QStringLiteral("NDoc")).toString(),
-                          st.value(QStringLiteral("Produttore")).toString(),
-                          st.value(QStringLiteral("TotImponibile")).toString());
-    EXPECT_EQ(righe.join(QLatin1Char('\n')).toStdString(), "2024-11-10 1 BIANCHI LUCA 30\n"
-                                                           "2024-11-10 2 VERDI ADA 20\n"
-                                                           "2024-11-10 2 VERDI ADA 20\n"
-                                                           "2024-11-12 3  \n"
-                                                           "2024-11-15 0 ROSSI ANNA 10\n"
-                                                           "2024-11-15 0 BIANCHI LUCA 40");
-    EXPECT_EQ(l.piedi, (QStringList{QStringLiteral("Tot Doc :"), QStringLiteral("5"), QString(),
-                                    QStringLiteral("100,00"), QStringLiteral("10,00"),
-                                    QStringLiteral("110,00")}));
+    // Read from the list's own index, and the same from an archive that lacks it.
+    for (const bool conIndice : {true, false}) {
+        SCOPED_TRACE(conIndice ? "with its index" : "without its index");
+        if (!conIndice)
+            a.db().execute(QStringLiteral("DROP INDEX IX_DocCessioneSansa_ListaAutofatture"));
+        const auto l = ArchivioCessioneSansa::lista(a.db(), Archivio::Autofatture);
+        QStringList righe;
+        db::Statement st = a.db().query(l.sql);
+        while (st.next())
+            righe << QStringLiteral("%1 %2 %3 %4")
+                         .arg(st.value(QStringLiteral("DataDoc")).toDate().toString(Qt::ISODate),
+                              st.value(QStringLiteral("NDoc")).toString(),
+                              st.value(QStringLiteral("Produttore")).toString(),
+                              st.value(QStringLiteral("TotImponibile")).toString());
+        EXPECT_EQ(righe.join(QLatin1Char('\n')).toStdString(), "2024-11-10 1 BIANCHI LUCA 30\n"
+                                                               "2024-11-10 2 VERDI ADA 20\n"
+                                                               "2024-11-10 2 VERDI ADA 20\n"
+                                                               "2024-11-12 3  \n"
+                                                               "2024-11-15 0 ROSSI ANNA 10\n"
+                                                               "2024-11-15 0 BIANCHI LUCA 40");
+        EXPECT_EQ(l.piedi, (QStringList{QStringLiteral("Tot Doc :"), QStringLiteral("5"), QString(),
+                                        QStringLiteral("100,00"), QStringLiteral("10,00"),
+                                        QStringLiteral("110,00")}));
+    }
 }
 
 // Every refusal of a correction, in order, and what passes.
