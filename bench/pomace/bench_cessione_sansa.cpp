@@ -641,20 +641,25 @@ int main(int argc, char **argv)
             std::vector<bench::TabellaSerie> tabelle = serieGrezza(conChiusi);
             bench::SerieGrezza(grezzo, tabelle, inizioSerie).ultimaData(conChiusi);
             grezzo.corri(Tabella, {chiusi});
+            // The latest document of that day, as the numbering seeks it: the series' start kept
+            // off the date index, the day as a range of it besides its first ten characters.
+            const QString giornoDopo = ultima.addDays(1).toString(Qt::ISODate);
             for (const bench::TabellaSerie &t : tabelle) {
                 const QByteArray delGiorno =
                     QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\" WHERE COALESCE(\"TipoDoc\", "
-                                   "'') COLLATE NOCASE IN (?) AND \"%3\" >= ? AND substr(\"%3\", "
-                                   "1, 10) = ?")
+                                   "'') COLLATE NOCASE IN (?) AND +\"%3\" >= ? AND \"%3\" >= ? "
+                                   "AND \"%3\" < ? AND substr(\"%3\", 1, 10) = ?")
                         .arg(QLatin1String(t.numero), QLatin1String(t.nome), QLatin1String(t.data))
                         .toUtf8();
-                grezzo.corri(delGiorno.constData(), {t.tipi.first(), inizioSerie, giorno});
+                grezzo.corri(delGiorno.constData(),
+                             {t.tipi.first(), inizioSerie, giorno, giornoDopo, giorno});
                 if (conChiusi)
-                    grezzo.corri(
-                        "SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\" WHERE "
-                        "\"Tabella\" = ? AND COALESCE(\"Tipo\", '') COLLATE NOCASE IN "
-                        "(?) AND \"Data\" >= ? AND substr(\"Data\", 1, 10) = ?",
-                        {QString::fromLatin1(t.nome), t.tipi.first(), inizioSerie, giorno});
+                    grezzo.corri("SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\" WHERE "
+                                 "\"Tabella\" = ? AND COALESCE(\"Tipo\", '') COLLATE NOCASE IN "
+                                 "(?) AND \"Data\" >= ? AND \"Data\" >= ? AND \"Data\" < ? AND "
+                                 "substr(\"Data\", 1, 10) = ?",
+                                 {QString::fromLatin1(t.nome), t.tipi.first(), inizioSerie, giorno,
+                                  giornoDopo, giorno});
             }
             tabelle = serieGrezza(conChiusi);
             const qint32 numero =
