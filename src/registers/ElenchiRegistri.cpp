@@ -183,6 +183,8 @@ public:
         leggiLotti(db, lettura);
         if (m_posti.empty())
             return;
+        // Most codes name one producer: his fields are held in one allocation, not grown into.
+        m_produttori.reserve(m_gruppi.size() * CampiStampatiProduttore);
         if (!m_altri.isEmpty() ||
             registroIntero(
                 qsizetype(m_interi.size()),
