@@ -510,14 +510,14 @@ ContiSoggetti leggiConti(db::Database &db, const Parametri &p)
     // accounts by their hash alone, a second keeps the holders of those whose hash came more
     // than once (an account sharing its hash with another keeps its one holder, and passes), so
     // that the address book of ten seasons is not held whole.
-    QHash<size_t, quint8> volte;
-    perConto([&volte](const QString &conto, const Conto &, const db::Statement &) {
-        quint8 &n = volte[qHash(conto)];
-        n = n < 2 ? quint8(n + 1) : n;
+    CodiciRipetuti ripetuti;
+    perConto([&ripetuti](const QString &conto, const Conto &, const db::Statement &) {
+        ripetuti.conta(conto);
     });
+    ripetuti.chiudi();
     ContiSoggetti conti;
     perConto([&](const QString &conto, const Conto &c, const db::Statement &st) {
-        if (volte.value(qHash(conto)) < 2)
+        if (!ripetuti.forseRipetuto(conto))
             return;
         conti[conto] << QString::fromLatin1(c.etichetta) + QLatin1Char(' ') +
                             FUNZIONI::TestoNonNullo(st.value(0)) + QLatin1Char(' ') +
@@ -683,6 +683,29 @@ QString contoSoggetto(const QString &prefisso, const QVariant &codice)
     if (cifre)
         return prefisso + c.rightJustified(5, QLatin1Char('0'));
     return prefisso + c;
+}
+
+void CodiciRipetuti::conta(const QString &codice)
+{
+    m_hash.push_back(qHash(codice));
+}
+
+void CodiciRipetuti::chiudi()
+{
+    std::sort(m_hash.begin(), m_hash.end());
+    std::vector<size_t> ripetuti;
+    for (auto it = m_hash.begin(); it != m_hash.end();) {
+        const auto fine = std::upper_bound(it, m_hash.end(), *it);
+        if (fine - it > 1)
+            ripetuti.push_back(*it);
+        it = fine;
+    }
+    m_hash.swap(ripetuti);
+}
+
+bool CodiciRipetuti::forseRipetuto(const QString &codice) const
+{
+    return std::binary_search(m_hash.begin(), m_hash.end(), qHash(codice));
 }
 
 std::optional<QString> codiceContabile(const QString &testo)

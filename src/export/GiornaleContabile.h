@@ -39,6 +39,22 @@ QString aliquota(double v);
 // A subject's account: the prefix, then the code as five digits (a longer number whole, a text
 // that is not a number unchanged, no code "00000").
 QString contoSoggetto(const QString &prefisso, const QVariant &codice);
+// The account codes given more than once, found without holding every code: each code of a
+// first read is counted by its 64-bit hash alone (eight bytes a code), and chiudi() keeps the
+// hashes that came more than once. forseRipetuto() is then true for every code given more than
+// once, and for the rare one whose hash another code shares: a caller keeps the holders of those
+// codes only, and tells a code given twice by its holders.
+class CodiciRipetuti
+{
+public:
+    void conta(const QString &codice);
+    void chiudi();
+    bool forseRipetuto(const QString &codice) const;
+
+private:
+    std::vector<size_t> m_hash;
+};
+
 // A parameter as written: empty or Null reads "0".
 QString parametro(const QVariant &valore);
 // "ddmmyyyy" of a stored date.

@@ -78,7 +78,9 @@ void componiIn(db::Database &db, const Scelta &scelta, const GiornaleContabile::
         QString campoCodice;
         QString etichetta;
     };
-    // The lines by account code, to find a code given twice; in first-seen order.
+    // The lines by account code, to find a code given twice, in first-seen order: kept only for
+    // the codes a first read found more than once, so that the registers of ten seasons are not
+    // held whole.
     QHash<QString, QStringList> perCodice;
     QStringList codici;
     struct Passo
@@ -112,6 +114,28 @@ void componiIn(db::Database &db, const Scelta &scelta, const GiornaleContabile::
     for (const Passo &passo : passi)
         for (const Conto &conto : passo.conti)
             prefissi.insert(conto.prefisso, p[conto.prefisso]);
+    // Both reads see the same rows; the engine's page cache and sort held to their usual room
+    // inside the read.
+    const db::CacheContenuta cache(db);
+    db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
+    GiornaleContabile::CodiciRipetuti ripetuti;
+    for (const Passo &passo : passi) {
+        if (!passo.scelto)
+            continue;
+        QStringList campi;
+        for (const Conto &conto : passo.conti)
+            campi << db::Database::quoteIdentifier(conto.campoCodice);
+        db::Statement st =
+            db.query(QStringLiteral("SELECT %1 FROM %2 WHERE COALESCE(\"Codice\", 0) <> 0")
+                         .arg(campi.join(QStringLiteral(", ")),
+                              db::Database::quoteIdentifier(passo.registro.tabella)));
+        while (st.next())
+            for (size_t k = 0; k < passo.conti.size(); ++k)
+                ripetuti.conta(GiornaleContabile::contoSoggetto(
+                    prefissi[passo.conti[k].prefisso],
+                    FUNZIONI::TestoNonNullo(st.value(static_cast<int>(k)))));
+    }
+    ripetuti.chiudi();
     for (const Passo &passo : passi) {
         if (!passo.scelto)
             continue;
@@ -168,10 +192,12 @@ void componiIn(db::Database &db, const Scelta &scelta, const GiornaleContabile::
                     c.codiciNonScrivibili << chi;
                 const QString codiceConto =
                     GiornaleContabile::contoSoggetto(prefissi[conto.prefisso], codice);
-                QStringList &stessi = perCodice[codiceConto];
-                if (stessi.isEmpty())
-                    codici << codiceConto;
-                stessi << chi;
+                if (ripetuti.forseRipetuto(codiceConto)) {
+                    QStringList &stessi = perCodice[codiceConto];
+                    if (stessi.isEmpty())
+                        codici << codiceConto;
+                    stessi << chi;
+                }
                 // The empty field at the end gives the line its closing ";".
                 GiornaleContabile::linea(c.testo,
                                          {codiceConto, nome, conto.etichetta, indirizzo, cap, citta,
@@ -186,6 +212,7 @@ void componiIn(db::Database &db, const Scelta &scelta, const GiornaleContabile::
                                   .arg(r.tabella, FUNZIONI::TestoNonNullo(st.value(iCodice)), nome);
         }
     }
+    lettura.commit();
     for (const QString &codice : codici) {
         const QStringList &stessi = perCodice[codice];
         if (stessi.size() > 1)

@@ -185,6 +185,37 @@ TEST_F(Rubrica, CodiciDoppiONonScrivibiliRifiutati)
     }
 }
 
+// Every holder of each code given more than once, whatever the register, in the order the file
+// meets them; a code given once is named nowhere. One prefix for producers as customers and as
+// suppliers and for customers: producer 1's two accounts and customer 5 share one code, producer
+// 2's supplier account and producer 3's customer account another.
+TEST_F(Rubrica, OgniTitolareDiUnCodiceDoppioNellOrdineDelFile)
+{
+    GiornaleContabile::Parametri q = p;
+    q.valori.insert("FornitoriProduttori", "401");
+    q.valori.insert("ClientiEsterni", "401");
+    db->execute("UPDATE \"Produttori\" SET \"CodPassepartout\" = '12', "
+                "\"CodPassepartout_Fornitore\" = '12' WHERE \"Codice\" = 1");
+    db->execute("UPDATE \"Produttori\" SET \"CodPassepartout\" = '7', "
+                "\"CodPassepartout_Fornitore\" = '8' WHERE \"Codice\" = 2");
+    db->execute("UPDATE \"Produttori\" SET \"CodPassepartout\" = '8', "
+                "\"CodPassepartout_Fornitore\" = '9' WHERE \"Codice\" = 3");
+    db->execute("UPDATE \"Clienti Esterni\" SET \"CodPassepartout\" = '12'");
+    const QStringList attesi = {
+        "40100008: FORNITORE PRODUTTORE 2 BIANCHI, PRODUTTORE 3 VERDI ANNA",
+        "40100012: FORNITORE PRODUTTORE 1 ROSSI MARIO, PRODUTTORE 1 ROSSI MARIO, CLIENTE 5 "
+        "OLEARIA SRL"};
+    EXPECT_EQ(R::componi(*db, {true, true, true, true}, q).codiciDoppi, attesi);
+    R::Contenuto c;
+    EXPECT_FALSE(R::esporta(*db, {true, true, true, true}, q, a.file("rubr.csv"), c).isEmpty());
+    EXPECT_EQ(c.codiciDoppi, attesi);
+    EXPECT_FALSE(QFile::exists(a.file("rubr.csv")));
+    // Without the customers, the code producer 1 gives twice is still named, its third holder not.
+    EXPECT_EQ(R::componi(*db, {true, false, false, false}, q).codiciDoppi,
+              (QStringList{attesi[0], "40100012: FORNITORE PRODUTTORE 1 ROSSI MARIO, "
+                                      "PRODUTTORE 1 ROSSI MARIO"}));
+}
+
 QString tabella(db::Database &db, const QString &sql)
 {
     QStringList righe;
