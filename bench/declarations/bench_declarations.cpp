@@ -128,13 +128,26 @@ struct AvvioGrezzo
     QSet<qint64> produttori;
     QSet<QString> fornitori;
     QHash<qint64, qint64> collegati;
-    QHash<qint64, CorsaDomandeAiuto::Somme> contiProduttori;
+    // The producers' sums in hundredths as read, written out for each application filled.
+    struct Centesimi
+    {
+        double olive = 0, olio = 0;
+        qint64 lotti = 0;
+    };
+    QHash<qint64, Centesimi> contiProduttori;
     QHash<QString, CorsaDomandeAiuto::Somme> contiFornitori;
 };
 
 QString testoCentesimi(double centesimi)
 {
     return Formato::testoNumero(centesimi / 100);
+}
+
+// A producer's sums as an application shows them.
+CorsaDomandeAiuto::Somme sommeProduttore(const AvvioGrezzo &a, qint64 codice)
+{
+    const AvvioGrezzo::Centesimi c = a.contiProduttori.value(codice);
+    return {testoCentesimi(c.olive), testoCentesimi(c.olio), QString::number(c.lotti)};
 }
 
 // The raw side of the start of a run for everybody and its first fill.
@@ -158,7 +171,7 @@ AvvioGrezzo avvioTuttiGrezzo(sqlite3 *h)
     {
         // The producers' running totals, checked whole as the program checks them (the
         // generated season's lots are all in whole hundredths), and the sums of each account
-        // kept as the run keeps them, as texts.
+        // kept as the run keeps them: the producers' as read, the suppliers' as texts.
         bench::QueryGrezza t(h, "SELECT 1 FROM pragma_table_info('GiacenzeLottiProduttori') "
                                 "WHERE name = 'LottiDomande'");
         const bool tenute = t.next();
@@ -171,8 +184,7 @@ AvvioGrezzo avvioTuttiGrezzo(sqlite3 *h)
         while (q.next()) {
             const double olive = q.value(1).toDouble();
             a.contiProduttori.insert(q.intero(0),
-                                     {testoCentesimi(olive), testoCentesimi(q.value(2).toDouble()),
-                                      QString::number(q.value(3).toLongLong())});
+                                     {olive, q.value(2).toDouble(), q.value(3).toLongLong()});
             if (olive != 0)
                 a.produttori.insert(q.intero(0));
         }
@@ -294,7 +306,7 @@ int main(int argc, char **argv)
             [&] {
                 const qint64 codice =
                     produttori.value(prossimo++ % std::max<qsizetype>(1, produttori.size()));
-                pozzo = pozzo + avviato.contiProduttori.value(codice).olive.size();
+                pozzo = pozzo + sommeProduttore(avviato, codice).olive.size();
                 if (const auto f = avviato.collegati.constFind(codice);
                     f != avviato.collegati.constEnd())
                     pozzo = pozzo + avviato.contiFornitori.value(QString::number(*f)).olive.size();
@@ -323,7 +335,7 @@ int main(int argc, char **argv)
                     if (!a.produttori.contains(codice) &&
                         !(conCollegato && a.fornitori.contains(QString::number(*collegato))))
                         continue;
-                    pozzo = pozzo + a.contiProduttori.value(codice).olio.size();
+                    pozzo = pozzo + sommeProduttore(a, codice).olio.size();
                     if (conCollegato)
                         pozzo =
                             pozzo + a.contiFornitori.value(QString::number(*collegato)).olio.size();

@@ -37,15 +37,16 @@ Soggetto soggettoDi(const db::Statement &st)
 {
     Soggetto s;
     s.codice = st.value(0).toLongLong();
-    s.cognome = FUNZIONI::TestoNonNullo(st.value(1));
-    s.nome = FUNZIONI::TestoNonNullo(st.value(2));
-    s.piva = FUNZIONI::TestoNonNullo(st.value(3));
-    s.cf = FUNZIONI::TestoNonNullo(st.value(4));
-    s.citta = FUNZIONI::TestoNonNullo(st.value(5));
-    s.prov = FUNZIONI::TestoNonNullo(st.value(6));
-    s.indirizzo = FUNZIONI::TestoNonNullo(st.value(7));
-    s.telefono = FUNZIONI::TestoNonNullo(st.value(8));
-    s.cap = FUNZIONI::TestoNonNullo(st.value(9));
+    // Each text straight from the row: the run reads the whole registry.
+    s.cognome = FUNZIONI::TestoNonNullo(st, 1);
+    s.nome = FUNZIONI::TestoNonNullo(st, 2);
+    s.piva = FUNZIONI::TestoNonNullo(st, 3);
+    s.cf = FUNZIONI::TestoNonNullo(st, 4);
+    s.citta = FUNZIONI::TestoNonNullo(st, 5);
+    s.prov = FUNZIONI::TestoNonNullo(st, 6);
+    s.indirizzo = FUNZIONI::TestoNonNullo(st, 7);
+    s.telefono = FUNZIONI::TestoNonNullo(st, 8);
+    s.cap = FUNZIONI::TestoNonNullo(st, 9);
     return s;
 }
 
@@ -63,7 +64,7 @@ std::vector<Soggetto> leggi(db::Database &db, bool produttori, const QString &co
     while (st.next()) {
         Soggetto s = soggettoDi(st);
         (produttori ? s.dataNascita : s.codProdCollegato) = st.value(10);
-        s.sesso = FUNZIONI::TestoNonNullo(st.value(11)).trimmed().toUpper();
+        s.sesso = FUNZIONI::TestoNonNullo(st, 11).trimmed().toUpper();
         elenco.push_back(std::move(s));
     }
     return elenco;
@@ -166,9 +167,9 @@ Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
         while (st.next()) {
             const qint64 cliente = st.value(0).toLongLong();
             const double olive = st.value(1).toDouble();
-            m_contiProduttori.insert(cliente, {Formato::testoNumero(olive / 100),
-                                               Formato::testoNumero(st.value(2).toDouble() / 100),
-                                               QString::number(st.value(3).toLongLong())});
+            // Kept as read, in hundredths: written out only for the applications shown.
+            m_contiProduttori.insert(cliente,
+                                     {olive, st.value(2).toDouble(), st.value(3).toLongLong()});
             if (olive != 0)
                 m_produttoriConOlive.insert(cliente);
         }
@@ -285,8 +286,11 @@ Somme Corsa::contoDelProduttore(db::Database &db, qint64 codice) const
 {
     if (!m_contiTenuti)
         return contoProduttore(db, codice);
-    return m_contiProduttori.value(
-        codice, Somme{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+    const auto c = m_contiProduttori.constFind(codice);
+    if (c == m_contiProduttori.constEnd())
+        return Somme{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    return Somme{Formato::testoNumero(c->olive / 100), Formato::testoNumero(c->olio / 100),
+                 QString::number(c->lotti)};
 }
 
 Somme Corsa::contoDelFornitore(qint64 codice) const

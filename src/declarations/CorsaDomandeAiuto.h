@@ -108,7 +108,12 @@ private:
     // The producers' sums from their running totals (when m_contiTenuti), and the suppliers'
     // by their code as text: only subjects with lots are there.
     bool m_contiTenuti = false;
-    QHash<qint64, Somme> m_contiProduttori;
+    struct ContoTenuto
+    {
+        double olive, olio; // hundredths of a kilogram
+        qint64 lotti;
+    };
+    QHash<qint64, ContoTenuto> m_contiProduttori;
     QHash<QString, Somme> m_contiFornitori;
 };
 

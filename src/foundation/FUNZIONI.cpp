@@ -91,6 +91,15 @@ QString TestoNonNullo(const QVariant &valore)
     }
 }
 
+QString TestoNonNullo(const db::Statement &st, int colonna)
+{
+    if (const auto testo = st.testoUtf8(colonna))
+        return testo->isEmpty() ? QString() : QString::fromUtf8(*testo);
+    if (sqlite3_column_type(st.handle(), colonna) == SQLITE_NULL)
+        return {};
+    return TestoNonNullo(st.value(colonna));
+}
+
 double ValoreNumerico(const QVariant &valore)
 {
     return comeNumero(valore);

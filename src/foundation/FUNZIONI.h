@@ -33,6 +33,8 @@ public:
 QVariant ValoreNonNullo(const QVariant &valore, bool comeTesto = false);
 // The value as text, Null and empty reading as empty text (ValoreNonNullo(v, true) as text).
 QString TestoNonNullo(const QVariant &valore);
+// The same of a result column, a text read without a variant.
+QString TestoNonNullo(const db::Statement &st, int colonna);
 
 // The value as an unrounded number: Null, empty and text that is not a number give 0. Text is
 // read by the Italian rules ("1.234,5" is 1234,5).

@@ -34,6 +34,22 @@ TEST(ValoriDeiCampi, ValoreNonNulloETestoNonNullo)
     EXPECT_EQ(FUNZIONI::TestoNonNullo(QVariant(12.5)), QStringLiteral("12,5"));
     EXPECT_EQ(FUNZIONI::TestoNonNullo(QVariant(qlonglong(123))), QStringLiteral("123"));
     EXPECT_EQ(FUNZIONI::TestoNonNullo(QVariant(QDate(2016, 12, 31))), QStringLiteral("31/12/2016"));
+
+    // Read from a row, each stored kind gives the text its variant gives, an empty one null.
+    CartellaProva cartella;
+    auto db =
+        db::Database::open(cartella.file(QStringLiteral("t.tvr")), db::Database::OpenMode::Create);
+    db::Statement st = db->query(QStringLiteral("SELECT NULL, '', 'Città è', 12.5, 7, 70100.0, "
+                                                "X'4142', ' '"));
+    ASSERT_TRUE(st.next());
+    for (int i = 0; i < st.columnCount(); ++i) {
+        SCOPED_TRACE(i);
+        const QString atteso = FUNZIONI::TestoNonNullo(st.value(i));
+        EXPECT_EQ(FUNZIONI::TestoNonNullo(st, i), atteso);
+        EXPECT_EQ(FUNZIONI::TestoNonNullo(st, i).isNull(), atteso.isNull());
+    }
+    EXPECT_EQ(FUNZIONI::TestoNonNullo(st, 2), QStringLiteral("Città è"));
+    EXPECT_EQ(FUNZIONI::TestoNonNullo(st, 5), QStringLiteral("70100"));
 }
 
 TEST(ValoriDeiCampi, ValoreNumericoESuoiArrotondamenti)
