@@ -11,6 +11,7 @@
 #include "support/StampaFinta.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -162,6 +163,39 @@ TEST(StampaAnagrafica, TotaliAggiornatiSuOgniRiga)
         EXPECT_EQ(a.valori(c.sql), c.attesi);
     }
     EXPECT_NO_THROW(StampaAnagrafica::AggiornaTotali(a.db(), "VETTORI"));
+}
+
+// Each subject's totals are summed from an index that holds the quantities summed, never from
+// the lots' or documents' wide rows: at ten seasons the refresh reads every document once.
+TEST(StampaAnagrafica, TotaliSommatiDagliIndici)
+{
+    ArchivioListati a;
+    const struct
+    {
+        const char *registro;
+        QStringList indici;
+    } casi[] = {
+        {"PRODUTTORI", {"IX_Movimenti_TotaliProduttori"}},
+        {"CLIENTI ESTERNI",
+         {"IX_DDTVenditaOlio_ClienteQuantita", "IX_FattureVenditaOlio_ClienteTotOlio"}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.registro);
+        QStringList piano;
+        db::Statement st =
+            a.db().query("EXPLAIN QUERY PLAN " +
+                         StampaAnagrafica::IstruzioneTotali(QString::fromLatin1(c.registro)));
+        while (st.next())
+            piano << st.value(3).toString();
+        for (const QString &indice : c.indici)
+            EXPECT_TRUE(std::any_of(piano.begin(), piano.end(),
+                                    [&](const QString &riga) {
+                                        return riga.contains("USING COVERING INDEX " + indice +
+                                                             " (");
+                                    }))
+                << indice.toStdString() << "\n"
+                << piano.join('\n').toStdString();
+    }
 }
 
 // A refresh writes only the rows whose totals change: run again it writes nothing, and after a

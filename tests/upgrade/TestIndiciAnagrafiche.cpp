@@ -70,7 +70,8 @@ TEST(IndiciAnagrafiche, UnArchivioCheNonLiHaLiRiceveAllAperturaConIDatiComErano)
 // Archives made with earlier indexes (the milling invoices' before it carried the fiscal receipt,
 // then over every lot of a period, then without the pomace's hand-over payment; the fiscal
 // receipts' over every lot of a period; the producers' code and name before it carried the
-// address; the producers' receipts' before it carried the invoice and receipt links): the
+// address; the producers' receipts' before it carried the invoice and receipt links; a
+// customer's documents' before they carried the quantity of his registry total): the
 // opening drops them and makes their replacement, once, and leaves the rows as they were.
 TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
 {
@@ -100,6 +101,12 @@ TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
          "\"Data Molitura\", \"Stato\", \"FATTURACESSIONESANSA\", \"IDRICEVUTAPRODUTTORE\", "
          "\"Sansa\", \"Molenda\", \"Sansa Ritirata\", \"Pagamento\")",
          "IX_Movimenti_RicevuteProduttoriAddebiti"},
+        {"CREATE INDEX \"IX_DDTVenditaOlio_IdClienteEsterno\" ON \"DDT Vendita Olio\" "
+         "(\"IdClienteEsterno\")",
+         "IX_DDTVenditaOlio_ClienteQuantita"},
+        {"CREATE INDEX \"IX_FattureVenditaOlio_IDClienteEsterno\" ON \"FattureVenditaOlio\" "
+         "(\"IDClienteEsterno\")",
+         "IX_FattureVenditaOlio_ClienteTotOlio"},
     };
     for (const Sostituito &c : casi) {
         SCOPED_TRACE(c.vecchio);
@@ -123,6 +130,8 @@ TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_ricevutefiscali")));
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_produttori_codicenominativo")));
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_ricevuteproduttori")));
+        EXPECT_FALSE(indici.contains(QStringLiteral("ix_ddtvenditaolio_idclienteesterno")));
+        EXPECT_FALSE(indici.contains(QStringLiteral("ix_fatturevenditaolio_idclienteesterno")));
         EXPECT_TRUE(indici.contains(QString::fromUtf8(c.nuovo).toLower()));
         EXPECT_EQ(d->scalar(QStringLiteral("SELECT IDRicevutaFiscale FROM Movimenti WHERE "
                                            "NMovimento = 1"))
@@ -240,7 +249,11 @@ const Lettura Letture[] = {
     {"DdtVenditaOlioDelCliente",
      "SELECT 1 FROM \"DDT Vendita Olio\" WHERE IdClienteEsterno = ? LIMIT 1",
      {QStringLiteral("12")},
-     {QStringLiteral("IX_DDTVenditaOlio_IdClienteEsterno")}},
+     {QStringLiteral("IX_DDTVenditaOlio_ClienteQuantita")}},
+    {"FatturaVenditaOlioDelCliente",
+     "SELECT 1 FROM FattureVenditaOlio WHERE IDClienteEsterno = ? LIMIT 1",
+     {QStringLiteral("12")},
+     {QStringLiteral("IX_FattureVenditaOlio_ClienteTotOlio")}},
     {"SansaRestituitaAlProduttore",
      "SELECT 1 FROM DDTScaricoSansa WHERE IdSansificio = ? AND CausaleScarico = 'RP' LIMIT 1",
      {12},

@@ -256,8 +256,13 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DocVarie_CodMittente", "DocVarie", {"CodMittente"}},
         {"IX_DocVarie_CodDestinatario", "DocVarie", {"CodDestinatario"}},
         {"IX_Fornitori_CodProdCollegato", "Fornitori", {"CodProdCollegato"}},
-        {"IX_DDTVenditaOlio_IdClienteEsterno", "DDT Vendita Olio", {"IdClienteEsterno"}},
-        {"IX_FattureVenditaOlio_IDClienteEsterno", "FattureVenditaOlio", {"IDClienteEsterno"}},
+        // A customer's oil transport documents and oil invoices, with the quantity his registry
+        // total sums, so that the total of every customer reads these indexes alone and never
+        // the documents' wide rows.
+        {"IX_DDTVenditaOlio_ClienteQuantita", "DDT Vendita Olio", {"IdClienteEsterno", "Quantita"}},
+        {"IX_FattureVenditaOlio_ClienteTotOlio",
+         "FattureVenditaOlio",
+         {"IDClienteEsterno", "TotOlio"}},
         {"IX_DocVenditaOlive_ClienteId", "DocVenditaOlive", {"ClienteId"}},
         {"IX_DDTScaricoAcqueReflue_IdClienteEsterno",
          "DDTScaricoAcqueReflue",
@@ -566,6 +571,10 @@ const QStringList &IndiciDismessi443()
         QStringLiteral("IX_Movimenti_DaFatturare"),
         // The producers' receipts' index before it carried the invoice and receipt links.
         QStringLiteral("IX_Movimenti_RicevuteProduttori"),
+        // A customer's transport documents' and invoices' indexes before they carried the
+        // quantity of his registry total.
+        QStringLiteral("IX_DDTVenditaOlio_IdClienteEsterno"),
+        QStringLiteral("IX_FattureVenditaOlio_IDClienteEsterno"),
     };
     return nomi;
 }
