@@ -767,6 +767,24 @@ std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int
 {
     if (mode != OpenMode::Create && !QFileInfo(path).isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Archivio non trovato: %1").arg(path), path);
+    // A file made here is new: whatever damage a statement met in a file once at this path (set
+    // aside and made anew, as the print hand-over is) is not this file's.
+    if (mode == OpenMode::Create && !QFileInfo::exists(path)) {
+        auto &registro = registroControlli();
+        std::lock_guard l(registro.m);
+        const auto c = registro.perFile.find(chiaveFile(path));
+        if (c != registro.perFile.end()) {
+            std::unique_lock ls(c->second->m);
+            const bool finito = c->second->finito;
+            ls.unlock();
+            if (finito) {
+                // Its reading has ended: the thread that did it only has to be let go.
+                if (c->second->thread.joinable())
+                    c->second->thread.detach();
+                registro.perFile.erase(c);
+            }
+        }
+    }
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case OpenMode::ReadOnly:
