@@ -171,6 +171,10 @@ FrmSianRegistroOli_Anteprima::FrmSianRegistroOli_Anteprima(QWidget *parent)
                      &FrmSianRegistroOli_Anteprima::CmdEsporta_Click);
 
     mostra(archivio().primaRiga(db).value_or(archivio().nuova()));
+    // A closed season's copy sends on the series of the mill's current archive.
+    if (const db::DatabasePtr corrente = ArchivioAperto::corrente().apriCorrenteDelFrantoio())
+        Pannello->TxtProgressivoInvio->setText(RegistroOli::ProgressivoDellaSerie(
+            Pannello->TxtProgressivoInvio->text(), corrente.get()));
     // Every column with its heading as wide as it needs and some fifteen rows: the screen bounds
     // the window when it is placed, and the grid scrolls to the columns it cannot show.
     const QSize griglia =
@@ -245,7 +249,9 @@ void FrmSianRegistroOli_Anteprima::CmdEsporta_Click()
                                  "successo. Vuoi salvare la data e il progressivo dell'ultimo "
                                  "invio?"))) {
         Pannello->TxtProgressivoInvio->setText(FileSian::ProgressivoSuccessivo(progressivo));
-        RegistroOli::RegistraInvio(db, Pannello->TxtProgressivoInvio->text(), AllaData);
+        const db::DatabasePtr corrente = ArchivioAperto::corrente().apriCorrenteDelFrantoio();
+        RegistroOli::RegistraInvio(db, Pannello->TxtProgressivoInvio->text(), AllaData,
+                                   corrente.get());
         ContestoParametri::corrente().ricarica();
     } else {
         // Not recorded as sent: a file left in the folder could be uploaded all the same.
