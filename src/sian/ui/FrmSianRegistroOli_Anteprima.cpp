@@ -7,6 +7,7 @@
 #include "foundation/schede/ArchivioSchede.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ConnessioneFinestra.h"
+#include "foundation/ui/DialoghiFile.h"
 #include "foundation/ui/ModelloSorgenteModificabile.h"
 #include "foundation/ui/Pulsanti.h"
 #include "sian/FileSian.h"
@@ -17,7 +18,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -161,9 +161,9 @@ FrmSianRegistroOli_Anteprima::FrmSianRegistroOli_Anteprima(QWidget *parent)
     l->addLayout(basso);
 
     sceltaFile = [this](const QString &cartella, const QString &nome) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Esporta"),
-                                            cartella.isEmpty() ? nome : cartella + "/" + nome,
-                                            QStringLiteral("File di testo (*.txt)"));
+        return DialoghiFile::salva(this, QStringLiteral("Esporta"),
+                                   cartella.isEmpty() ? nome : cartella + "/" + nome,
+                                   QStringLiteral("File di testo (*.txt)"));
     };
     Guardia::collega(CmdSelDesel, &QPushButton::clicked, this,
                      &FrmSianRegistroOli_Anteprima::CmdSelDesel_Click);
