@@ -150,6 +150,10 @@ bool FrmPassepartoutAnagrafiche::CmdEsporta_Click()
          ChkSansifici->isChecked()},
         GiornaleContabile::leggiParametri(db), TxtPercorsoEsporta->text().trimmed(), c);
     if (!errore.isEmpty()) {
+        // Subjects without a code share the prefix's "00000" account: once given their own,
+        // the export is repeated.
+        if (!c.codiciDoppi.isEmpty())
+            return offriCodiciContabili(errore) && CmdEsporta_Click();
         m.avviso(errore);
         return false;
     }

@@ -224,6 +224,9 @@ bool FrmPassepartoutDoc::CmdEsporta_Click()
         m.avviso(e.avviso);
     if (e.stato == G::Esito::NienteDaEsportare) {
         m.informazione(e.errore);
+    } else if (e.stato == G::Esito::SoggettiSenzaConto) {
+        // Once given, every subject has a code: the run repeated is not offered them again.
+        return offriCodiciContabili(e.errore) && CmdEsporta_Click();
     } else if (e.stato != G::Esito::Esportato) {
         m.avviso(e.errore);
         return false;
