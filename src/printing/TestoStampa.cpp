@@ -168,7 +168,7 @@ void Misuratore::finePagina()
 {
     if (m_righePagina > 0) {
         ++m_misura.pagine;
-        if (m_righePagina <= RighePaginaAdattata)
+        if (m_righePagina <= m_righeAdattate)
             m_misura.righePagina = std::max(m_misura.righePagina, m_righePagina);
     }
     m_righePagina = 0;
@@ -181,9 +181,9 @@ MisuraTesto Misuratore::misura() const
     return chiusa.m_misura;
 }
 
-MisuraTesto Misura(TestoDaStampare &testo)
+MisuraTesto Misura(TestoDaStampare &testo, int righeAdattate)
 {
-    Misuratore m;
+    Misuratore m(righeAdattate);
     RigaTesto riga;
     for (auto voce = testo.prossima(riga); voce != TestoDaStampare::Voce::Fine;
          voce = testo.prossima(riga)) {

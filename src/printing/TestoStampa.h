@@ -90,14 +90,23 @@ private:
 struct MisuraTesto
 {
     double colonne = 0;       // widest line, in columns of the normal pitch
-    int righePagina = 0;      // most lines of a page closed by a form feed
+    int righePagina = 0;      // most lines of a page closed by a form feed, among those fitted
     qint64 pagine = 0;        // pages with at least one line
     qint64 righe = 0;         // printed lines
 };
-// The measure taken as the lines come, so that a window can read the file in steps.
+// Pages longer than this are listings that flow onto as many sheets as they need: only pages up
+// to this length are shrunk to fit one sheet, unless the print says otherwise
+// (ImpostazioniTesto::righeAdattate).
+inline constexpr int RighePaginaAdattata = 100;
+
+// The measure taken as the lines come, so that a window can read the file in steps; the longest
+// page counted among those up to `righeAdattate` lines.
 class Misuratore
 {
 public:
+    explicit Misuratore(int righeAdattate = RighePaginaAdattata)
+        : m_righeAdattate(righeAdattate)
+    {}
     void riga(const RigaTesto &riga);
     void finePagina();
     // The measure of what was read, the last page closed.
@@ -106,13 +115,10 @@ public:
 private:
     MisuraTesto m_misura;
     int m_righePagina = 0;
+    int m_righeAdattate;
 };
 // Reads the whole file once, from where it stands.
-MisuraTesto Misura(TestoDaStampare &testo);
-
-// Pages longer than this are listings that flow onto as many sheets as they need: only pages up
-// to this length are shrunk to fit one sheet.
-inline constexpr int RighePaginaAdattata = 100;
+MisuraTesto Misura(TestoDaStampare &testo, int righeAdattate = RighePaginaAdattata);
 
 // The printable area of a sheet and the print's text, in the printer's units.
 struct FoglioStampa
@@ -136,7 +142,7 @@ struct Impaginazione
 // otherwise the orientation the printer has (`stampanteOrizzontale`) is kept while the widest
 // line and the longest page fit it, and the sheet turns when the other orientation prints the
 // text larger. The text is scaled down only as far as its widest line, and each page closed by
-// a form feed (up to RighePaginaAdattata lines), fits the sheet.
+// a form feed that the measure counted, fits the sheet.
 Impaginazione Impagina(const MisuraTesto &misura, const CaratteriStampa &caratteri,
                        const FoglioStampa &verticale, const FoglioStampa &orizzontale,
                        int orientamento, bool stampanteOrizzontale);

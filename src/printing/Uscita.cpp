@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QThread>
+#include <limits>
 #include <memory>
 
 namespace Stampa {
@@ -346,6 +347,8 @@ ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &lavoro)
         imp.orientamento = 2;
     imp.copie = LeggiCopie(lavoro.CopieStampa).value_or(1);
     imp.documento = NomeLavoro(lavoro.Documento);
+    if (lavoro.PaginaPerFoglio)
+        imp.righeAdattate = std::numeric_limits<int>::max();
     return imp;
 }
 

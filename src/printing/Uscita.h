@@ -30,6 +30,8 @@ struct ImpostazioniTesto
     int orientamento = 0;     // 1 portrait, 2 landscape, 0 as the printer has it
     int copie = 1;
     QString documento;        // the name of the print job in the printer's queue
+    // Pages (closed by a form feed) up to this many lines are shrunk to fit one sheet.
+    int righeAdattate = RighePaginaAdattata;
 };
 
 // A text printed at a place of the page, in whole millimetres from the top-left corner of the

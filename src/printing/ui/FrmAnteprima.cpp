@@ -21,10 +21,14 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 // Lines read in one step while the window stays responsive.
 constexpr qint64 RighePerPasso = 40000;
+// The most lines read of the first page before the first sheet is shown.
+constexpr int PrimaPaginaMassima = 1000;
 
 } // namespace
 
@@ -122,7 +126,8 @@ void FrmAnteprima::carica(const QString &file, const Stampa::ImpostazioniStampa 
     m_impostazioni.ModoAnteprima = false;
     m_lettura.stop();
     m_foglio = -1;
-    m_misuratore = Stampa::Misuratore();
+    const int adattate = Stampa::ImpostazioniTestoDi(m_impostazioni).righeAdattate;
+    m_misuratore = Stampa::Misuratore(adattate);
     m_stampante.reset();
 
     // The first page of the file lays out the first sheet at once; the whole file is then
@@ -130,10 +135,12 @@ void FrmAnteprima::carica(const QString &file, const Stampa::ImpostazioniStampa 
     // laid out again when that changes them.
     Stampa::TestoDaStampare inizio(file);
     QString errore;
-    Stampa::Misuratore primaPagina;
+    Stampa::Misuratore primaPagina(adattate);
     if (inizio.apri(errore)) {
         Stampa::RigaTesto riga;
-        for (int n = 0; n <= Stampa::RighePaginaAdattata; ++n) {
+        // A page that fits its sheet is read whole; a long one only as far as a listing's.
+        const int prima = std::clamp(adattate, Stampa::RighePaginaAdattata, PrimaPaginaMassima);
+        for (int n = 0; n <= prima; ++n) {
             const auto voce = inizio.prossima(riga);
             if (voce != Stampa::TestoDaStampare::Voce::Riga)
                 break;

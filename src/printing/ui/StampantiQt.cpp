@@ -126,7 +126,7 @@ bool StampantiQt::stampaTesto(const QString &stampante,
 {
     // A first reading finds the widest line and the longest page, so that the sheet can be
     // turned and the text fitted before anything prints.
-    const Stampa::MisuraTesto misura = Stampa::Misura(testo);
+    const Stampa::MisuraTesto misura = Stampa::Misura(testo, impostazioni.righeAdattate);
     if (misura.righe == 0)
         return true;
     std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
