@@ -6,6 +6,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/TotaliRegistroCTerzi.h"
+#include "registers/ElenchiRegistri.h"
 #include "registers/OlioRitirato.h"
 #include "registers/RegistroCTerzi.h"
 #include "support/Golden.h"
@@ -291,6 +292,19 @@ TEST_F(CTerzi, GiacenzeDiOgniLottoSottoUnSoloConto)
             sommati[i] += totali(stampato.righe)[i];
         uguali(contiTotali(sommati), g.stagione);
         const QByteArray foglio = a.fileStampa();
+
+        // The oil stock at that date lists the same oil for the day's lots: their own and their
+        // custody oil, neither the oil withdrawn nor the oil bought.
+        const auto giacenza =
+            ElenchiRegistri::prepara(a.db(), ElenchiRegistri::Elenco::GiacenzaOlio,
+                                     QString::fromLatin1(g.data));
+        ASSERT_TRUE(giacenza.rifiuto.isEmpty());
+        double giacente = 0;
+        const std::unique_ptr<Tabulato::Righe> elenco = giacenza.lettura()(a.db());
+        while (elenco->avanti())
+            if (elenco->valore(4).toString() == QLatin1String(g.data))
+                giacente += elenco->valore(5).toDouble();
+        EXPECT_DOUBLE_EQ(giacente, g.totale.proprio + g.totale.deposito);
 
         // The definitive print stores the printed figures; the reprint reads them back.
         ASSERT_TRUE(memorizza(a.db(), g.giorno, stampato.righe).memorizzata);
