@@ -135,8 +135,7 @@ TEST_F(Anteprima, PaginaInteraSuUnFoglio)
             EXPECT_GT(f->fogli(), 2);
         }
         f->close();
-        ASSERT_TRUE(
-            QTest::qWaitFor([] { return ServiziStampaUi::AnteprimaAperta() == nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([] { return ServiziStampaUi::AnteprimaAperta() == nullptr; }));
     }
 }
 

@@ -56,8 +56,7 @@ QStringList testoFoglio(const QString &pdf, int n)
 {
     QStringList righe = esegui(QStringLiteral("pdftotext"),
                                {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(n),
-                                QStringLiteral("-l"), QString::number(n), pdf,
-                                QStringLiteral("-")})
+                                QStringLiteral("-l"), QString::number(n), pdf, QStringLiteral("-")})
                             .split(QLatin1Char('\n'));
     for (QString &r : righe)
         r = r.trimmed();
@@ -124,9 +123,11 @@ TEST_F(RegistroIVAFogli, UnaPaginaUnFoglio)
             ASSERT_GE(testo.size(), 4);
             // Headed as the first page, with its number; no page mark printed.
             EXPECT_TRUE(testo[0].startsWith(QStringLiteral("REGISTRO IVA VENDITE")));
-            EXPECT_TRUE(testo[0].endsWith(QStringLiteral("PAGINA %1").arg(n))) << testo[0].toStdString();
+            EXPECT_TRUE(testo[0].endsWith(QStringLiteral("PAGINA %1").arg(n)))
+                << testo[0].toStdString();
             EXPECT_EQ(testo[1], QStringLiteral("OLEIFICIO PROVA SRL"));
-            EXPECT_EQ(testo[2], QStringLiteral("PERIODO DALLA DATA 01/11/2024 ALLA DATA 30/11/2024"));
+            EXPECT_EQ(testo[2],
+                      QStringLiteral("PERIODO DALLA DATA 01/11/2024 ALLA DATA 30/11/2024"));
             EXPECT_TRUE(testo[3].startsWith(QStringLiteral("Prot.")));
             EXPECT_FALSE(testo.contains(QStringLiteral("$")));
             for (const QString &r : testo)
