@@ -214,7 +214,7 @@ TEST_F(RegistroIVATest, TabelleDiLavoroCondiviseIgnorate)
     EXPECT_EQ(a.fileStampa(), atteso);
     ASSERT_EQ(a.stampanti.lavori.size(), 1);
     EXPECT_EQ(a.stampanti.impostazioni.back().orientamento, 1);
-    EXPECT_GT(a.stampanti.impostazioni.back().righeAdattate, 139 + 10);
+    EXPECT_TRUE(a.stampanti.impostazioni.back().paginaPerFoglio);
     EXPECT_EQ(altra->scalar(QStringLiteral("SELECT COUNT(*) FROM RipAliquote")).toInt(), 2);
     EXPECT_EQ(altra->scalar(QStringLiteral("SELECT COUNT(*) FROM RipAliquoteTot")).toInt(), 1);
 }
