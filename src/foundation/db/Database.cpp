@@ -354,9 +354,9 @@ int tabelleDa(sqlite3 *h, QList<QByteArray> &tabelle)
 // A table read in ranges, once another's save has interrupted its whole check: its rows in
 // ranges of their rowid, then each of its indexes, each range or index in a read of its own, so
 // that a save costs the check the range it was reading and the check goes on from there. A
-// range reads every value of its rows (long values from their overflow pages too) through the
-// table's tree, an index is walked page by page, and a page that is not a page of its tree is
-// damage, as the whole check reports it.
+// range reads the last value of each row's record through the table's tree (the record's
+// header and the overflow pages before it), an index is walked page by page, and a page that is
+// not a page of its tree is damage, as the whole check reports it.
 struct Intervalli
 {
     bool attivi = false;
@@ -364,6 +364,7 @@ struct Intervalli
     bool primaRiga = true;    // ... or every row, before the first range
     bool righeLette = false;
     QList<QByteArray> indici; // the indexes still to walk
+    QByteArray ultima;        // the table's last column: read, it takes the whole record
 };
 
 constexpr int RighePerIntervallo = 2000;
@@ -398,6 +399,17 @@ bool apriIntervalli(sqlite3 *h, const QByteArray &tabella, Intervalli &v)
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         return false;
+    if (sqlite3_prepare_v2(h, "SELECT name FROM pragma_table_info(?) ORDER BY cid DESC LIMIT 1", -1,
+                           &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, tabella.constData(), int(tabella.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        v.ultima = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (v.ultima.isEmpty())
+        return false;
     v.attivi = true;
     return true;
 }
@@ -414,7 +426,10 @@ int controllaIntervallo(sqlite3 *h, const QByteArray &tabella, Intervalli &v, QS
     sqlite3_stmt *st = nullptr;
     int rc = SQLITE_OK;
     if (!v.righeLette) {
-        const QByteArray sql = "SELECT rowid, * FROM \"" + nome +
+        // The last column of each row: its record read whole, from the overflow pages too.
+        QByteArray colonna = v.ultima;
+        colonna.replace('"', "\"\"");
+        const QByteArray sql = "SELECT rowid, \"" + colonna + "\" FROM \"" + nome +
                                "\" WHERE rowid > ? ORDER BY rowid LIMIT " +
                                QByteArray::number(RighePerIntervallo);
         rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
@@ -430,11 +445,8 @@ int controllaIntervallo(sqlite3 *h, const QByteArray &tabella, Intervalli &v, QS
             }
             ++righe;
             ultima = sqlite3_column_int64(st, 0);
-            // Every value read whole: a long one from its overflow pages.
-            for (int c = 1; c < sqlite3_column_count(st); ++c)
-                if (sqlite3_column_type(st, c) == SQLITE_BLOB ||
-                    sqlite3_column_type(st, c) == SQLITE_TEXT)
-                    sqlite3_column_blob(st, c);
+            if (sqlite3_column_type(st, 1) == SQLITE_BLOB)
+                sqlite3_column_blob(st, 1);
         }
         sqlite3_finalize(st);
         if (rc == SQLITE_OK) {
@@ -1017,6 +1029,12 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
 Statement Database::query(const QString &sql, const QVariantList &params)
 {
     return Statement(*this, sql, params);
+}
+
+Database::VersioneDati Database::versioneDati()
+{
+    return {scalar(QStringLiteral("PRAGMA data_version")).toLongLong(),
+            qint64(sqlite3_total_changes64(m_db))};
 }
 
 qint64 Database::lastInsertRowId() const
