@@ -64,6 +64,20 @@ QString descrizioneOlive(qint64 kgOlive)
     return QStringLiteral("OLIVE MOLITE ") + QString::number(kgOlive) + QStringLiteral(" K.G.");
 }
 
+QString descrizioneOrigine(const std::vector<DDTRitiro::Lotto> &lotti)
+{
+    bool soloRiportata = false;
+    for (const auto &l : lotti) {
+        if (l.daScaricare == 0)
+            continue;
+        if (!l.riporto)
+            return descrizioneOlive(DDTRitiro::TotaleOliveScaricate(lotti));
+        soloRiportata = true;
+    }
+    return soloRiportata ? QStringLiteral("OLIO IN C/DEPOSITO DALLA CAMPAGNA PRECEDENTE")
+                         : descrizioneOlive(DDTRitiro::TotaleOliveScaricate(lotti));
+}
+
 QString descrizionePosture(const QString &elenco)
 {
     return elenco.isEmpty() ? QString() : QStringLiteral("POSTURA ") + elenco;
@@ -180,7 +194,7 @@ Esito salva(db::Database &db, const Documento &d)
              d.descrizione,
              totale,
              d.descrizione,
-             descrizioneOlive(DDTRitiro::TotaleOliveScaricate(d.lotti)),
+             descrizioneOrigine(d.lotti),
              descrizionePosture(DDTRitiro::ElencoPosture(d.lotti)),
              testoONull(d.bio, "OLIO PRODOTTO DA OLIVE BIOLOGICHE"),
              testoONull(d.molituraFreddo, "OLIO OTTENUTO CON MOLITURA A FREDDO"),

@@ -461,6 +461,11 @@ TEST_F(SalvataggioTest, CustodiaRiportataRitirataSenzaLotti)
     EXPECT_FALSE(st.next());
     st = db::Statement(db, QStringLiteral("SELECT 1"));
     EXPECT_EQ(archivio.conta(QStringLiteral("SELECT OLIO FROM DDTSCARICO")), 170);
+    // No olives were milled for it this season: the paper says where the oil comes from.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Descrizione2 FROM DDTSCARICO")).toString(),
+              QStringLiteral("OLIO IN C/DEPOSITO DALLA CAMPAGNA PRECEDENTE"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Descrizione3 FROM DDTSCARICO")).toString(),
+              QStringLiteral("POSTURA 4,6"));
     EXPECT_EQ(conti(4), (std::pair<qint64, qint64>{0, 0}));
     EXPECT_EQ(conti(6), (std::pair<qint64, qint64>{30, 30}));
     EXPECT_EQ(conti(8), (std::pair<qint64, qint64>{50, 50}));

@@ -518,6 +518,7 @@ bool FrmDDTRitiro::stampa(qint32 numero)
     d.colli = TxtNColli->text();
     d.aspettoBeni = txtAspettoBeni->text();
     d.totaleOlive = DDTRitiro::TotaleOliveScaricate(m_modello->lotti());
+    d.origine = SalvataggioDDT::descrizioneOrigine(m_modello->lotti());
     d.elencoPosture = DDTRitiro::ElencoPosture(m_modello->lotti());
     if (!m_riporto) {
         d.bio = m_contesto.campo(QStringLiteral("BIO")).toLongLong() != 0;
