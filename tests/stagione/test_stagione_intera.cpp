@@ -55,6 +55,7 @@
 #include "tanks/ContenutoPostura.h"
 #include "tanks/ElencoPosture.h"
 #include "tanks/Postura.h"
+#include "tanks/RegistroPostura.h"
 #include "trade/AcquistoOlio.h"
 #include "trade/AcquistoOlioFatturazione.h"
 #include "trade/AcquistoOlioTerzi.h"
@@ -2124,6 +2125,22 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
         EXPECT_EQ(RegistroCTerzi::rigaCustodiaRiportata(db(), n1.addDays(-1)),
                   QStringLiteral("C/DEPOSITO RIPORTATO DALLA CAMPAGNA PRECEDENTE: KG 446 - "
                                  "RITIRATO: KG 0 - IN GIACENZA: KG 446"));
+        // Each tank's ledger, page by page and whole, ends at its content: the carried custody
+        // withdrawn is among its movements.
+        for (const qint32 id : {1, 2}) {
+            const RegistroPostura::Registro r =
+                RegistroPostura::Carica(db(), id, RegistroPostura::Genere::Tutti, impiegato);
+            const qint64 iniziale =
+                valore(QStringLiteral("SELECT EsistenzaI FROM Posture WHERE ID = ?"), {id})
+                    .toLongLong();
+            EXPECT_EQ(iniziale + r.TotaleEntrata - r.TotaleUscita,
+                      ContenutoPostura::CalcolaCapacitaResidua(db(), id).Contenuto())
+                << id;
+            const auto pagine =
+                RegistroPostura::Pagine::Apri(db(), id, RegistroPostura::Genere::Tutti, impiegato);
+            EXPECT_EQ(pagine.TotaleUscita(), r.TotaleUscita) << id;
+            EXPECT_EQ(pagine.righe(), int(r.movimenti.size())) << id;
+        }
     });
 }
 
