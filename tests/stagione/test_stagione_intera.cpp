@@ -2142,6 +2142,44 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
             EXPECT_EQ(pagine.righe(), int(r.movimenti.size())) << id;
         }
     });
+
+    // The next close carries only what is still owed: the carried custody withdrawn is not
+    // carried again, the new lot's rest is.
+    giorno(n1.addDays(1));
+    passo(QStringLiteral("seconda chiusura"), [&] {
+        fileSian.clear();
+        impiegato.risposte.push_back(Messaggi::Risposta::Si);
+        if (!chiudi()) {
+            guasto(QStringLiteral("seconda chiusura non eseguita: ") +
+                   impiegato.visti.join(QStringLiteral(" / ")));
+            return;
+        }
+        impiegato.avvisi.clear();
+        libro.giorni.clear();
+        custodiaIniziale[extravergine] = 30;
+        custodiaIniziale[vergine] = 0;
+    });
+    passo(QStringLiteral("la seconda chiusura riporta solo ciò che resta dovuto"), [&] {
+        const auto r = righe(QStringLiteral("SELECT Produttore, IDPostura, Quantita FROM "
+                                            "CustodiaRiportata"));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][0].toLongLong(), rossi);
+        EXPECT_EQ(r[0][1].toInt(), 1);
+        EXPECT_EQ(r[0][2].toDouble(), 30);
+        EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM CustodiaRiportataScarichi")).toInt(),
+                  0);
+        const auto esistenza = [&](qint64 p) {
+            return valore(QStringLiteral("SELECT Olio_EsistenzaI FROM Produttori WHERE "
+                                         "Codice = ?"),
+                          {p})
+                .toDouble();
+        };
+        EXPECT_EQ(esistenza(rossi), 30);
+        EXPECT_EQ(esistenza(bianchi), 0);
+        const auto propria = TipiOlio::esistenze(db(), 0);
+        EXPECT_EQ(propria[std::size_t(extravergine)], 0);
+        EXPECT_EQ(propria[std::size_t(vergine)], 250);
+    });
 }
 
 // The close's checks one at a time, each against the new season's figures: what it asks,
