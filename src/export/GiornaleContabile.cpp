@@ -1530,7 +1530,7 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
 
 QString messaggioEsportati(int documenti)
 {
-    return QStringLiteral("Documenti esportati in contabilita : ") + QString::number(documenti);
+    return QStringLiteral("Documenti esportati in contabilità : ") + QString::number(documenti);
 }
 
 QString messaggioSenzaConto(const QStringList &soggetti)
