@@ -16,6 +16,9 @@
 #include "registers/DatiRegistri.h"
 #include "registers/NumeroPesata.h"
 #include "registers/OlioRitirato.h"
+#include "tanks/CustodiaRiportata.h"
+
+#include <algorithm>
 
 #include <QHash>
 
@@ -124,6 +127,20 @@ std::vector<Riga> righeArchiviate(db::Database &db, const QDate &giorno)
         elenco.push_back(std::move(r));
     }
     return elenco;
+}
+
+QString rigaCustodiaRiportata(db::Database &db, const QDate &giorno)
+{
+    double riportato = 0, ritirato = 0;
+    for (const CustodiaRiportata::Riga &r : CustodiaRiportata::tutte(db))
+        riportato += r.quantita;
+    if (riportato <= 0)
+        return {};
+    for (const auto &[produttore, kg] : CustodiaRiportata::ritiratoFinoAl(db, giorno))
+        ritirato += kg;
+    return QStringLiteral("C/DEPOSITO RIPORTATO DALLA CAMPAGNA PRECEDENTE: KG %1 - RITIRATO: KG "
+                          "%2 - IN GIACENZA: KG %3")
+        .arg(n(riportato), n(ritirato), n(Formato::arrotonda(riportato - ritirato, 2)));
 }
 
 QString controllo(const QString &progressivo, const QString &data,
@@ -450,6 +467,10 @@ Invio InviaReport(db::Database &db, const Scelte &s, const Stampa::ImpostazioniS
             stagione[i] += delGiorno[i];
         registro = componi(esito.righe, delGiorno, stagione, InfoFrantoio::leggi(db).ragioneSociale,
                            s.data, s.estesa, s.saltoPagina);
+        // The carried-over custody under the totals, before the two closing blank lines.
+        if (const QString riga = rigaCustodiaRiportata(db, giorno); !riga.isEmpty())
+            registro.insert(std::max<qsizetype>(0, registro.size() - (s.saltoPagina ? 3 : 2)),
+                            riga);
     }
     if (!Stampa::ScriviFileStampa(registro, imp)) {
         esito.righe.clear();

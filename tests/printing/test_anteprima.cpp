@@ -6,6 +6,7 @@
 #include "support/Scatti.h"
 #include "support/SchermoUfficio.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -53,6 +54,30 @@ TEST_F(Anteprima, MostraIlFileDiStampaENasconeLaFinestraChiamante)
     EXPECT_TRUE(QTest::qWaitFor([] { return ServiziStampaUi::AnteprimaAperta() == nullptr; }));
     EXPECT_TRUE(chiamante.isVisible());
     EXPECT_TRUE(diretta.scritto.isEmpty());
+}
+
+// A window in front of the main one (a modal listing) asks for a preview: the preview is its
+// child, takes the input and comes to the front, inside the screen.
+TEST_F(Anteprima, FigliaDellaFinestraCheLaChiedeEDavanti)
+{
+    QWidget principale;
+    principale.resize(kSchermoUfficio);
+    principale.show();
+    QDialog chiede(&principale);
+    chiede.setModal(true);
+    chiede.show();
+    chiede.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chiede));
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
+    FrmAnteprima *f = ServiziStampaUi::AnteprimaAperta();
+    ASSERT_NE(f, nullptr);
+    fotografa(f, QStringLiteral("anteprima_figlia"));
+    EXPECT_EQ(f->parentWidget(), &chiede);
+    EXPECT_TRUE(chiede.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([f] { return QApplication::activeWindow() == f; }));
+    EXPECT_TRUE(QRect(QPoint(0, 0), kSchermoUfficio).contains(f->frameGeometry()));
+    f->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return ServiziStampaUi::AnteprimaAperta() == nullptr; }));
 }
 
 TEST_F(Anteprima, StampaInviaIlFileComeFuScritto)
