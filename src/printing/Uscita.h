@@ -172,7 +172,9 @@ bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &impost
 // The job's print file written line by line as a long print lays its lines out, so that no
 // more than a small buffer of it is ever held in memory: Windows-1252 with CR LF, rewritten (a
 // temporary file that replaces the old one only when `chiudi` succeeds) or added at its end.
-// Left without `chiudi`, a rewrite leaves the old file as it was.
+// Left without `chiudi`, a rewrite leaves the old file as it was. The file's widest line and
+// longest page, taken as the lines are written, are handed over beside it (FileMisura), so
+// that the printer path starts the first page without reading the file first.
 class FileStampaInScrittura
 {
 public:
@@ -203,6 +205,10 @@ private:
     QByteArray m_buffer;
     qint64 m_righe = 0;
     bool m_guasto = false;
+    // The measure of the whole file as written, handed over beside it on `chiudi`; none when
+    // lines were added to a file whose measure was not known.
+    MisuraInScrittura m_misura;
+    bool m_misurato = false;
 };
 
 } // namespace Stampa

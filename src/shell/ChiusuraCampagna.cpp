@@ -248,6 +248,11 @@ Riporto riportaEsistenze(db::Database &db, const QDate &data)
     return r;
 }
 
+// Where the seasons' window opens: it is in no menu.
+const QString DoveCampagne =
+    QStringLiteral("si apre con un clic sulla campagna nella barra di stato, in fondo alla "
+                   "finestra principale");
+
 QString numeroErrore(const db::DbError &e)
 {
     return QString::number(e.code());
@@ -384,24 +389,26 @@ QString DomandaNonInviate(const NonInviate &n, const QString &copia)
     return QStringLiteral("%1 operazion%2 del registro SIAN %3 non %4 ancora stat%5 inviat%5 "
                           "(%6). La chiusura elimina i loro documenti dalla campagna corrente: "
                           "dopo la chiusura si potranno inviare solo dalla campagna chiusa, "
-                          "attivando %7 in \"Gestione campagne olearie\" e generando da Invio "
-                          "dati SIAN > Registro commercializzazione oli il registro dal %8; poi "
-                          "riattivare la campagna corrente.\r\n\r\n"
+                          "attivando %7 in \"Gestione campagne olearie\" (%9) e generando da "
+                          "Invio dati SIAN > Registro commercializzazione oli il registro dal %8, "
+                          "con il progressivo che la campagna corrente propone; poi riattivare la "
+                          "campagna corrente.\r\n\r\n"
                           "Chiudere comunque la campagna senza inviarle?")
         .arg(n.operazioni)
         .arg(n.operazioni == 1 ? QStringLiteral("e") : QStringLiteral("i"))
         .arg(giorni)
         .arg(n.operazioni == 1 ? QStringLiteral("è") : QStringLiteral("sono"))
         .arg(n.operazioni == 1 ? QStringLiteral("a") : QStringLiteral("e"))
-        .arg(ultimo, copia, Formato::data(n.primo));
+        .arg(ultimo, copia, Formato::data(n.primo), DoveCampagne);
 }
 
 bool Conferma(Richiesta &r, int lotti, Messaggi &messaggi)
 {
     db::Database &db = *r.archivio;
     const QDate oggi = r.data.isValid() ? r.data : Ambiente::oggi();
-    const auto anni = AnniCampagna(Campagne::Campagna(db));
-    const QString copia = anni ? anni->nomeCopia().chopped(4) : Campagne::Campagna(db);
+    r.campagna = Campagne::Campagna(db);
+    const auto anni = AnniCampagna(r.campagna);
+    const QString copia = anni ? anni->nomeCopia().chopped(4) : r.campagna;
     r.nonInviate = OperazioniNonInviate(db, oggi, r.sansificio);
     if (r.nonInviate.operazioni > 0 &&
         !messaggi.domanda(DomandaNonInviate(r.nonInviate, copia), QStringLiteral("Torchivar"),
@@ -427,6 +434,21 @@ std::optional<QStringList> LeggiIstruzioni(const QString &file)
             istruzioni << riga;
     }
     return istruzioni;
+}
+
+QString MessaggioChiusuraInCorso()
+{
+    return QStringLiteral("Chiusura campagna non eseguita: l'archivio è in uso da un'altra "
+                          "postazione, che sta chiudendo la campagna o salvando. Attendere che "
+                          "abbia finito e riaprire Torchivar prima di riprovare.");
+}
+
+QString MessaggioGiaChiusa(const QString &campagna, const QString &attuale)
+{
+    return QStringLiteral("Chiusura campagna non eseguita: la campagna %1 è già stata chiusa da "
+                          "un'altra postazione e l'archivio è ora della campagna %2. Riaprire "
+                          "Torchivar per lavorare sulla nuova campagna.")
+        .arg(campagna, attuale);
 }
 
 QString MessaggioSuccesso()
@@ -472,10 +494,11 @@ QString MessaggioFinale(const Riporto &r)
                  .arg(Formato::data(r.dataEsistenze));
     if (r.nonInviate.operazioni > 0)
         righe << QStringLiteral("- le %1 operazioni SIAN non inviate (dal %2 al %3): inviarle "
-                                "dalla campagna chiusa %4.")
+                                "dalla campagna chiusa %4, attivandola in \"Gestione campagne "
+                                "olearie\" (%5).")
                      .arg(r.nonInviate.operazioni)
                      .arg(Formato::data(r.nonInviate.primo), Formato::data(r.nonInviate.ultimo),
-                          r.copia);
+                          r.copia, DoveCampagne);
     return righe.join(QStringLiteral("\r\n"));
 }
 
@@ -495,19 +518,6 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
             return false;
         }
     }
-    const auto anni = AnniCampagna(Campagne::Campagna(db));
-    if (!anni) {
-        messaggi.errore(
-            QStringLiteral("Campagna olearia non valida: correggerla nei parametri di base."));
-        return false;
-    }
-    const QString nomeCopia = anni->nomeCopia();
-    if (esisteInCartella(r.cartellaFrantoio, nomeCopia)) {
-        messaggi.errore(QStringLiteral("Esiste già l'archivio della campagna ") +
-                        nomeCopia.left(nomeCopia.size() - 4) +
-                        QStringLiteral(": chiusura non eseguita."));
-        return false;
-    }
     const auto istruzioni = LeggiIstruzioni(r.fileChiusura);
     if (!istruzioni) {
         messaggi.errore(
@@ -515,16 +525,41 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
         return false;
     }
 
-    // From here to the commit no other workstation writes: the copy and the changes see the
-    // same archive.
+    // From here to the commit no other workstation writes, and no other close runs: the checks,
+    // the copy and the changes see the same archive. A second close waits here, and is refused
+    // while this one holds the archive or, once it has committed, by the season it finds.
     try {
         db.begin(db::Database::TransactionMode::Immediate);
     } catch (const db::DbError &e) {
         if (!e.isBusy())
             throw;
-        messaggi.errore(AggiornamentoDB::MessaggioArchivioOccupato());
+        messaggi.errore(MessaggioChiusuraInCorso());
         return false;
     }
+    std::optional<Anni> anni;
+    QString rifiuto;
+    try {
+        const QString campagna = Campagne::Campagna(db);
+        anni = AnniCampagna(campagna);
+        if (!r.campagna.isEmpty() && campagna != r.campagna)
+            rifiuto = MessaggioGiaChiusa(r.campagna, campagna);
+        else if (!anni)
+            rifiuto =
+                QStringLiteral("Campagna olearia non valida: correggerla nei parametri di base.");
+        else if (esisteInCartella(r.cartellaFrantoio, anni->nomeCopia()))
+            rifiuto = QStringLiteral("Esiste già l'archivio della campagna ") +
+                      anni->nomeCopia().chopped(4) + QStringLiteral(": chiusura non eseguita.");
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!rifiuto.isEmpty()) {
+        // A refusal under the lock: nothing was written.
+        db.rollback();
+        messaggi.errore(rifiuto);
+        return false;
+    }
+    const QString nomeCopia = anni->nomeCopia();
     sistemaCopieProvvisorie(r.cartellaFrantoio, *anni);
 
     // The copy keeps its provisional name until the close is committed: a close stopped on the

@@ -596,6 +596,66 @@ TEST(Database, TheDamageCheckReadsAgainAnyFileNotAsItsMarkLeftIt)
     }
 }
 
+// Damage that leaves the file's size and time alone, after the day's whole check: the opening
+// does not read the file again, but the first statement that meets the damaged page takes the
+// archive as damaged, as the whole check would. The mark goes, and no save is made any more by
+// that connection nor by one opened after it, even on pages that are whole.
+TEST(Database, ADamagedPageMetAfterTheDaysCheckStopsEverySave)
+{
+    for (const bool sottoControllo : {true, false}) {
+        SCOPED_TRACE(sottoControllo ? "opened under the day's check" : "opened with no check");
+        CartellaProva cartella;
+        const QString path = cartella.file(QStringLiteral("a.tvr"));
+        archivioConPaginaDanneggiata(path, false);
+        if (sottoControllo) {
+            db::ControlloDanni::avvia(path);
+            ASSERT_TRUE(db::ControlloDanni::esito(path).isEmpty());
+            const std::filesystem::path file(path.toStdU16String());
+            const auto ora = std::filesystem::last_write_time(file);
+            danneggiaPaginaDiMezzo(path);
+            std::filesystem::last_write_time(file, ora);
+            db::ControlloDanni::avvia(path);
+            EXPECT_FALSE(db::ControlloDanni::inCorso(path)) << "read whole again";
+            EXPECT_TRUE(QFile::exists(path + QStringLiteral("-verificato")));
+        } else {
+            danneggiaPaginaDiMezzo(path);
+        }
+        auto d = Database::open(path);
+        const auto salva = [&](Database &c, const char *sql) {
+            try {
+                db::Transaction tx(c);
+                c.execute(QString::fromLatin1(sql));
+                tx.commit();
+                return QString();
+            } catch (const db::DbError &e) {
+                EXPECT_EQ(e.primaryCode(), SQLITE_CORRUPT);
+                return e.message();
+            }
+        };
+        EXPECT_EQ(salva(*d, "UPDATE piccola SET n = 2"), QString());
+        try {
+            d->scalar(QStringLiteral("SELECT count(*) FROM grande WHERE t <> ''"));
+            FAIL() << "the damaged page was read";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.primaryCode(), SQLITE_CORRUPT);
+        }
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-verificato")));
+        const QString rifiuto = QStringLiteral("L'archivio \"%1\" è danneggiato: le modifiche "
+                                               "non sono state salvate.")
+                                    .arg(QDir::toNativeSeparators(path));
+        EXPECT_EQ(salva(*d, "UPDATE piccola SET n = 3"), rifiuto);
+        auto altra = Database::open(path);
+        EXPECT_EQ(salva(*altra, "UPDATE piccola SET n = 4"), rifiuto);
+        EXPECT_FALSE(db::ControlloDanni::esito(path).isEmpty());
+        EXPECT_EQ(d->scalar(QStringLiteral("SELECT n FROM piccola")).toInt(), 2);
+        d.reset();
+        altra.reset();
+        // The next check reads it whole and finds it damaged.
+        db::ControlloDanni::avvia(path);
+        EXPECT_FALSE(db::ControlloDanni::esito(path).isEmpty());
+    }
+}
+
 TEST(Database, UniqueViolationIsRecognised)
 {
     CartellaProva cartella;

@@ -234,8 +234,8 @@ TEST_F(SalvataggioTest, LottoCorrenteSparitoNonSalvaNulla)
 // the lot's custody Null.
 TEST_F(SalvataggioTest, QuantitaNonFinitaRifiutata)
 {
-    for (const double q : {std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity()}) {
+    for (const double q :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(q);
         auto d = documento(100, 1);
         ASSERT_FALSE(d.lotti.empty());

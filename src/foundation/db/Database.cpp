@@ -115,6 +115,7 @@ struct StatoControlloDanni
     bool fermato = false;       // the process is ending: the check stops where it is
     sqlite3 *lettore = nullptr; // the check's own connection, while it reads
     QStringList problemi;       // what the check found; empty when every page is whole
+    QStringList incontrati;     // damaged pages a statement met, while or after the check read
     std::thread thread;
 
     // Letting the file go for another's save. Under the rollback journal a commit needs every
@@ -143,7 +144,8 @@ struct StatoControlloDanni
     bool danneggiato()
     {
         attendi();
-        return !problemi.isEmpty();
+        std::lock_guard l(m);
+        return !problemi.isEmpty() || !incontrati.isEmpty();
     }
     bool finitoOra()
     {
@@ -261,7 +263,7 @@ void dopoScrittura(sqlite3 *h)
     qint64 controllato = 0;
     {
         std::lock_guard l(stato->m);
-        if (!stato->finito || !stato->problemi.isEmpty())
+        if (!stato->finito || !stato->problemi.isEmpty() || !stato->incontrati.isEmpty())
             return;
         controllato = stato->controllatoMs;
     }
@@ -504,12 +506,13 @@ void StatoControlloDanni::esegui()
         trovati << errore;
     const qint64 adesso = QDateTime::currentMSecsSinceEpoch();
     // The mark beside the file tells the next opening, here or on another workstation, what
-    // this check found: a whole file is marked, a damaged one loses its mark.
-    if (!stop && trovati.isEmpty())
-        scriviSigillo(percorso, adesso);
-    else if (!trovati.isEmpty())
-        QFile::remove(fileSigillo(percorso));
+    // this check found: a whole file is marked, a damaged one loses its mark. A damaged page
+    // a statement met meanwhile counts as found.
     std::lock_guard l(m);
+    if (!stop && trovati.isEmpty() && incontrati.isEmpty())
+        scriviSigillo(percorso, adesso);
+    else if (!trovati.isEmpty() || !incontrati.isEmpty())
+        QFile::remove(fileSigillo(percorso));
     problemi = trovati;
     controllatoMs = adesso;
     finito = true;
@@ -555,7 +558,7 @@ QStringList ControlloDanni::esito(const QString &path)
         return {};
     stato->attendi();
     std::lock_guard l(stato->m);
-    return stato->problemi;
+    return stato->problemi + stato->incontrati;
 }
 
 void ControlloDanni::impostaAttesa(Attesa attesa)
@@ -570,6 +573,49 @@ bool ControlloDanni::inCorso(const QString &path)
 }
 
 namespace {
+
+// A statement on `h` met a damaged page (the engine's SQLITE_CORRUPT), where the last whole
+// check did not look again (damage that left the file's size and time alone, found before the
+// next day's check): the archive is taken as damaged, as the whole check would take it. Its mark
+// goes, so that the next opening anywhere reads it whole, and every commit of a connection under
+// its check (this one too, put under it when it was under none) is refused from now on.
+void segnaDanno(sqlite3 *h)
+{
+    const char *nome = sqlite3_db_filename(h, "main");
+    if (!nome || !*nome)
+        return;
+    const QString file = QString::fromUtf8(nome);
+    const QString messaggio = QString::fromUtf8(sqlite3_errmsg(h));
+    auto stato = guardiaDi(h);
+    if (!stato) {
+        auto &registro = registroControlli();
+        std::lock_guard l(registro.m);
+        auto &posto = registro.perFile[chiaveFile(file)];
+        if (!posto) {
+            posto = std::make_shared<StatoControlloDanni>();
+            posto->percorso = file;
+            posto->finito = true;
+            posto->controllatoMs = QDateTime::currentMSecsSinceEpoch();
+        }
+        stato = posto;
+        {
+            auto &g = guardie();
+            std::lock_guard lg(g.m);
+            g.perConnessione[h] = stato;
+        }
+        sqlite3_commit_hook(h, &guardiaCommit, stato.get());
+    }
+    std::lock_guard l(stato->m);
+    if (!stato->incontrati.contains(messaggio))
+        stato->incontrati << messaggio;
+    QFile::remove(fileSigillo(stato->percorso));
+}
+
+bool paginaDanneggiata(sqlite3 *h)
+{
+    const int codice = h ? sqlite3_extended_errcode(h) : SQLITE_OK;
+    return (codice & 0xff) == SQLITE_CORRUPT && codice != SQLITE_CORRUPT_VTAB;
+}
 
 [[noreturn]] void fallisci(sqlite3 *h, int rc, const QString &context)
 {
@@ -586,7 +632,7 @@ namespace {
             QStringList problemi;
             {
                 std::lock_guard l(stato->m);
-                problemi = stato->problemi;
+                problemi = stato->problemi + stato->incontrati;
             }
             throw DbError(SQLITE_CORRUPT,
                           QStringLiteral("L'archivio \"%1\" è danneggiato: le modifiche non sono "
@@ -595,6 +641,8 @@ namespace {
                           stato->percorso + QStringLiteral(": ") + problemi.mid(0, 10).join(u"; "));
         }
     }
+    if (paginaDanneggiata(h))
+        segnaDanno(h);
     const int code = h ? sqlite3_extended_errcode(h) : rc;
     const QString msg =
         h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -804,6 +852,8 @@ void Database::executeScript(const QString &sql)
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
+        if (paginaDanneggiata(m_db))
+            segnaDanno(m_db);
         throw DbError(sqlite3_extended_errcode(m_db), msg, sql.left(200));
     }
     dopoScrittura(m_db);

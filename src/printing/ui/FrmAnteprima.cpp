@@ -125,11 +125,22 @@ void FrmAnteprima::carica(const QString &file, const Stampa::ImpostazioniStampa 
     m_misuratore = Stampa::Misuratore();
     m_stampante.reset();
 
-    // The first page of the file lays out the first sheet at once; the whole file is then
-    // measured in steps (the widest line and the longest page may come later) and the sheets
-    // laid out again when that changes them.
-    Stampa::TestoDaStampare inizio(file);
+    // The measure the file's writer handed over lays the sheets out once and for all.
+    // Otherwise the first page of the file lays out the first sheet at once; the whole file is
+    // then measured in steps (the widest line and the longest page may come later) and the
+    // sheets laid out again when that changes them.
     QString errore;
+    Stampa::MisuraInScrittura consegnata;
+    if (Stampa::LeggiMisura(file, consegnata)) {
+        impagina(consegnata.misura());
+        indicizza();
+        m_misura.reset();
+        mostraFoglio(0);
+        aggiornaStato();
+        m_lettura.start();
+        return;
+    }
+    Stampa::TestoDaStampare inizio(file);
     Stampa::Misuratore primaPagina;
     if (inizio.apri(errore)) {
         Stampa::RigaTesto riga;
