@@ -159,13 +159,13 @@ namespace {
 // is before the next day.
 struct Uscite
 {
-    double ritirato = 0;      // withdrawn by the end of the day
-    double acquistato = 0;    // bought by the mill by the end of the day
-    double dopo = 0;          // left after the day (or with no date), whatever the document
+    double ritirato = 0;        // withdrawn by the end of the day
+    double acquistato = 0;      // bought by the mill by the end of the day
+    double dopo = 0;            // left after the day (or with no date), whatever the document
     double acquistatoTutto = 0; // every purchase, whenever made
-    QVariant dataRitiro;      // the day's last withdrawal: its date and document
+    QVariant dataRitiro;        // the day's last withdrawal: its date and document
     double nScarico = 0;
-    bool ritiri = false;      // the lot has withdrawal rows at all
+    bool ritiri = false; // the lot has withdrawal rows at all
 };
 
 // The unloading rows of the lots milled on the day, by lot; a row is a withdrawal or a purchase

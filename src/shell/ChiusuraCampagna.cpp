@@ -493,12 +493,17 @@ QString MessaggioFinale(const Riporto &r)
                             "data del %1.")
                  .arg(Formato::data(r.dataEsistenze));
     if (r.nonInviate.operazioni > 0)
-        righe << QStringLiteral("- le %1 operazioni SIAN non inviate (dal %2 al %3): inviarle "
-                                "dalla campagna chiusa %4, attivandola in \"Gestione campagne "
-                                "olearie\" (%5).")
-                     .arg(r.nonInviate.operazioni)
-                     .arg(Formato::data(r.nonInviate.primo), Formato::data(r.nonInviate.ultimo),
-                          r.copia, DoveCampagne);
+        righe << (r.nonInviate.operazioni == 1
+                      ? QStringLiteral("- l'operazione SIAN non inviata del %1: inviarla dalla "
+                                       "campagna chiusa %2, attivandola in \"Gestione campagne "
+                                       "olearie\" (%3).")
+                            .arg(Formato::data(r.nonInviate.primo), r.copia, DoveCampagne)
+                      : QStringLiteral("- le %1 operazioni SIAN non inviate (dal %2 al %3): "
+                                       "inviarle dalla campagna chiusa %4, attivandola in "
+                                       "\"Gestione campagne olearie\" (%5).")
+                            .arg(r.nonInviate.operazioni)
+                            .arg(Formato::data(r.nonInviate.primo),
+                                 Formato::data(r.nonInviate.ultimo), r.copia, DoveCampagne));
     return righe.join(QStringLiteral("\r\n"));
 }
 

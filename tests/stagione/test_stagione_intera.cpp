@@ -2793,7 +2793,9 @@ TEST_F(StagioneRicevuteEGiornale, SansaSuUnDocumentoEGiornaleSuContiVeri)
         // Verdi's pomace is on his fiscal receipt and his fee was paid in money: nothing left.
         if (r.fine != RicevuteProduttori::Fine::NessunaStampata)
             guasto(QStringLiteral("ricevuta del produttore emessa per la sansa già addebitata"));
-        impiegato.avvisi.removeAll(QStringLiteral("Nessuna ricevuta da stampare"));
+        impiegato.avvisi.removeIf([](const QString &a) {
+            return a.startsWith(QStringLiteral("Nessuna ricevuta da stampare"));
+        });
         documenti(QStringLiteral("ricevute dei produttori"));
     });
 
