@@ -242,7 +242,7 @@ TEST(DocumentoSansa, StampaConLaSerieDellaCausale)
     ArchivioSansa a;
     a.sansificio(1, QStringLiteral("OLEARIA SUD"));
     a.produttore(1, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
-    const auto vendita = DDTSansa::salva(a.db(), nuovo(QStringLiteral("CS"), 4, kNov));
+    const auto vendita = DDTSansa::salva(a.db(), nuovo(QStringLiteral("CS"), 4, kNov, false));
     DDTSansa::Documento r = nuovo(QStringLiteral("RP"), 2, kNov);
     r.um = QStringLiteral("Q.LI");
     const auto restituzione = DDTSansa::salva(a.db(), r);

@@ -4,6 +4,8 @@
 // modules together: what the tanks hold, what the warehouse shows, what the desk owes the
 // producers, the fees of each lot, the numbering, and (once they have run) the accounting
 // export, the SIAN file and the registers. A fault is reported after the step that brings it.
+#include "SerieSenzaVuoti.h"
+
 #include "support/CartellaProva.h"
 
 #include "export/GiornaleContabile.h"
@@ -570,6 +572,10 @@ protected:
 std::vector<Invariante> Stagione::invarianti()
 {
     return {
+        {"ogni serie fiscale numerata da 1 senza vuoti né doppioni",
+         [this] {
+             return vuotiNelleSerie(db());
+         }},
         {"ogni postura: giacenza = carichi - scarichi, mai sotto 0",
          [this] {
              QStringList guasti;

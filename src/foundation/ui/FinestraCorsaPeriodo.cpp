@@ -27,6 +27,7 @@ FinestraCorsaPeriodo::FinestraCorsaPeriodo(Descrizione descrizione, const Period
         d->setText(oggi);
     dataDiLavoroAlFuoco({TxtDataFrom, TxtDataTo});
     selezionaAlFuoco({TxtDataFrom, TxtDataTo, m_data, TxtUltimo});
+    casellaInizio(TxtUltimo);
 }
 
 std::optional<qint64> FinestraCorsaPeriodo::preimposta()
