@@ -338,7 +338,8 @@ void FrmPostura::PulisciControlli()
     TxtID->clear();
     TxtDescrizione->clear();
     TxtCapacita->clear();
-    TxtDataEsistenzaI->setText(Formato::data(GLOBALI::stato().DataLavoro));
+    TxtDataEsistenzaI->setText(Formato::data(ElencoPosture::DataEsistenzaProposta(
+        ContestoParametri::corrente(), GLOBALI::stato().DataLavoro)));
     ChkTrasmettiSIAN->setChecked(false);
     applicaBloccoSIAN();
     for (QLineEdit *t : {TxtTotCarico, TxtTotScarico, TxtCapacitaResidua, TxtEsistenzaI})
