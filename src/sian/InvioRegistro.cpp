@@ -176,13 +176,59 @@ void SelezionaTutte(db::Database &db, bool invia)
     tx.commit();
 }
 
-void RegistraInvio(db::Database &db, const QString &progressivo, const QString &allaData)
+namespace {
+
+// The counter and the last send's date an archive records.
+std::pair<QString, QString> serieRegistrata(db::Database &db)
 {
-    db::Transaction tx(db);
+    db::Statement st(db, QStringLiteral("SELECT SIANREGISTRO_PROGINVIO, DataUltimoInvioSian FROM "
+                                        "Parametri ORDER BY rowid LIMIT 1"));
+    if (!st.next())
+        return {};
+    return {FUNZIONI::TestoNonNullo(st.value(0)).trimmed(),
+            FUNZIONI::TestoNonNullo(st.value(1)).trimmed()};
+}
+
+double numeroProgressivo(const QString &progressivo)
+{
+    return Formato::leggiNumero(progressivo).value_or(0);
+}
+
+void scriviInvio(db::Database &db, const QString &progressivo, const QString &allaData)
+{
     db.execute(QStringLiteral("UPDATE Parametri SET SIANREGISTRO_PROGINVIO = ?, "
                               "DataUltimoInvioSian = ? WHERE rowid = "
                               "(SELECT MIN(rowid) FROM Parametri)"),
                {progressivo, allaData});
+}
+
+} // namespace
+
+QString ProgressivoDellaSerie(const QString &proposto, db::Database *corrente)
+{
+    if (!corrente)
+        return proposto;
+    const QString serie = serieRegistrata(*corrente).first;
+    return numeroProgressivo(serie) > numeroProgressivo(proposto) ? serie : proposto;
+}
+
+void RegistraInvio(db::Database &db, const QString &progressivo, const QString &allaData,
+                   db::Database *corrente)
+{
+    if (corrente) {
+        // Read and written under the current archive's write lock: a send its own workstations
+        // record meanwhile is not lost.
+        db::Transaction tx(*corrente, db::Database::TransactionMode::Immediate);
+        const auto [suo, ultimo] = serieRegistrata(*corrente);
+        const QDate data = QDate::fromString(allaData.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        const QDate suaData = QDate::fromString(ultimo, QStringLiteral("dd/MM/yyyy"));
+        scriviInvio(*corrente,
+                    numeroProgressivo(suo) > numeroProgressivo(progressivo) ? suo : progressivo,
+                    suaData.isValid() && (!data.isValid() || suaData > data) ? ultimo : allaData);
+        tx.commit();
+    }
+    db::Transaction tx(db);
+    scriviInvio(db, progressivo, allaData);
     tx.commit();
 }
 
