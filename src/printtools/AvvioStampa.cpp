@@ -157,8 +157,10 @@ EsitoAvvio avviaStrumento(Strumento strumento, const QStringList &parametri, Ser
     }
 
     QString motivo;
-    const std::optional<ReportPreparato> report =
+    std::optional<ReportPreparato> report =
         prepara(layout, dati, cartellaReport(s.cartellaProgramma), &motivo);
+    if (report)
+        report->nomeLavoro = parametri.value(2);
     if (!report) {
         // Both tools refuse to print a report that could not be prepared, rather than print
         // what part of it there is.
