@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -99,7 +100,13 @@ protected:
         imp.StampanteCorrente = QStringLiteral("PDF");
         imp.TipoStampa = QStringLiteral("TESTO");
         EXPECT_TRUE(Stampa::InviaStampa(imp));
-        return estensione(cartella.file(QStringLiteral("lavoro1.pdf")));
+        const QString pdf = cartella.file(QStringLiteral("lavoro1.pdf"));
+        // To look at the papers: with TORCHIVAR_SCATTI naming a folder, each PDF is kept there.
+        if (const QString scatti = qEnvironmentVariable("TORCHIVAR_SCATTI"); !scatti.isEmpty())
+            QFile::copy(pdf, scatti + QLatin1Char('/') +
+                                 QFileInfo(QLatin1String(golden)).fileName() +
+                                 QStringLiteral(".pdf"));
+        return estensione(pdf);
     }
 
     CartellaProva cartella;
