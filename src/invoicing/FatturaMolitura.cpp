@@ -145,11 +145,19 @@ std::vector<VoceIva> Fattura::aliquoteMancanti() const
 
 QString descrizioneTipo(const QString &tipoOlive)
 {
-    // The kind's name after "OLIVE" without repeating it ("OLIVE NORMALI" gives "NORMA"), so that
-    // the two kinds' rows differ.
+    // The kind's whole name after "OLIVE" without repeating it ("OLIVE NORMALI" gives
+    // "NORMALI"), in capitals as the row prints; the words around it give way ("PER ", then
+    // " VS/CONTO") so that the name fits the row.
     const QString inizio = QStringLiteral("PER MOLITURA OLIVE ");
-    return inizio + Stampa::SeguitoSenzaRipetere(inizio, tipoOlive).left(5) +
-           QStringLiteral(" VS/CONTO ");
+    const QString tipo = Stampa::SeguitoSenzaRipetere(inizio, tipoOlive).toUpper();
+    const QString conto = QStringLiteral(" VS/CONTO ");
+    const QString senzaPer = inizio.mid(4);
+    for (const QString &t :
+         {inizio + tipo + conto, senzaPer + tipo + conto, inizio + tipo, senzaPer + tipo}) {
+        if (t.trimmed().size() <= Stampa::LarghezzaDescrizione)
+            return t;
+    }
+    return (senzaPer + tipo).left(Stampa::LarghezzaDescrizione);
 }
 
 QString rigaCampagna(const QString &campagna)
@@ -307,7 +315,7 @@ DocumentoStampa documento(const Fattura &f, const Frantoio &m, const Produttore 
                           const QString &serie)
 {
     DocumentoStampa d;
-    d.impostaMittente(Stampa::RigheFrantoio(m));
+    d.impostaMittente(Stampa::MittenteFrantoio(m));
     d.Destinatario_Riga1 =
         QString::number(p.codice) + QLatin1Char(' ') + p.cognome + QLatin1Char(' ') + p.nome;
     d.Destinatario_Riga2 = p.indirizzo;

@@ -128,7 +128,9 @@ struct Impostazioni
     QString serie;                    // the series text printed after the number
 };
 
-// "PER MOLITURA OLIVE " + the first five characters of the trimmed kind name + " VS/CONTO ".
+// "PER MOLITURA OLIVE " + the trimmed kind name in capitals + " VS/CONTO ", within the room of a
+// row's description (Stampa::LarghezzaDescrizione): a longer name drops "PER ", then
+// " VS/CONTO ", and only a name that fits none of them is cut.
 QString descrizioneTipo(const QString &tipoOlive);
 // "Rif. Campagna olearia " + season.
 QString rigaCampagna(const QString &campagna);

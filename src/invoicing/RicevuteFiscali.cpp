@@ -287,7 +287,7 @@ DocumentoStampa Documento(db::Database &db, const Ricevuta &r, const QString &da
     DocumentoStampa d;
     {
         const InfoFrantoio::Dati f = InfoFrantoio::leggi(db);
-        d.impostaMittente(Stampa::RigheFrantoio(f));
+        d.impostaMittente(Stampa::MittenteFrantoio(f));
     }
     {
         db::Statement s = db.query(

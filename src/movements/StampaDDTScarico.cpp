@@ -28,7 +28,7 @@ QString testo(const RigaDocumento &riga, const char *campo)
 
 void mittente(DocumentoStampa &doc, const Frantoio &f, bool codiceFiscalePrima)
 {
-    doc.impostaMittente(Stampa::RigheFrantoio(f, codiceFiscalePrima));
+    doc.impostaMittente(Stampa::MittenteFrantoio(f, codiceFiscalePrima));
 }
 
 void intestazioniBio(DocumentoStampa &doc, const Frantoio &f, const Produttore &p)

@@ -215,11 +215,7 @@ std::optional<DocumentoStampa> documento(db::Database &db, const ContestoParamet
         return std::nullopt;
     DocumentoStampa d;
     const FatturaMolitura::Frantoio m = InfoFrantoio::leggi(db);
-    d.Mittente_Riga1 = m.ragioneSociale;
-    d.Mittente_Riga2 = m.indirizzo;
-    d.Mittente_Riga3 = m.cap + QLatin1Char(' ') + m.sede + QLatin1Char(' ') + m.prov;
-    d.Mittente_Riga4 = m.piva;
-    d.Mittente_Riga5 = m.cf;
+    d.impostaMittente(Stampa::MittenteFrantoio(m));
     const qint64 codice = std::llround(st.value(2).toDouble());
     if (const auto a =
             DDTSansa::destinatario(db, causaleAnagrafica(st.value(3).toString()), codice)) {

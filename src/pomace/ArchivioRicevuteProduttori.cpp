@@ -6,6 +6,7 @@
 #include "foundation/db/Chiavi.h"
 #include "foundation/db/Database.h"
 #include "invoicing/LettureFattura.h"
+#include "pomace/RicevuteProduttori.h"
 
 #include <cmath>
 
@@ -147,8 +148,8 @@ DocumentoStampa documento(db::Database &db, const QString &numero, const QDate &
             d.Mittente_Riga2 = p->indirizzo;
             d.Mittente_Riga3 =
                 p->cap + QStringLiteral(" - ") + p->citta + QLatin1Char(' ') + p->prov;
-            d.Mittente_Riga4 = p->cf;
-            d.Mittente_Riga5 = p->piva;
+            d.Mittente_Riga4 = Stampa::CodiceFiscaleMittente(p->cf);
+            d.Mittente_Riga5 = Stampa::PartitaIvaMittente(p->piva);
         }
     const FatturaMolitura::Frantoio m = InfoFrantoio::leggi(db);
     d.Destinatario_Riga1 = m.ragioneSociale;
@@ -165,6 +166,15 @@ DocumentoStampa documento(db::Database &db, const QString &numero, const QDate &
         d.PrezzoU[n] = righe[i].prezzo;
         d.Aliquota[n] = righe[i].aliquota;
     }
+    // Row 1 is the pomace's, row 2 the oil's, each at the rate the settings raise it by.
+    const ContestoParametri &parametri = ContestoParametri::corrente();
+    auto aliquota = [&](std::size_t riga, const char *campo) -> std::optional<double> {
+        if (righe[riga].quantita.trimmed().isEmpty())
+            return std::nullopt;
+        return LettureFattura::aliquota(parametri, QString::fromLatin1(campo)).value_or(0);
+    };
+    d.Riga_Descrittiva = RicevuteProduttori::notaPrezzi(aliquota(0, "Iva sansa normale"),
+                                                        aliquota(1, "IVA Olio"));
     return d;
 }
 

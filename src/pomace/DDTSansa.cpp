@@ -287,11 +287,7 @@ std::optional<DocumentoStampa> documentoStampa(db::Database &db, const ContestoP
     const QString codiceCausale = vuotoSeNullo(st.value(2));
     DocumentoStampa doc;
     const FatturaMolitura::Frantoio m = InfoFrantoio::leggi(db);
-    doc.Mittente_Riga1 = m.ragioneSociale;
-    doc.Mittente_Riga2 = m.indirizzo;
-    doc.Mittente_Riga3 = m.cap + QLatin1Char(' ') + m.sede + QLatin1Char(' ') + m.prov;
-    doc.Mittente_Riga4 = m.piva;
-    doc.Mittente_Riga5 = m.cf;
+    doc.impostaMittente(Stampa::MittenteFrantoio(m));
     // A missing addressee leaves its lines empty: never another subject's.
     if (const auto dest = destinatario(db, codiceCausale, st.value(3).toLongLong())) {
         doc.Destinatario_Riga1 = dest->ragioneS;

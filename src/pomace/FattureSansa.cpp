@@ -251,12 +251,7 @@ DocumentoStampa Preparazione::documento(std::size_t i) const
 {
     const Fattura &f = fatture.at(i);
     DocumentoStampa d;
-    d.Mittente_Riga1 = frantoio.ragioneSociale;
-    d.Mittente_Riga2 = frantoio.indirizzo;
-    d.Mittente_Riga3 =
-        frantoio.cap + QLatin1Char(' ') + frantoio.sede + QLatin1Char(' ') + frantoio.prov;
-    d.Mittente_Riga4 = frantoio.piva;
-    d.Mittente_Riga5 = frantoio.cf;
+    d.impostaMittente(Stampa::MittenteFrantoio(frantoio));
     if (f.anagrafica) {
         const DDTSansa::Destinatario &a = *f.anagrafica;
         d.Destinatario_Riga1 = QString::number(f.destinatario) + QLatin1Char(' ') + a.ragioneS;

@@ -90,6 +90,19 @@ double prezzoUnitario(double prezzo, double aliquota)
     return prezzo + aliquota * prezzo / 100;
 }
 
+QString notaPrezzi(std::optional<double> aliquotaSansa, std::optional<double> aliquotaOlio)
+{
+    QStringList voci;
+    if (aliquotaSansa)
+        voci << QStringLiteral("sansa %1%").arg(Formato::testoNumero(*aliquotaSansa));
+    if (aliquotaOlio)
+        voci << QStringLiteral("olio %1%").arg(Formato::testoNumero(*aliquotaOlio));
+    if (voci.isEmpty())
+        return {};
+    return QStringLiteral("Prezzo unitario maggiorato dell'IVA del bene: ") +
+           voci.join(QStringLiteral(", "));
+}
+
 std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const ContestoParametri &p)
 {
     const qint64 dal = RicevuteFiscali::CodiceCampo(in.dalProduttore);
@@ -126,12 +139,13 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
     // The print's conditions: a row only when its price text is not exactly "0".
     const bool conSansa = in.prezzoSansa != QLatin1String("0");
     const bool conOlio = in.prezzoMolenda != QLatin1String("0");
+    const double aliquotaSansa =
+        LettureFattura::aliquota(p, QStringLiteral("Iva sansa normale")).value_or(0);
+    const double aliquotaOlio = LettureFattura::aliquota(p, QStringLiteral("IVA Olio")).value_or(0);
     const double prezzoSansa = prezzoUnitario(
-        Formato::leggiNumero(in.prezzoSansa.trimmed()).value_or(0),
-        LettureFattura::aliquota(p, QStringLiteral("Iva sansa normale")).value_or(0));
-    const double prezzoOlio =
-        prezzoUnitario(Formato::leggiNumero(in.prezzoMolenda.trimmed()).value_or(0),
-                       LettureFattura::aliquota(p, QStringLiteral("IVA Olio")).value_or(0));
+        Formato::leggiNumero(in.prezzoSansa.trimmed()).value_or(0), aliquotaSansa);
+    const double prezzoOlio = prezzoUnitario(
+        Formato::leggiNumero(in.prezzoMolenda.trimmed()).value_or(0), aliquotaOlio);
     const QDate data = Formato::leggiData(in.data);
 
     struct Lettura
@@ -189,12 +203,12 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
         const qint64 kgSansa = chili(l.sansa);
         const qint64 kgOlio = chili(l.olio);
         if (conSansa && kgSansa != 0) {
-            l.r.sansa = Riga{kgSansa, in.descrizioneSansa, prezzoSansa};
+            l.r.sansa = Riga{kgSansa, in.descrizioneSansa, prezzoSansa, aliquotaSansa};
             l.r.lotti = l.lottiSansa;
             l.r.lottiSansa = l.lottiSansa;
         }
         if (conOlio && kgOlio != 0) {
-            l.r.olio = Riga{kgOlio, in.descrizioneMolenda, prezzoOlio};
+            l.r.olio = Riga{kgOlio, in.descrizioneMolenda, prezzoOlio, aliquotaOlio};
             l.r.lotti.insert(l.r.lotti.end(), l.lottiOlio.begin(), l.lottiOlio.end());
         }
         if (!l.r.sansa && !l.r.olio)
@@ -215,8 +229,8 @@ DocumentoStampa documento(db::Database &db, const Ricevuta &r)
     d.Mittente_Riga2 = r.indirizzo;
     d.Mittente_Riga3 =
         r.cap + QStringLiteral(" - ") + r.citta + QLatin1Char(' ') + r.provProduzione;
-    d.Mittente_Riga4 = r.cf;
-    d.Mittente_Riga5 = r.piva;
+    d.Mittente_Riga4 = Stampa::CodiceFiscaleMittente(r.cf);
+    d.Mittente_Riga5 = Stampa::PartitaIvaMittente(r.piva);
     d.Destinatario_Riga1 = m.ragioneSociale;
     d.Destinatario_Riga2 = m.indirizzo;
     d.Destinatario_Riga3 = m.cap + QLatin1Char(' ') + m.sede + QLatin1Char(' ') + m.prov;
@@ -234,6 +248,10 @@ DocumentoStampa documento(db::Database &db, const Ricevuta &r)
         }
         ++i;
     }
+    auto aliquota = [](const std::optional<Riga> &riga) {
+        return riga ? std::optional<double>(riga->aliquota) : std::nullopt;
+    };
+    d.Riga_Descrittiva = notaPrezzi(aliquota(r.sansa), aliquota(r.olio));
     return d;
 }
 

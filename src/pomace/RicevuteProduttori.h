@@ -70,6 +70,7 @@ struct Riga
     qint64 quantita = 0;
     QString descrizione;
     double prezzo = 0; // price raised by the goods' VAT rate, not rounded
+    double aliquota = 0; // that rate
 };
 struct Ricevuta
 {
@@ -88,13 +89,19 @@ qint64 chili(double somma);
 // p + r x p / 100.
 double prezzoUnitario(double prezzo, double aliquota);
 
+// The receipt's line on how its unit prices are reckoned, for the rows it has (the pomace's
+// and the oil's rate, nothing for a row it has not): "Prezzo unitario maggiorato dell'IVA del
+// bene: sansa 22%, olio 4%". Empty without rows.
+QString notaPrezzi(std::optional<double> aliquotaSansa, std::optional<double> aliquotaOlio);
+
 // Reads the selected occasional producers' unpaid lots once and computes every receipt;
 // producers with nothing to be paid get none. A lot whose pomace is on the pomace row of its
 // milling invoice or fiscal receipt counts only its oil. Numbers from the first one typed, in
 // code order.
 std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const ContestoParametri &p);
 
-// The print record: the producer sends, the mill receives; rows 1 (pomace) and 2 (oil) at rate 0.
+// The print record: the producer sends, the mill receives; rows 1 (pomace) and 2 (oil) at rate 0,
+// the line on how their prices are reckoned as the descriptive line.
 DocumentoStampa documento(db::Database &db, const Ricevuta &r);
 
 // What storing a run's receipts before printing did.

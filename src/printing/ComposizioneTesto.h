@@ -48,7 +48,7 @@ private:
 
 // The bar of the frames.
 inline const QString Barra = QStringLiteral("|");
-// The frame character: the bar on plain paper (IntestazioneStampa "SI"), nothing on
+// The frame character: the bar on plain paper (IntestazioneStampa other than "NO"), nothing on
 // pre-printed paper.
 QString Cornice(bool intestazione);
 

@@ -90,11 +90,17 @@ void erroreDatabase(const std::exception &e)
                             errore ? ErroriDatabase::Testo(*errore) : QString::fromUtf8(e.what())));
 }
 
-bool avvia(const QString &programma, const QString &modo, const QString &report)
+// The tool is told the name of the job it prints, so that the printer's queue shows the
+// document as it shows a text print's.
+bool avvia(const QString &programma, const QString &modo, const QString &report,
+           const ImpostazioniStampa &imp)
 {
     const QString percorso = PercorsoProgrammaStampa(programma);
     QString errore;
-    if (servizi().avvio->avvia(percorso, {modo, report}, errore))
+    QStringList argomenti{modo, report};
+    if (modo != QLatin1String("PERSONALIZZA"))
+        argomenti << NomeLavoro(imp.Documento);
+    if (servizi().avvio->avvia(percorso, argomenti, errore))
         return true;
     Messaggi::corrente().errore(QStringLiteral("Impossibile avviare il programma di stampa %1: %2")
                                     .arg(QDir::toNativeSeparators(percorso), errore));
@@ -232,16 +238,16 @@ bool AvviaStampaGrafica(QString &modo, const QString &programma, const QString &
                         const ImpostazioniStampa &imp)
 {
     if (modo == QLatin1String("PERSONALIZZA"))
-        return avvia(programma, modo, report);
+        return avvia(programma, modo, report, imp);
     if (modo != QLatin1String("STAMPA"))
         return true;
     if (imp.ModoAnteprima) {
         modo = QStringLiteral("ANTEPRIMA");
-        return avvia(programma, modo, report);
+        return avvia(programma, modo, report, imp);
     }
     const int copie = copieGrafiche(imp);
     for (int i = 0; i < copie; ++i)
-        if (!avvia(programma, modo, report))
+        if (!avvia(programma, modo, report, imp))
             return false;
     return true;
 }
@@ -264,7 +270,7 @@ bool ConsegnaStampaGrafica(const QString &programma, const QString &report,
                 sequenza = DatiStampa::SegnaInAttesa(*dati);
                 tr.commit();
             }
-            if (!avvia(programma, modo, report)) {
+            if (!avvia(programma, modo, report, imp)) {
                 // No tool will read it: give it up so that the next print does not wait.
                 DatiStampa::Rinuncia(*dati, sequenza);
                 return false;

@@ -38,8 +38,9 @@ bool SvuotaDatiStampa();
 // "Torchivar_StampaDoc" name the same tool).
 QString PercorsoProgrammaStampa(const QString &programma);
 
-// Starts the tool `programma` in mode `modo` with the layout `report`, without writing the
-// hand-over: "PERSONALIZZA" once; "STAMPA" once per copy of the job (CopieStampa, at least
+// Starts the tool `programma` in mode `modo` with the layout `report` (and, to print or preview,
+// the name of the job, NomeLavoro of the job's document), without writing the hand-over:
+// "PERSONALIZZA" once; "STAMPA" once per copy of the job (CopieStampa, at least
 // one), or once as "ANTEPRIMA" when the job is a preview, and then `modo` reads "ANTEPRIMA";
 // any other mode starts nothing. False when a start failed; the user has been told.
 bool AvviaStampaGrafica(QString &modo, const QString &programma, const QString &report,

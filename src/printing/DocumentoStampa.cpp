@@ -105,6 +105,25 @@ std::array<QString, 5> RigheFrantoio(const InfoFrantoio::Dati &m, bool cfPrima)
             cfPrima ? m.piva : m.cf};
 }
 
+QString PartitaIvaMittente(const QString &partitaIva)
+{
+    const QString v = partitaIva.trimmed();
+    return v.isEmpty() ? QString() : QStringLiteral("Partita I.V.A.: ") + v;
+}
+
+QString CodiceFiscaleMittente(const QString &codiceFiscale)
+{
+    const QString v = codiceFiscale.trimmed();
+    return v.isEmpty() ? QString() : QStringLiteral("Codice Fiscale: ") + v;
+}
+
+std::array<QString, 5> MittenteFrantoio(const InfoFrantoio::Dati &m, bool cfPrima)
+{
+    const QString piva = PartitaIvaMittente(m.piva);
+    const QString cf = CodiceFiscaleMittente(m.cf);
+    return {m.ragioneSociale, m.indirizzo, m.riga3(), cfPrima ? cf : piva, cfPrima ? piva : cf};
+}
+
 void InizializzaDocumento(DocumentoStampa &doc)
 {
     for (int i = 1; i <= 5; ++i) {

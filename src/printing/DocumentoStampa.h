@@ -79,6 +79,14 @@ void InizializzaDocumento(DocumentoStampa &doc);
 // The mill as a document's sender or addressee: name, address, postcode-town-province, then its
 // VAT number and fiscal code, or with `cfPrima` the fiscal code and then the VAT number.
 std::array<QString, 5> RigheFrantoio(const InfoFrantoio::Dati &m, bool cfPrima = false);
+// The mill as a document's sender: the lines of RigheFrantoio with the VAT number and the
+// fiscal code labelled (PartitaIvaMittente, CodiceFiscaleMittente), since a sender block prints
+// its lines as they are while an addressee block labels them itself.
+std::array<QString, 5> MittenteFrantoio(const InfoFrantoio::Dati &m, bool cfPrima = false);
+// A sender's VAT number or fiscal code as its block prints it: "Partita I.V.A.: " or "Codice
+// Fiscale: " and the value; empty for an empty value.
+QString PartitaIvaMittente(const QString &partitaIva);
+QString CodiceFiscaleMittente(const QString &codiceFiscale);
 
 // The empty text for a zero amount ("0", "0,00" or "0.00" once trimmed), so that zeros never
 // print; any other text unchanged, not trimmed.

@@ -10,7 +10,9 @@ namespace Stampa {
 
 bool IntestazioneAttiva(const ImpostazioniStampa &imp)
 {
-    return imp.IntestazioneStampa == QLatin1String("SI");
+    // Plain paper unless the settings say the forms carry the heading already: a fresh
+    // installation's documents name their issuer.
+    return imp.IntestazioneStampa != QLatin1String("NO");
 }
 
 void ApplicaRegola208(DocumentoStampa &doc)

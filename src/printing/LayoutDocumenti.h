@@ -17,7 +17,8 @@
 //   }
 namespace Stampa {
 
-// True when the text layouts print the sender's heading (IntestazioneStampa "SI").
+// True when the text layouts print the sender's heading: always but with IntestazioneStampa
+// "NO" (pre-printed forms), so that a document names its issuer on a fresh installation.
 bool IntestazioneAttiva(const ImpostazioniStampa &impostazioni);
 
 // The notes rule: a note exactly 208 characters long once trimmed is emptied in the record.

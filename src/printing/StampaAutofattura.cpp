@@ -128,7 +128,10 @@ QStringList LayoutRicevutaProduttore(const DocumentoStampa &doc, bool intestazio
                                      bool stampaNumero)
 {
     FoglioTesto f;
-    InizioDocumento(f, doc, intestazione, QStringLiteral("MITTENTE"), QString());
+    // The producer issues and signs the receipt: no pre-printed form carries his name, so his
+    // block prints whatever the paper.
+    Q_UNUSED(intestazione);
+    InizioDocumento(f, doc, true, QStringLiteral("MITTENTE"), QString());
     // From here every line has its bars, whatever the paper.
     f.vai(1).testo(B).vai(43).testo(QStringLiteral("DESTINATARIO")).vai(78).testo(B).fine();
     f.vai(1).testo(B).vai(43).testo(L(doc.Destinatario_Riga1, 32)).vai(78).testo(B).fine();
@@ -148,7 +151,8 @@ QStringList LayoutRicevutaProduttore(const DocumentoStampa &doc, bool intestazio
         .vai(78)
         .testo(B)
         .fine();
-    RigaCornice(f, B);
+    // How the unit prices are reckoned, when the record says it.
+    f.vai(1).testo(B).spazi(3).testo(L(doc.Riga_Descrittiva, 73)).vai(78).testo(B).fine();
     RigaCornice(f, B);
     if (stampaNumero)
         RigaEtichetta(f, B, QStringLiteral("NUMERO RICEVUTA :"), 26, doc.NDOC);

@@ -18,9 +18,11 @@ namespace Stampa {
 QStringList LayoutAutofattura(const DocumentoStampa &doc, bool intestazione, bool prezziIvaInclusa,
                               bool ricevutaPrivato);
 
-// The occasional producer's receipt: "MITTENTE" over the sender, "DESTINATARIO", the receipt
-// number when `stampaNumero`, the items, the document total only, the private seller's
-// declaration and the note that the producer is outside the scope of VAT.
+// The occasional producer's receipt: "MITTENTE" over the sender (the producer, printed on any
+// paper: `intestazione` changes nothing), "DESTINATARIO", the descriptive line (how the unit
+// prices are reckoned), the receipt number when `stampaNumero`, the items, the document total
+// only, the private seller's declaration and the note that the producer is outside the scope
+// of VAT.
 QStringList LayoutRicevutaProduttore(const DocumentoStampa &doc, bool intestazione,
                                      bool stampaNumero);
 

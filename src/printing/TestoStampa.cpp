@@ -386,15 +386,16 @@ MisuraTesto PerFoglio(MisuraTesto misura, bool paginaPerFoglio)
 
 namespace {
 
-double scalaSu(const MisuraTesto &m, const CaratteriStampa &c, const FoglioStampa &f)
+double scalaSu(const MisuraTesto &m, const CaratteriStampa &c, const FoglioStampa &f,
+               double massima)
 {
-    double scala = 1;
+    double scala = massima;
     const double larghezza = m.colonne * c.larghezzaColonna;
-    if (larghezza > f.larghezza && larghezza > 0)
+    if (larghezza * scala > f.larghezza && larghezza > 0)
         scala = f.larghezza / larghezza;
     const double altezza = m.righePagina * c.altezzaRiga;
-    if (altezza > f.altezza && altezza > 0)
-        scala = std::min(scala, f.altezza / altezza);
+    if (altezza * scala > f.altezza && altezza > 0)
+        scala = f.altezza / altezza;
     return scala;
 }
 
@@ -402,12 +403,16 @@ double scalaSu(const MisuraTesto &m, const CaratteriStampa &c, const FoglioStamp
 
 Impaginazione Impagina(const MisuraTesto &misura, const CaratteriStampa &caratteri,
                        const FoglioStampa &verticale, const FoglioStampa &orizzontale,
-                       int orientamento, bool stampanteOrizzontale)
+                       int orientamento, bool stampanteOrizzontale, double ingrandimento)
 {
+    const double massima = std::max(1.0, ingrandimento);
     bool inOrizzontale = orientamento == 2 || (orientamento == 0 && stampanteOrizzontale);
-    double scala = scalaSu(misura, caratteri, inOrizzontale ? orizzontale : verticale);
-    if (orientamento != 2 && scala < 1) {
-        const double altra = scalaSu(misura, caratteri, inOrizzontale ? verticale : orizzontale);
+    double scala = scalaSu(misura, caratteri, inOrizzontale ? orizzontale : verticale, massima);
+    // The other orientation is tried when the text does not fit at its own size, or when it
+    // could grow more there.
+    if (orientamento != 2 && scala < massima) {
+        const double altra =
+            scalaSu(misura, caratteri, inOrizzontale ? verticale : orizzontale, massima);
         if (altra > scala) {
             inOrizzontale = !inOrizzontale;
             scala = altra;

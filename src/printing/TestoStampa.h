@@ -178,17 +178,22 @@ struct CaratteriStampa
 struct Impaginazione
 {
     bool orizzontale = false;
-    double scala = 1;    // 1, or less when the widest line or a page would not fit otherwise
+    // Below 1 when the widest line or a page would not fit otherwise; above 1 for a print set
+    // in a small size whose widest line leaves room on the sheet.
+    double scala = 1;
     int righeFoglio = 1; // lines a sheet holds at that scale
 };
 // The sheet's orientation and the scale of the text: `orientamento` 2 (landscape) is kept;
 // otherwise the orientation the printer has (`stampanteOrizzontale`) is kept while the widest
-// line and the longest page fit it, and the sheet turns when the other orientation prints the
-// text larger. The text is scaled down only as far as its widest line, and each page closed by
-// a form feed (up to RighePaginaAdattata lines), fits the sheet.
+// line and the longest page fit it at their size (up to `ingrandimento`), and the sheet turns
+// when the other orientation prints the text larger. The text is scaled down only as far as its widest line, measured at the pitch
+// each line prints at, and each page closed by a form feed (up to RighePaginaAdattata lines),
+// fits the sheet. A print may grow up to `ingrandimento` (1: never) while they still fit: a
+// print set in a size smaller than the normal one so that its widest line fits at the normal
+// pitch, whose lines are condensed, would otherwise fill only part of the sheet.
 Impaginazione Impagina(const MisuraTesto &misura, const CaratteriStampa &caratteri,
                        const FoglioStampa &verticale, const FoglioStampa &orizzontale,
-                       int orientamento, bool stampanteOrizzontale);
+                       int orientamento, bool stampanteOrizzontale, double ingrandimento = 1);
 
 // Where each printed sheet of a print file begins, found by reading the file once (in steps, so
 // that a window can show the first sheet at once and go on reading): a sheet begins at a page of

@@ -224,14 +224,16 @@ bool ServizioStampanti::stampaImmagine(const QString &, const QImage &, QString 
 }
 
 bool ServizioStampanti::stampaPosizionata(const QString &, const QString &, double,
-                                          const QList<TestoPosizionato> &, QString &errore)
+                                          const QList<TestoPosizionato> &, const QString &,
+                                          QString &errore)
 {
     errore = QStringLiteral("la stampante non stampa testi posizionati");
     return false;
 }
 
 bool ServizioStampanti::anteprimaPosizionata(const QString &, const QString &, double,
-                                             const QList<TestoPosizionato> &, QString &errore)
+                                             const QList<TestoPosizionato> &, const QString &,
+                                             QString &errore)
 {
     errore = QStringLiteral("l'anteprima dei testi posizionati non è disponibile");
     return false;

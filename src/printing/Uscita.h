@@ -62,14 +62,16 @@ public:
     // images says so.
     virtual bool stampaImmagine(const QString &stampante, const QImage &immagine, QString &errore);
     // Prints texts at their places on one portrait page, in font `font` of `dimensione`
-    // points, one copy. False with the reason.
+    // points, one copy, as one job named `lavoro`. False with the reason.
     virtual bool stampaPosizionata(const QString &stampante, const QString &font, double dimensione,
-                                   const QList<TestoPosizionato> &testi, QString &errore);
-    // Shows the page stampaPosizionata would print on `stampante`, with its own print button,
-    // and returns when the user closes it. False with the reason when it cannot be shown.
+                                   const QList<TestoPosizionato> &testi, const QString &lavoro,
+                                   QString &errore);
+    // Shows the page stampaPosizionata would print on `stampante`, with its own print button
+    // (a job named `lavoro`), and returns when the user closes it. False with the reason when it
+    // cannot be shown.
     virtual bool anteprimaPosizionata(const QString &stampante, const QString &font,
                                       double dimensione, const QList<TestoPosizionato> &testi,
-                                      QString &errore);
+                                      const QString &lavoro, QString &errore);
 };
 
 // Raw output: the bytes go unchanged to a printer's raw queue, or to a device or file path, as

@@ -145,7 +145,7 @@ namespace {
 // What follows the claim (or, for the designer, the reading) of the hand-over: the layout
 // loaded from the Report folder, then the print, the preview or the designer by the mode.
 EsitoAvvio concludi(Strumento strumento, const QString &nome, const DatiReport &dati,
-                    ServiziStampa &s, const QString &modo)
+                    ServiziStampa &s, const QString &modo, const QString &nomeLavoro)
 {
     const bool stampa = modo == QLatin1String("STAMPA");
     const bool anteprima = modo == QLatin1String("ANTEPRIMA");
@@ -161,8 +161,10 @@ EsitoAvvio concludi(Strumento strumento, const QString &nome, const DatiReport &
     }
 
     QString motivo;
-    const std::optional<ReportPreparato> report =
+    std::optional<ReportPreparato> report =
         prepara(layout, dati, cartellaReport(s.cartellaProgramma), &motivo);
+    if (report)
+        report->nomeLavoro = nomeLavoro;
     if (!report) {
         // Both tools refuse to print a report that could not be prepared, rather than print
         // what part of it there is.
@@ -231,14 +233,15 @@ EsitoAvvio avviaStrumento(Strumento strumento, const QStringList &parametri, Ser
                                    consegna->sequenza);
             ServiziStampa conEsito = s;
             conEsito.messaggi = &esito;
-            const EsitoAvvio e = concludi(strumento, nome, dati, conEsito, modo);
+            const EsitoAvvio e =
+                concludi(strumento, nome, dati, conEsito, modo, parametri.value(2));
             esito.registra(e == EsitoAvvio::Stampato,
                            QStringLiteral("il programma di stampa si è interrotto"));
             return e;
         }
     }
 
-    return concludi(strumento, nome, dati, s, modo);
+    return concludi(strumento, nome, dati, s, modo, parametri.value(2));
 }
 
 } // namespace printtools

@@ -52,8 +52,9 @@ enum class EsitoAvvio {
 };
 
 // Runs one start of a tool. `parametri` are the command-line arguments after the program's
-// path: the mode ("STAMPA", "ANTEPRIMA", "PERSONALIZZA", compared exactly) and the layout name;
-// further ones are ignored.
+// path: the mode ("STAMPA", "ANTEPRIMA", "PERSONALIZZA", compared exactly), the layout name and,
+// optionally, the name of the print job (the main program's name of the document); further
+// ones are ignored.
 EsitoAvvio avviaStrumento(Strumento strumento, const QStringList &parametri,
                           ServiziStampa &servizi);
 

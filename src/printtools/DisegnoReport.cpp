@@ -197,6 +197,8 @@ void impostaStampante(QPrinter &printer, const ReportPreparato &report)
                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer.setCopyCount(1);
     printer.setCollateCopies(false);
+    printer.setDocName(report.nomeLavoro.isEmpty() ? QStringLiteral("Torchivar")
+                                                   : report.nomeLavoro);
 }
 
 void disegnaReport(const ReportPreparato &report, QPrinter &printer)

@@ -43,6 +43,8 @@ struct ReportPreparato
     QSizeF dimensione; // mm, orientation applied
     bool orizzontale = false;
     std::vector<PaginaPreparata> pagine;
+    // The name of its print job in the printer's queue; "Torchivar" when empty.
+    QString nomeLavoro;
 };
 
 // Inner room between a text box's frame and its text, in millimetres.

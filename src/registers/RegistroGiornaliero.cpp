@@ -264,8 +264,9 @@ void scriviConsegna(db::Database &dati, const Composizione &c, const Intestazion
 Stampa::ImpostazioniStampa impostazioni(bool anteprima)
 {
     Stampa::ImpostazioniStampa base = Stampa::ImpostazioniCorrenti();
+    // The sheet turned where the register prints larger: a month's days fill an upright sheet's
+    // width, a few days a landscape one's.
     base.DimensioneFont = QStringLiteral("7,20");
-    base.OrientamentoStampa = QStringLiteral("O");
     Stampa::ImpostazioniStampa imp =
         Stampa::ImpostaStampa(QStringLiteral("CAT2:REGISTRO_MOLITURA"), base,
                               Stampa::ImpostazioniCorrenti().StampanteCorrente);

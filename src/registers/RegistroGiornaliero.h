@@ -66,8 +66,8 @@ Composizione componi(const FigureMolitura::Periodo &periodo, Tipo tipo,
 void scriviConsegna(db::Database &dati, const Composizione &c, const Intestazione &intestazione,
                     const QDate &dal);
 
-// The print settings of the register: "7,20" landscape unless "CAT2:REGISTRO_MOLITURA" says
-// otherwise.
+// The print settings of the register: "7,20", the sheet turned where it prints larger, unless
+// "CAT2:REGISTRO_MOLITURA" says otherwise.
 Stampa::ImpostazioniStampa impostazioni(bool anteprima);
 
 // Prints the register from `dal` to `al` (checked by the caller). Refuses with the meter

@@ -88,10 +88,10 @@ LayoutTabulato Layout(const QString &registro, bool conTotali)
     const QString r = registroValido(registro);
     static const Colonna produttori[] = {{"ID", 4},
                                          {"Codice", 6},
-                                         {"Cognome", 16},
-                                         {"Nome", 15},
-                                         {"Indirizzo", 18},
-                                         {"Citta'", 17},
+                                         {"Cognome", 24},
+                                         {"Nome", 20},
+                                         {"Indirizzo", 24},
+                                         {"Citta'", 20},
                                          {"PV", 2},
                                          {"Cap", 5},
                                          {"Codice Fiscale", 16},
@@ -102,10 +102,10 @@ LayoutTabulato Layout(const QString &registro, bool conTotali)
                                          {"Tot Olio Prod", 13}};
     static const Colonna fornitori[] = {{"ID", 4},
                                         {"Codice", 6},
-                                        {"Cognome", 16},
-                                        {"Nome", 15},
-                                        {"Indirizzo", 18},
-                                        {"Citta'", 17},
+                                        {"Cognome", 24},
+                                        {"Nome", 20},
+                                        {"Indirizzo", 24},
+                                        {"Citta'", 20},
                                         {"PV", 2},
                                         {"Cap", 5},
                                         {"Codice Fiscale", 16},
@@ -116,9 +116,9 @@ LayoutTabulato Layout(const QString &registro, bool conTotali)
                                         {"TOT. SANSA (KG)", 15}};
     static const Colonna altri[] = {{"ID", 4},
                                     {"Codice", 6},
-                                    {"Ragione Sociale", 28},
-                                    {"Indirizzo", 19},
-                                    {"Citta'", 19},
+                                    {"Ragione Sociale", 40},
+                                    {"Indirizzo", 24},
+                                    {"Citta'", 20},
                                     {"PV", 2},
                                     {"Cap", 5},
                                     {"Codice Fiscale", 16},
@@ -250,6 +250,9 @@ Stampa::ImpostazioniStampa Impostazioni(bool anteprima)
     Stampa::ImpostazioniStampa base = Stampa::ImpostazioniCorrenti();
     base.DimensioneFont = QStringLiteral("6,50");
     base.OrientamentoStampa = QStringLiteral("O");
+    // Each page of the listing (its heading and a ruled line per row) fits one landscape sheet,
+    // the letters large enough to read.
+    base.RighePerPagina = QString::number(RighePerPagina);
     Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(
         QLatin1String(CodiceStampa), base, Stampa::ImpostazioniCorrenti().StampanteCorrente);
     imp.ModoAnteprima = anteprima;

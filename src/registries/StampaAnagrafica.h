@@ -50,7 +50,12 @@ void AggiornaTotali(db::Database &db, const QString &registro);
 // std::invalid_argument for a registry that is not in the list.
 QString IstruzioneTotali(const QString &registro);
 
-// The print settings: "6,50" and landscape, under the settings of CodiceStampa.
+// Rows of a page of the listing: with its heading and the rule under each row, a page fills one
+// landscape sheet.
+inline constexpr int RighePerPagina = 25;
+
+// The print settings: "6,50", landscape and RighePerPagina rows a page, under the settings of
+// CodiceStampa.
 Stampa::ImpostazioniStampa Impostazioni(bool anteprima);
 
 // The whole listing: the refresh when `conTotali` (a failure is told to the user and ends the

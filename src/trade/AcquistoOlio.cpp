@@ -359,7 +359,7 @@ DocumentoStampa documentoStampa(const Documento &d, const Produttore &p, const F
     doc.PrezzoU[1] = ControlliAcquisto::testoStampa(d.prezzo);
     doc.Aliquota[1] = ControlliAcquisto::testoStampa(d.iva);
     if (d.tipo == Autofattura) {
-        doc.impostaMittente(Stampa::RigheFrantoio(m));
+        doc.impostaMittente(Stampa::MittenteFrantoio(m));
         doc.Destinatario_Riga1 = codiceNome;
         doc.Destinatario_Riga2 = p.indirizzo;
         doc.Destinatario_Riga3 = riga3;

@@ -363,7 +363,7 @@ DocumentoStampa documentoStampa(const Documento &d, const Fornitore &f, const Fr
         doc.SERIEDOC = ristampa ? serie : QString();
         doc.NDOC = ristampa && d.numero == 0 ? QString() : QString::number(d.numero);
     } else {
-        doc.impostaMittente(Stampa::RigheFrantoio(m));
+        doc.impostaMittente(Stampa::MittenteFrantoio(m));
         doc.Destinatario_Riga1 = fornitore1;
         doc.Destinatario_Riga2 = f.indirizzo;
         doc.Destinatario_Riga3 = fornitore3;
@@ -415,7 +415,7 @@ std::optional<RicevutaLetta> leggiRicevuta(db::Database &db, qint64 id)
 DocumentoStampa documentoRicevuta(const RicevutaLetta &r, const Fornitore &f, const Frantoio &m)
 {
     DocumentoStampa doc;
-    doc.impostaMittente(Stampa::RigheFrantoio(m, true));
+    doc.impostaMittente(Stampa::MittenteFrantoio(m, true));
     doc.Destinatario_Riga1 = f.ragioneSociale();
     doc.Destinatario_Riga2 = f.indirizzo;
     doc.Destinatario_Riga3 = f.cap + QStringLiteral(" - ") + f.citta + QLatin1Char(' ') + f.prov;

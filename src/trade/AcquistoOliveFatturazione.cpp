@@ -290,7 +290,7 @@ DocumentoStampa documentoStampa(const Documento &d, const AcquistoOlive::Frantoi
         QString::number(f.codice) + QLatin1Char(' ') + f.cognome + QLatin1Char(' ') + f.nome;
     const QString f3 = f.cap + QLatin1Char(' ') + f.citta + QLatin1Char(' ') + f.prov;
     if (d.tipo == AcquistoOlive::Autofattura) {
-        doc.impostaMittente(Stampa::RigheFrantoio(m));
+        doc.impostaMittente(Stampa::MittenteFrantoio(m));
         doc.Destinatario_Riga1 = f1;
         doc.Destinatario_Riga2 = f.indirizzo;
         doc.Destinatario_Riga3 = f3;

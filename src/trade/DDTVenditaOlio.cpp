@@ -160,6 +160,9 @@ std::optional<qint64> giacenzaPosture(db::Database &db, const Bozza &b)
 
 namespace {
 
+// The room of the goods' description on the transport document's text layout.
+constexpr qsizetype LarghezzaMerce = 50;
+
 // The draws by tank, for the check of the store.
 std::map<qint32, double> prelieviPerPostura(const Bozza &b)
 {
@@ -295,7 +298,7 @@ void compila(DocumentoStampa &doc, const StampaDDTScarico::Frantoio &frantoio,
              const QString &serieTesto, const Stampato &d, const Cliente &c)
 {
     doc = DocumentoStampa{};
-    doc.impostaMittente(Stampa::RigheFrantoio(frantoio));
+    doc.impostaMittente(Stampa::MittenteFrantoio(frantoio));
     if (c.trovato) {
         doc.Destinatario_Riga1 = d.codiceCliente + QLatin1Char(' ') + c.ragioneSociale;
         doc.Destinatario_Riga2 = c.indirizzo;
@@ -309,11 +312,13 @@ void compila(DocumentoStampa &doc, const StampaDDTScarico::Frantoio &frantoio,
     doc.NDOC = d.numero;
     doc.DestinazioneMerci = d.destinazione;
     doc.Quantita[1] = d.quantita;
-    doc.DESCRIZIONE[1] = QStringLiteral("OLIO ") + d.tipoOlio.left(18);
+    // In capitals, as the documents print their goods, and whole as far as the goods' column of
+    // the document holds.
+    QString merce = QStringLiteral("OLIO ") + d.tipoOlio.left(18);
     if (!d.tipoOlive.isEmpty())
-        doc.DESCRIZIONE[1] +=
-            QStringLiteral(" DA OLIVE ") +
-            Stampa::SeguitoSenzaRipetere(QStringLiteral("DA OLIVE"), d.tipoOlive).left(16);
+        merce += QStringLiteral(" DA OLIVE ") +
+                 Stampa::SeguitoSenzaRipetere(QStringLiteral("DA OLIVE"), d.tipoOlive);
+    doc.DESCRIZIONE[1] = merce.toUpper().left(LarghezzaMerce);
     doc.UM[1] = QStringLiteral("K.G.");
     doc.CAUSALE = d.causale;
     doc.Trasporto = d.trasporto;

@@ -193,7 +193,7 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint32 id)
     if (!st.next())
         return false;
     const StampaDDTScarico::Frantoio f = InfoFrantoio::leggi(db);
-    doc.impostaMittente(Stampa::RigheFrantoio(f));
+    doc.impostaMittente(Stampa::MittenteFrantoio(f));
     const QString codice = testoOlive(st, "ClienteId");
     auto cl = db.query(QStringLiteral("SELECT RagioneS, Indirizzo, Cap, Citta, Prov, CF, PIVA"
                                       " FROM \"Clienti Esterni\" WHERE Codice = ?"),

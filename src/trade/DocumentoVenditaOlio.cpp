@@ -475,7 +475,7 @@ void compila(DocumentoStampa &doc, const Documento &d, const DatiStampa &dati, D
     doc = DocumentoStampa{};
     const Testata &t = d.testata;
     const StampaDDTScarico::Frantoio &f = dati.frantoio;
-    doc.impostaMittente(Stampa::RigheFrantoio(f));
+    doc.impostaMittente(Stampa::MittenteFrantoio(f));
     const Cliente &c = dati.cliente;
     doc.Destinatario_Riga1 = t.codiceCliente + QLatin1Char(' ') + c.ragioneSociale;
     doc.Destinatario_Riga2 = c.indirizzo;

@@ -352,7 +352,7 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint32 id)
         notaRiga = FUNZIONI::TestoNonNullo(st.value(6));
     }
     const StampaDDTScarico::Frantoio f = InfoFrantoio::leggi(db);
-    doc.impostaMittente(Stampa::RigheFrantoio(f));
+    doc.impostaMittente(Stampa::MittenteFrantoio(f));
     {
         auto cl = db.query(QStringLiteral("SELECT RagioneS, Indirizzo, Cap, Citta, Prov, CF, PIVA"
                                           " FROM \"Clienti Esterni\" WHERE Codice = ?"),

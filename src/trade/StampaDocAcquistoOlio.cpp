@@ -62,7 +62,7 @@ DocumentoStampa documento(const AcquistoOlio::Documento &d,
     const QString riga1 = trovato ? codiceNome(p) : QString();
     const QString riga3 = trovato ? riga3Produttore(p) : QString();
     if (d.tipo == AcquistoOlio::Autofattura) {
-        doc.impostaMittente(Stampa::RigheFrantoio(m));
+        doc.impostaMittente(Stampa::MittenteFrantoio(m));
         doc.Destinatario_Riga1 = riga1;
         doc.Destinatario_Riga2 = p.indirizzo;
         doc.Destinatario_Riga3 = riga3;
@@ -122,15 +122,13 @@ LayoutTabulato layoutRiepilogo()
     return l;
 }
 
-QString titoloRiepilogo(const AcquistoOlio::Frantoio &m,
-                        const std::optional<Produttore> &produttore,
+QString titoloRiepilogo(const std::optional<Produttore> &produttore,
                         const AcquistoOlio::Documento &d)
 {
     // A producer no longer in the registry leaves the name empty.
     const QString nome =
         produttore ? produttore->cognome + QLatin1Char(' ') + produttore->nome : QString();
-    return QStringLiteral("FRANTOIO ") + m.ragioneSociale +
-           QStringLiteral("\r\n RIEPILOGO RICEVUTE PRODUTTORE : ") + nome +
+    return QStringLiteral("RIEPILOGO RICEVUTE PRODUTTORE : ") + nome +
            QStringLiteral("\r\n ") + d.tipo + QStringLiteral(" N° ") + QString::number(d.numero) +
            QStringLiteral(" DEL ") + Formato::data(d.data);
 }
@@ -167,14 +165,12 @@ Esito stampa(db::Database &db, qint64 id, bool conDocumento, bool conRiepilogo, 
                   {id})
             .toLongLong() == 0)
         return Esito::SenzaRicevute;
-    Stampa::ImpostazioniStampa proprie = Stampa::ImpostazioniCorrenti();
-    proprie.DimensioneFont = QStringLiteral("10");
-    proprie.OrientamentoStampa = QStringLiteral("O");
-    auto imp = Stampa::ImpostaStampa(CodiceStampaRiepilogo, proprie);
+    // A narrow listing: the sheet it fits upright, at the size of the settings.
+    auto imp = Stampa::ImpostaStampa(CodiceStampaRiepilogo);
     imp.ModoAnteprima = anteprima;
     LayoutTabulato layout = layoutRiepilogo();
     return Tabulato::CreaTabulato(db.path(), sqlRiepilogo(), layout,
-                                  titoloRiepilogo(frantoio, produttore, *d), true, 0, true, true,
+                                  titoloRiepilogo(produttore, *d), true, 0, true, true,
                                   true, imp, {id})
                ? Esito::Stampato
                : Esito::NonStampato;

@@ -35,11 +35,11 @@ DocumentoStampa documento(const AcquistoOlio::Documento &d,
                           const std::optional<Produttore> &produttore,
                           const AcquistoOlio::Frantoio &frantoio, const QString &campagna);
 
-// The summary listing: its query (the document's `ID` bound), columns and three-line title.
+// The summary listing: its query (the document's `ID` bound), columns and two-line title (the
+// listing's mill line above it names the mill).
 QString sqlRiepilogo();
 LayoutTabulato layoutRiepilogo();
-QString titoloRiepilogo(const AcquistoOlio::Frantoio &frantoio,
-                        const std::optional<Produttore> &produttore,
+QString titoloRiepilogo(const std::optional<Produttore> &produttore,
                         const AcquistoOlio::Documento &d);
 
 enum class Esito {
@@ -50,8 +50,9 @@ enum class Esito {
 };
 
 // Prints document `id` when `conDocumento` (under the self-invoice's or the invoice's print
-// code) and then, when `conRiepilogo`, the summary of its receipts in landscape at size 10 unless
-// the summary's print code says otherwise; to the preview when `anteprima`.
+// code) and then, when `conRiepilogo`, the summary of its receipts with the settings of its
+// print code (upright on a fresh installation, as it is narrow); to the preview when
+// `anteprima`.
 Esito stampa(db::Database &db, qint64 id, bool conDocumento, bool conRiepilogo, bool anteprima);
 
 } // namespace StampaDocAcquistoOlio

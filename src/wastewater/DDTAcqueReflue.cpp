@@ -562,10 +562,10 @@ DocumentoStampa recordDDT(db::Database &db, const DDT &d)
         doc.Mittente_Riga1 = campo(p, "StoccaggioDenominazione");
         doc.Mittente_Riga2 = campo(p, "StoccaggioIndirizzo");
         doc.Mittente_Riga3 = campo(p, "StoccaggioLocalita");
-        doc.Mittente_Riga4 = campo(p, "StoccaggioPIVA");
+        doc.Mittente_Riga4 = Stampa::PartitaIvaMittente(campo(p, "StoccaggioPIVA"));
     } else {
         const InfoFrantoio::Dati f = InfoFrantoio::leggi(db);
-        doc.impostaMittente(Stampa::RigheFrantoio(f, true));
+        doc.impostaMittente(Stampa::MittenteFrantoio(f, true));
     }
     if (d.invioVascaStoccaggio) {
         doc.Destinatario_Riga1 = campo(p, "StoccaggioDenominazione");

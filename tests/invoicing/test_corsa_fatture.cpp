@@ -11,6 +11,7 @@
 #include "invoicing/FatturaMolitura.h"
 #include "invoicing/FatturazioneMoliture.h"
 #include "printing/ConsegnaGrafica.h"
+#include "printing/LayoutDocumenti.h"
 #include "printing/StampaFattura.h"
 #include "printing/Uscita.h"
 #include "support/MessaggiScriptati.h"
@@ -607,7 +608,7 @@ TEST_F(Corsa, FatturaDiMolituraSenzaRigaDiOrigine)
     EXPECT_EQ(anteprima.mostrati, QStringList{imp.FileTabulato});
 
     const QStringList molitura = Stampa::RigheFile(a.leggi(QStringLiteral("tabulato.txt")));
-    const QStringList vendita = Stampa::LayoutFattura(d, false);
+    const QStringList vendita = Stampa::LayoutFattura(d, Stampa::IntestazioneAttiva(imp));
     ASSERT_EQ(molitura.size(), vendita.size());
     int diverse = 0;
     for (qsizetype i = 0; i < vendita.size(); ++i) {

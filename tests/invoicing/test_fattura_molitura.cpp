@@ -5,6 +5,10 @@
 #include "printing/RiepilogoIVA.h"
 #include "printing/StampaFattura.h"
 #include "printing/TestiDocumento.h"
+#include "printing/Uscita.h"
+#include "support/CartellaProva.h"
+#include "support/Golden.h"
+#include "support/MessaggiScriptati.h"
 
 #include <gtest/gtest.h>
 
@@ -62,18 +66,30 @@ Fattura batch(const std::vector<Lotto> &lotti, const Impostazioni &imp = imposta
     return componiLotti(p, lotti, lotti, imp, s, {}, 7, QDate(2016, 11, 30));
 }
 
+// The kind's whole name in capitals, within the 34 characters of a row: the words around it
+// give way first; kinds named with their "OLIVE" print the word once.
 TEST(FatturaMolitura, DescrizioneDelTipo)
 {
-    EXPECT_EQ(descrizioneTipo(QStringLiteral(" Biologico ")),
-              QStringLiteral("PER MOLITURA OLIVE Biolo VS/CONTO "));
-    EXPECT_EQ(descrizioneTipo({}), QStringLiteral("PER MOLITURA OLIVE  VS/CONTO "));
-    // Kinds named with their "OLIVE": the word once, and the two kinds' rows differ.
-    EXPECT_EQ(descrizioneTipo(QStringLiteral("OLIVE NORMALI")),
-              QStringLiteral("PER MOLITURA OLIVE NORMA VS/CONTO "));
-    EXPECT_EQ(descrizioneTipo(QStringLiteral("Olive Biologiche")),
-              QStringLiteral("PER MOLITURA OLIVE Biolo VS/CONTO "));
-    EXPECT_EQ(descrizioneTipo(QStringLiteral("OLIVE")),
-              QStringLiteral("PER MOLITURA OLIVE  VS/CONTO "));
+    const struct
+    {
+        const char *tipo, *atteso;
+    } casi[] = {
+        {"Frantoio", "MOLITURA OLIVE FRANTOIO VS/CONTO "},
+        {"Dolce", "PER MOLITURA OLIVE DOLCE VS/CONTO "},
+        {"Coratina", "MOLITURA OLIVE CORATINA VS/CONTO "},
+        {" Biologico ", "MOLITURA OLIVE BIOLOGICO VS/CONTO "},
+        {"OLIVE NORMALI", "MOLITURA OLIVE NORMALI VS/CONTO "},
+        {"Olive Biologiche", "MOLITURA OLIVE BIOLOGICHE VS/CONTO "},
+        {"Ogliarola Barese", "MOLITURA OLIVE OGLIAROLA BARESE"},
+        {"Nocellara del Belice", "MOLITURA OLIVE NOCELLARA DEL BELIC"},
+        {"", "PER MOLITURA OLIVE  VS/CONTO "},
+        {"OLIVE", "PER MOLITURA OLIVE  VS/CONTO "},
+    };
+    for (const auto &c : casi) {
+        const QString d = descrizioneTipo(QString::fromUtf8(c.tipo));
+        EXPECT_EQ(d, QString::fromUtf8(c.atteso)) << c.tipo;
+        EXPECT_LE(d.trimmed().size(), Stampa::LarghezzaDescrizione) << c.tipo;
+    }
 }
 
 // 10 % off 0,12 is 0,108 on the print and in the row; 1 000 kg store the 108,00 the print shows.
@@ -466,6 +482,42 @@ TEST(FatturaMolitura, FatturaDelLotto)
     EXPECT_DOUBLE_EQ(g.righe[0].aliquota, 4.5);
     imp.prezzoOliveA = 0;
     EXPECT_FALSE(componiLotto(p, denaro, imp, 5).prezzata());
+}
+
+// An invoice as a fresh installation prints it (no print settings but the printer, a file taking
+// the raw bytes): the mill named as sender with its VAT number and fiscal code labelled, the
+// invoice's number and date, the olive kind whole in capitals.
+TEST(FatturaMolitura, StampataSuUnaNuovaInstallazione)
+{
+    CartellaProva cartella;
+    MessaggiScriptati messaggi;
+    const QString uscita = cartella.file(QStringLiteral("stampante.prn"));
+    cartella.scrivi(QStringLiteral("Stampanti.ini"),
+                    QStringLiteral("[CAT0]\r\nTIPOSTAMPA=DIRETTA\r\nSTAMPANTE=%1\r\n")
+                        .arg(uscita)
+                        .toUtf8());
+    Frantoio m;
+    m.ragioneSociale = QStringLiteral("FRANTOIO DEL COLLE");
+    m.indirizzo = QStringLiteral("VIA ROMA 1");
+    m.cap = QStringLiteral("06039");
+    m.sede = QStringLiteral("TREVI");
+    m.prov = QStringLiteral("PG");
+    m.piva = QStringLiteral("01234567890");
+    m.cf = QStringLiteral("98765432109");
+    Impostazioni imp = impostazioni();
+    imp.descrizioneA = descrizioneTipo(QStringLiteral("Coratina"));
+    const Fattura f = batch({lotto(1, "DENARO", 1000), lotto(2, "NATURA", 800)}, imp);
+    DocumentoStampa d = documento(f, m, produttore(), QString());
+    ASSERT_TRUE(stampa(d, Stampa::ImpostaStampa(CodiceStampa)));
+    const QByteArray stampata = cartella.leggi(QStringLiteral("tabulato.txt"));
+    EXPECT_EQ(cartella.leggi(QStringLiteral("stampante.prn")), stampata);
+    confrontaGolden(QStringLiteral("invoicing/golden/fattura_molitura_nuova_installazione.txt"),
+                    stampata);
+    const QString testo = QString::fromLatin1(stampata);
+    for (const char *atteso :
+         {"FRANTOIO DEL COLLE", "Partita I.V.A.: 01234567890", "Codice Fiscale: 98765432109",
+          "NUMERO FATTURA", "MOLITURA OLIVE CORATINA VS/CONTO", "12 ROSSI MARIO"})
+        EXPECT_TRUE(testo.contains(QLatin1String(atteso))) << atteso;
 }
 
 } // namespace

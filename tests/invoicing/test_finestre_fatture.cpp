@@ -64,7 +64,7 @@ TEST_F(FinestreFatture, CorsaDiDueFattureConfermataChiudeLaFinestra)
     EXPECT_EQ(w.TxtUltimo->text(), QStringLiteral("1"));
     EXPECT_EQ(w.TxtDataFattura->text(), QStringLiteral("30/11/2016"));
     EXPECT_EQ(w.TxtPrezzoMolituraOlive0->text(), QStringLiteral("0,12"));
-    EXPECT_EQ(w.TxtTipoOliveA->text(), QStringLiteral("PER MOLITURA OLIVE Comun VS/CONTO "));
+    EXPECT_EQ(w.TxtTipoOliveA->text(), QStringLiteral("PER MOLITURA OLIVE COMUNE VS/CONTO "));
     w.TxtDataFrom->setText(QStringLiteral("01/11/2016"));
     m.rispondiSi();
     QTest::keyClick(&w, Qt::Key_F12);

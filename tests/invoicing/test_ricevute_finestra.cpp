@@ -57,8 +57,9 @@ TEST_F(RunRicevute, ProposteAllApertura)
     }
     auto f = finestra();
     EXPECT_EQ(f->TxtUltimo()->text(), QStringLiteral("1"));
-    EXPECT_EQ(f->descrizione(0)->text(), QStringLiteral("PER MOLITURA OLIVE A. VS/CONTO "));
-    EXPECT_EQ(f->descrizione(1)->text(), QStringLiteral("PER MOLITURA OLIVE b. VS/CONTO "));
+    // The kinds' whole names, in capitals, as the invoices describe them.
+    EXPECT_EQ(f->descrizione(0)->text(), QStringLiteral("PER MOLITURA OLIVE ALTA VS/CONTO "));
+    EXPECT_EQ(f->descrizione(1)->text(), QStringLiteral("PER MOLITURA OLIVE BASSA VS/CONTO "));
     EXPECT_EQ(f->descrizione(2)->text(), QStringLiteral("OLIO DI OLIVE CORRISP.IN NATURA"));
     EXPECT_EQ(f->prezzo(0)->text(), QStringLiteral("0,12"));
     EXPECT_EQ(f->txtDalProduttore()->text(), QStringLiteral("0 Primo produttore"));

@@ -57,7 +57,7 @@ TEST_F(StampaDDTTest, DallArchivio)
     doc.Footer1 = QStringLiteral("resto di una stampa precedente");
     ASSERT_TRUE(StampaDDTScarico::compilaDaArchivio(doc, archivio.db(), rowid));
     EXPECT_TRUE(doc.Footer1.isEmpty());
-    EXPECT_EQ(doc.Mittente_Riga4, QStringLiteral("01234567890"));
+    EXPECT_EQ(doc.Mittente_Riga4, QStringLiteral("Partita I.V.A.: 01234567890"));
     EXPECT_EQ(doc.Destinatario_Riga1, QStringLiteral("7 ROSSI MARIO"));
     EXPECT_EQ(doc.Header1, QStringLiteral("ENTE BIO"));
     EXPECT_EQ(doc.Header3, QString());
@@ -90,7 +90,7 @@ TEST_F(StampaDDTTest, DallaFinestra)
     DocumentoStampa doc;
     StampaDDTScarico::compilaDaFinestra(doc, InfoFrantoio::leggi(archivio.db()),
                                         StampaDDTScarico::serie(QStringLiteral("A")), d);
-    EXPECT_EQ(doc.Mittente_Riga4, QStringLiteral("FRNCLL80A01D653X"));
+    EXPECT_EQ(doc.Mittente_Riga4, QStringLiteral("Codice Fiscale: FRNCLL80A01D653X"));
     EXPECT_EQ(doc.Vettore, QString());
     // No tank list: row 3 stays empty and the statements keep their rows.
     EXPECT_EQ(doc.DESCRIZIONE[3], QString());

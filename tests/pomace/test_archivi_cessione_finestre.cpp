@@ -254,7 +254,8 @@ TEST_F(FinestreCessione, RicevutaEliminataLiberaILotti)
         });
     ComandiFinestre::apri(QStringLiteral("FrmArchivioRicevuteProduttori"), nullptr);
     ASSERT_TRUE(attesa->aspetta());
-    EXPECT_EQ(numeri, (QList<bool>{false, false}));
+    // The reprint carries the stored number, as the receipt does.
+    EXPECT_EQ(numeri, (QList<bool>{true, true}));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(IDRICEVUTAPRODUTTORE) FROM (SELECT "
                                          "IDRICEVUTAPRODUTTORE FROM Movimenti ORDER BY "
                                          "NMovimento)"))

@@ -5,6 +5,7 @@
 
 #include "foundation/numbering/Progressivi.h"
 #include "pomace/RicevuteProduttori.h"
+#include "support/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -432,6 +433,43 @@ TEST_F(RicevuteProduttoriProva, RitiroSenzaBuchi)
                                          "81) AND IDRICEVUTAPRODUTTORE <> 0")),
                   c.rimaste);
     }
+}
+
+// The receipt as a fresh installation prints it (no print settings but the printer, a file
+// taking the raw bytes): the producer who issues and signs it under "MITTENTE" with his labelled
+// fiscal code, the mill as addressee, the receipt's number, and a line saying that the unit price
+// typed (0,02) prints raised by the goods' VAT rate (22 %: 0,024).
+TEST_F(RicevuteProduttoriProva, StampataSuUnaNuovaInstallazione)
+{
+    a.db().execute(QStringLiteral(
+        "UPDATE InfoFrantoio SET RagioneSociale = 'FRANTOIO DEL COLLE', Indirizzo = 'VIA ROMA 1', "
+        "Cap = '06039', Sede = 'TREVI', Prov = 'PG', PIVA = '01234567890', CF = '01234567890'"));
+    a.imposta(QStringLiteral("Iva sansa normale"), QStringLiteral("22"));
+    a.db().execute(QStringLiteral("UPDATE Produttori SET Indirizzo = 'VIA DEI MULINI 3', Cap = "
+                                  "'06049', Citta = 'SPOLETO', ProvProduzione = 'PG', CF = "
+                                  "'RSSPNI70A01I921X' WHERE Codice = 5"));
+    const QString uscita = a.file(QStringLiteral("stampante.prn"));
+    a.scrivi(QStringLiteral("Stampanti.ini"),
+             QStringLiteral("[CAT0]\r\nTIPOSTAMPA=DIRETTA\r\nSTAMPANTE=%1\r\n")
+                 .arg(uscita)
+                 .toUtf8());
+    auto in = ingressiRicevute();
+    in.dalProduttore = in.alProduttore = QStringLiteral("5");
+    in.prezzoSansa = QStringLiteral("0,02");
+    m.rispondiSi();
+    RicevuteProduttori::Osservatore o; // the program's own print
+    EXPECT_EQ(RicevuteProduttori::esegui(a.db(), in, a.parametri(), m, o).fine,
+              Fine::Memorizzata);
+    EXPECT_TRUE(m.contiene(Salvare));
+    const QByteArray stampata = a.leggi(QStringLiteral("tabulato.txt"));
+    EXPECT_EQ(a.leggi(QStringLiteral("stampante.prn")), stampata);
+    confrontaGolden(QStringLiteral("pomace/golden/ricevuta_produttore.txt"), stampata);
+    const QString testo = QString::fromLatin1(stampata);
+    for (const char *atteso :
+         {"MITTENTE", "5 ROSSI P5", "Codice Fiscale: RSSPNI70A01I921X", "DESTINATARIO",
+          "FRANTOIO DEL COLLE", "NUMERO RICEVUTA :", "0,024",
+          "Prezzo unitario maggiorato dell'IVA del bene: sansa 22%, olio 10%"})
+        EXPECT_TRUE(testo.contains(QLatin1String(atteso))) << atteso;
 }
 
 } // namespace prova_ricevute_produttori

@@ -108,7 +108,10 @@ protected:
     QString comando(const char *modo) const
     {
         return Stampa::PercorsoProgrammaStampa(Stampa::ProgrammaDocumenti) + QLatin1Char(' ') +
-               QLatin1String(modo) + QStringLiteral(" FATTURA.FRF");
+               QLatin1String(modo) + QStringLiteral(" FATTURA.FRF") +
+               (qstrcmp(modo, "PERSONALIZZA") == 0
+                    ? QString()
+                    : QLatin1Char(' ') + Stampa::NomeLavoro(imp.Documento));
     }
     // A tool started late, once the main program gave the hand-over up.
     std::optional<DatiStampa::ConsegnaLetta> strumentoInRitardo()
@@ -131,6 +134,11 @@ DocumentoStampa documento(int n)
 
 TEST_F(Consegna, UnLottoDiTreDocumentiAttendeLaLetturaDiOgnuno)
 {
+    // Each start names the tool's print job after the document, as a text print's.
+    imp.Documento = QStringLiteral("CAT0:FATTURA_MOLITURA");
+    EXPECT_EQ(comando("STAMPA"), Stampa::PercorsoProgrammaStampa(Stampa::ProgrammaDocumenti) +
+                                     QStringLiteral(" STAMPA FATTURA.FRF Torchivar - Fattura "
+                                                    "molitura"));
     for (int n = 1; n <= 3; ++n) {
         ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(n), imp)) << n;
         // Each print returns once its tool has claimed the hand-over and said it printed.

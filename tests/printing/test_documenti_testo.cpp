@@ -242,7 +242,8 @@ TEST_F(DDT, GraficaConsegnaUnSoloDocumentoENonInviaNulla)
     EXPECT_TRUE(diretta.scritto.isEmpty());
     ASSERT_EQ(strumento.avvii.size(), 1);
     EXPECT_EQ(strumento.avvii[0], Stampa::PercorsoProgrammaStampa(Stampa::ProgrammaDocumenti) +
-                                      QStringLiteral(" STAMPA DDT.FRF"));
+                                      QStringLiteral(" STAMPA DDT.FRF ") +
+                                      Stampa::NomeLavoro(imp.Documento));
     ASSERT_TRUE(strumento.letta().has_value());
     auto dati = db::Database::open(Stampa::PercorsoDatiStampa());
     EXPECT_EQ(dati->scalar(QStringLiteral("SELECT COUNT(*) FROM DOC")).toInt(), 1);

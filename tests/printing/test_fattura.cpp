@@ -89,7 +89,8 @@ TEST_F(Fattura, GraficaRiscriveIlFileEConsegnaIlDocumentoSenzaInviarlo)
     EXPECT_TRUE(anteprima.mostrati.isEmpty());
     ASSERT_EQ(avvio.avvii.size(), 1);
     EXPECT_EQ(avvio.avvii[0], Stampa::PercorsoProgrammaStampa(Stampa::ProgrammaDocumenti) +
-                                  QStringLiteral(" STAMPA FATTURA.FRF"));
+                                  QStringLiteral(" STAMPA FATTURA.FRF ") +
+                                  Stampa::NomeLavoro(imp.Documento));
     auto dati = db::Database::open(Stampa::PercorsoDatiStampa());
     EXPECT_EQ(dati->scalar(QStringLiteral("SELECT COUNT(*) FROM DOC")).toInt(), 1);
     EXPECT_EQ(dati->scalar(QStringLiteral("SELECT TipoDoc FROM DOC")).toString(),

@@ -121,7 +121,8 @@ TEST_P(GraficaDiOgniLayout, ConsegnaUnSoloDocumentoEAvviaLoStrumentoSenzaInviare
     ASSERT_TRUE(GetParam().stampa(d, imp));
     EXPECT_EQ(strumento.avvii,
               QStringList{Stampa::PercorsoProgrammaStampa(Stampa::ProgrammaDocumenti) +
-                          QStringLiteral(" STAMPA DOCUMENTO.FRF")});
+                          QStringLiteral(" STAMPA DOCUMENTO.FRF ") +
+                          Stampa::NomeLavoro(imp.Documento)});
     EXPECT_EQ(documenti(), 1);
     EXPECT_EQ(campo(QStringLiteral("SELECT TipoDoc FROM DOC")).toString(),
               QLatin1String(GetParam().tipo));

@@ -373,15 +373,22 @@ TEST_F(Uscita, TestiPosizionatiStampatiEAnteprima)
         d->reject();
     });
     EXPECT_TRUE(stampanti.anteprimaPosizionata(QStringLiteral("PDF"), QStringLiteral("Courier New"),
-                                               11.5, testi, errore))
+                                               11.5, testi, QStringLiteral("Torchivar - Prova"),
+                                               errore))
         << errore.toStdString();
     EXPECT_TRUE(chiusura->eseguita());
     EXPECT_TRUE(pdf().isEmpty());
 
     ASSERT_TRUE(stampanti.stampaPosizionata(QStringLiteral("PDF"), QStringLiteral("Courier New"),
-                                            11.5, testi, errore))
+                                            11.5, testi,
+                                            Stampa::NomeLavoro(QStringLiteral(
+                                                "CAT4:DOMANDA_AIUTO_PRODUZIONE")),
+                                            errore))
         << errore.toStdString();
     ASSERT_EQ(pdf().size(), 1);
+    // The job is named after the document, as every print's.
+    EXPECT_TRUE(esegui(QStringLiteral("pdfinfo"), {pdf(1)})
+                    .contains(QStringLiteral("Torchivar - Domanda aiuto produzione")));
     EXPECT_EQ(pagine(pdf(1)), 1);
     const QString testo = esegui(QStringLiteral("pdftotext"), {pdf(1), QStringLiteral("-")});
     EXPECT_TRUE(testo.contains(QStringLiteral("ROSSI")));
@@ -606,6 +613,47 @@ TEST(Impagina, OrientamentoEScala)
         EXPECT_EQ(imp.orizzontale, c.orizzontaleAtteso) << c.nome;
         EXPECT_NEAR(imp.scala, c.scalaAttesa, 1e-9) << c.nome;
         EXPECT_EQ(imp.righeFoglio, c.righeFoglio) << c.nome;
+    }
+}
+
+// A print set smaller than the normal size grows back towards it (`ingrandimento`) as far as its
+// widest line and its longest page leave room, on the sheet where it grows most unless landscape
+// is asked for; one at the normal size (1) never grows.
+TEST(Impagina, CrescitaFinoAlFoglio)
+{
+    const Stampa::CaratteriStampa caratteri{1, 1};
+    const Stampa::FoglioStampa verticale{80, 90};
+    const Stampa::FoglioStampa orizzontale{120, 55};
+    struct Caso
+    {
+        const char *nome;
+        double colonne;
+        int righePagina;
+        int orientamento;
+        double ingrandimento;
+        bool orizzontaleAtteso;
+        double scalaAttesa;
+    };
+    const Caso casi[] = {
+        {"cresce fino alla larghezza", 60, 60, 1, 2, false, 80.0 / 60},
+        {"cresce fino al limite", 30, 10, 1, 1.5, false, 1.5},
+        {"l'altezza ferma la crescita", 40, 80, 1, 2, false, 90.0 / 80},
+        {"gira dove cresce di piu'", 100, 30, 1, 2, true, 120.0 / 100},
+        {"orizzontale chiesto cresce", 60, 20, 2, 2, true, 2},
+        {"pagine non chiuse: solo la larghezza", 40, 0, 1, 3, true, 3},
+        {"alla dimensione normale non cresce", 30, 10, 1, 1, false, 1},
+        {"meno di 1 vale 1", 30, 10, 1, 0.5, false, 1},
+    };
+    for (const Caso &c : casi) {
+        Stampa::MisuraTesto m;
+        m.colonne = c.colonne;
+        m.righePagina = c.righePagina;
+        const auto imp = Stampa::Impagina(m, caratteri, verticale, orizzontale, c.orientamento,
+                                          false, c.ingrandimento);
+        EXPECT_EQ(imp.orizzontale, c.orizzontaleAtteso) << c.nome;
+        EXPECT_NEAR(imp.scala, c.scalaAttesa, 1e-9) << c.nome;
+        const double altezza = c.orizzontaleAtteso ? 55 : 90;
+        EXPECT_EQ(imp.righeFoglio, int(std::floor(altezza / c.scalaAttesa + 1e-6))) << c.nome;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -80,18 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoModo{"Altro", {QStringLiteral("STAMPARE"), QStringLiteral("FATTURA")}}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
+// The third parameter names the print job; further ones are ignored.
 TEST_F(ProvaAvvio, StampaSenzaEstensioneCaricaIlFileFrfEMarcaLetta)
 {
-    // Further parameters are ignored.
-    EXPECT_EQ(
-        prova.avvia(Strumento::Documenti,
-                    {QStringLiteral("STAMPA"), QStringLiteral("FATTURA"), QStringLiteral("ALTRO")}),
-        EsitoAvvio::Stampato);
+    EXPECT_EQ(prova.avvia(Strumento::Documenti,
+                          {QStringLiteral("STAMPA"), QStringLiteral("FATTURA"),
+                           QStringLiteral("Torchivar - Fattura molitura"), QStringLiteral("ALTRO")}),
+              EsitoAvvio::Stampato);
     EXPECT_TRUE(prova.messaggi.testi.isEmpty()) << prova.messaggi.testi.join(' ').toStdString();
     ASSERT_EQ(prova.pdf.size(), 1);
     EXPECT_TRUE(testoPdf(prova.pdf.first()).contains(QStringLiteral("Documento n. F-117")));
     // The tool's word on the print, for the main program waiting for it.
     EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("STAMPATA"));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {prova.pdf.first()});
+    info.waitForFinished(30000);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QStringLiteral("Torchivar - Fattura molitura")));
 }
 
 // A print the tool claimed and could not make is said in the hand-over, with the tool's own

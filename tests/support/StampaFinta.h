@@ -33,7 +33,8 @@ public:
 
     // A positioned page previewed: kept, nothing shown.
     bool anteprimaPosizionata(const QString &stampante, const QString &, double,
-                              const QList<Stampa::TestoPosizionato> &testi, QString &) override
+                              const QList<Stampa::TestoPosizionato> &testi, const QString &,
+                              QString &) override
     {
         anteprimePosizionate.append({stampante, testi});
         return true;

@@ -202,7 +202,7 @@ TEST_F(AcquistoOlioFinestraTest, F12StoresThenPrintsTheStoredNumber)
     EXPECT_TRUE(m.contiene(QStringLiteral("il documento è stato salvato con il numero 2")));
     ASSERT_EQ(stampanti.lavori.size(), 1);
     const QString testo = stampanti.lavori[0].join(QLatin1Char('\n'));
-    EXPECT_TRUE(testo.contains(QStringLiteral("NUMERO AUTOFATTURA :  2"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("NUMERO AUTOFATTURA : 2"))) << testo.toStdString();
     EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto WHERE NDOC = 2 AND TotDoc = 4160")), 1);
 
     // A print that fails keeps the stored document and says so.

@@ -148,7 +148,7 @@ TEST_F(AcquistoOliveFinestraTest, F12StoresThenPrintsTheStoredNumberAndRate)
     EXPECT_EQ(w->result(), QDialog::Accepted);
     ASSERT_EQ(stampanti.lavori.size(), 1);
     const QString testo = stampanti.lavori[0].join(QLatin1Char('\n'));
-    EXPECT_TRUE(testo.contains(QStringLiteral("NUMERO AUTOFATTURA :  1 /AO")))
+    EXPECT_TRUE(testo.contains(QStringLiteral("NUMERO AUTOFATTURA : 1 /AO")))
         << testo.toStdString();
     EXPECT_TRUE(testo.contains(QStringLiteral("975,00 |  10 |")));
     EXPECT_EQ(

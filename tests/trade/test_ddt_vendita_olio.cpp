@@ -342,14 +342,14 @@ TEST_F(DDTOlio, StampaDalDocumentoArchiviato)
     }
     DocumentoStampa doc;
     ASSERT_TRUE(DDTVenditaOlio::compila(doc, a.db(), e.id));
-    EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO Extravergine DA OLIVE BIOLOGICHE DEL C"));
+    EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO EXTRAVERGINE DA OLIVE BIOLOGICHE DEL COLLE AL"));
     EXPECT_EQ(doc.Destinatario_Riga3, QStringLiteral("06049 - SPOLETO PG"));
     confrontaGolden(QStringLiteral("trade/golden/ddt_vendita_olio.txt"),
                     Stampa::LayoutDDT(doc, true).join(QLatin1Char('\n')).toUtf8());
     // A kind named with its "OLIVE" does not print the word twice.
     a.db().execute(QStringLiteral("UPDATE Parametri SET TipoOliveA = 'OLIVE NORMALI'"));
     ASSERT_TRUE(DDTVenditaOlio::compila(doc, a.db(), e.id));
-    EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO Extravergine DA OLIVE NORMALI"));
+    EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO EXTRAVERGINE DA OLIVE NORMALI"));
     EXPECT_FALSE(DDTVenditaOlio::compila(doc, a.db(), 99));
 }
 

@@ -130,7 +130,7 @@ TEST_F(FinestraDDTOlio, DalMagazzinoUnPrelievoStampatoESalvato)
     ASSERT_EQ(stampanti.lavori.size(), 1);
     EXPECT_TRUE(stampanti.lavori.front()
                     .join(QLatin1Char('\n'))
-                    .contains(QStringLiteral("OLIO Extravergine")));
+                    .contains(QStringLiteral("OLIO EXTRAVERGINE")));
     EXPECT_EQ(magazzino.LblTotaleGiacenza->text(), QStringLiteral("600"));
     ComandiFinestre::rimuovi(QStringLiteral("FrmDDTVenditaOlio"));
 }

@@ -117,8 +117,8 @@ TEST_F(StampaDocOlioTest, PriceKeepsTwoToSixDecimalsAndAMissingProducerLeavesHis
           doc.Destinatario_Riga4, doc.Destinatario_Riga5})
         EXPECT_EQ(riga, QString());
     AcquistoOlio::Documento d = documento(7);
-    EXPECT_EQ(SD::titoloRiepilogo(frantoio, std::nullopt, d),
-              QStringLiteral("FRANTOIO FRANTOIO SAN ROCCO\r\n RIEPILOGO RICEVUTE PRODUTTORE : "
+    EXPECT_EQ(SD::titoloRiepilogo(std::nullopt, d),
+              QStringLiteral("RIEPILOGO RICEVUTE PRODUTTORE : "
                              "\r\n AUTOFATTURA N° 5 DEL 30/11/2024"));
 }
 
@@ -142,7 +142,7 @@ TEST_F(StampaDocOlioTest, PrintsMatchTheirGoldenTexts)
     LayoutTabulato layout = SD::layoutRiepilogo();
     EXPECT_EQ(layout.Posizione, QStringList({"2", "8", "20", "35", "50", "61", "78", "91"}));
     const auto e = Tabulato::Componi(a.db(), SD::sqlRiepilogo(), layout,
-                                     SD::titoloRiepilogo(frantoio, produttore, documento(7)), true,
+                                     SD::titoloRiepilogo(produttore, documento(7)), true,
                                      true, 50, Tabulato::RigaFrantoio(a.db()), {7});
     ASSERT_EQ(e.stato, Tabulato::EsitoTabulato::Stato::Composto);
     EXPECT_DOUBLE_EQ(layout.Totale.value(2), 1250);
@@ -151,7 +151,7 @@ TEST_F(StampaDocOlioTest, PrintsMatchTheirGoldenTexts)
                     e.righe.join(QLatin1Char('\n')).toUtf8());
 }
 
-// The window: both boxes print the document then the landscape summary and close; a summary
+// The window: both boxes print the document then the summary and close; a summary
 // asked for a document without receipts leaves the window open after the document; a missing
 // document prints nothing and says so; no box ticked, no print.
 TEST_F(StampaDocOlioTest, WindowPrintsWhatIsTickedAndClosesAfterIt)
@@ -176,8 +176,9 @@ TEST_F(StampaDocOlioTest, WindowPrintsWhatIsTickedAndClosesAfterIt)
         EXPECT_FALSE(w.isVisible());
         ASSERT_EQ(stampanti.stampanti.size(), 2);
         EXPECT_TRUE(stampanti.lavori.first().join('\n').contains(QStringLiteral("4160,00")));
-        EXPECT_EQ(stampanti.impostazioni.back().orientamento, 2); // landscape
-        EXPECT_DOUBLE_EQ(stampanti.impostazioni.back().dimensione, 10);
+        // The narrow summary at the size of its settings, on the sheet it fits.
+        EXPECT_NE(stampanti.impostazioni.back().orientamento, 2);
+        EXPECT_DOUBLE_EQ(stampanti.impostazioni.back().dimensione, 11.5);
         EXPECT_TRUE(stampanti.lavori.last().join('\n').contains(QStringLiteral("RIEPILOGO")));
     }
     pulisci();

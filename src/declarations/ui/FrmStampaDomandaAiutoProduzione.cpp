@@ -363,7 +363,8 @@ bool FrmStampaDomandaAiutoProduzione::StampaDomanda()
         }
         const double dimensione = Stampa::LeggiDimensioneFont(imp.DimensioneFont).value_or(11.5);
         if (!stampanti->stampaPosizionata(stampante, imp.FontStampa, dimensione,
-                                          testiPosizionati(d), errore)) {
+                                          testiPosizionati(d), Stampa::NomeLavoro(imp.Documento),
+                                          errore)) {
             messaggi.errore(QStringLiteral("Stampa non riuscita sulla stampante %1: %2")
                                 .arg(stampante, errore));
             return false;
@@ -405,7 +406,8 @@ void FrmStampaDomandaAiutoProduzione::Anteprima()
         const double dimensione = Stampa::LeggiDimensioneFont(imp.DimensioneFont).value_or(11.5);
         QString errore;
         if (!stampanti->anteprimaPosizionata(stampante, imp.FontStampa, dimensione,
-                                             testiPosizionati(domanda()), errore))
+                                             testiPosizionati(domanda()),
+                                             Stampa::NomeLavoro(imp.Documento), errore))
             Messaggi::corrente().errore(
                 QStringLiteral("Anteprima non disponibile sulla stampante %1: %2")
                     .arg(stampante, errore));

@@ -13,6 +13,7 @@
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/CorsaStampa.h"
+#include "invoicing/FatturaMolitura.h"
 #include "printing/TestiDocumento.h"
 
 #include <QCloseEvent>
@@ -46,10 +47,8 @@ QString testoImpostazione(const QString &campo)
 
 QString descrizioneOlive(const QString &campo)
 {
-    const QString tipo = ContestoParametri::corrente().valore(campo).toString().trimmed();
-    const QString inizio = QStringLiteral("PER MOLITURA OLIVE ");
-    return inizio + Stampa::SeguitoSenzaRipetere(inizio, tipo).left(1) +
-           QStringLiteral(". VS/CONTO ");
+    return FatturaMolitura::descrizioneTipo(
+        ContestoParametri::corrente().valore(campo).toString().trimmed());
 }
 } // namespace
 

@@ -154,8 +154,8 @@ bool FrmArchivioRicevuteProduttori::stampaDocumento(bool anteprima)
         database(), TxtNddt->text(), Formato::leggiData(TxtData->text()),
         static_cast<qint64>(Formato::leggiNumeroIniziale(Destinatario->txtcodice->text())),
         righe());
-    // The archive's reprint never prints the number line.
-    return stampa(d, false, anteprima);
+    // A reprint carries the stored number, as the receipt does.
+    return stampa(d, true, anteprima);
 }
 
 bool FrmArchivioRicevuteProduttori::ControlloScheda(const Scheda &, QString &MsgErr)

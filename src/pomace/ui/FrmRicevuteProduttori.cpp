@@ -34,6 +34,8 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
     ChkStampaNumeroRicevuta =
         new QCheckBox(QStringLiteral("Stampa Numero e Descrizione Documento"), this);
     ChkStampaNumeroRicevuta->setObjectName(QStringLiteral("ChkStampaNumeroRicevuta"));
+    // A fiscal document carries its number: printed unless the office asks otherwise.
+    ChkStampaNumeroRicevuta->setChecked(true);
 
     QFormLayout *campi = righePeriodo();
     campi->addRow(QStringLiteral("Dal produttore  :"), txtDalProduttore);

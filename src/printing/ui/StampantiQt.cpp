@@ -59,10 +59,17 @@ Stampa::Impaginazione StampantiQt::Prepara(QPrinter &p, const QString &stampante
     // The page set-up chosen under "Proprietà" first; then the orientation that fits the text.
     ProprietaStampanti::Applica(p, stampante);
     const bool stampanteOrizzontale = p.pageLayout().orientation() == QPageLayout::Landscape;
+    // A print set smaller than the normal size may grow back towards it where its widest line,
+    // at the pitch each line prints at, leaves room on the sheet.
+    const double ingrandimento =
+        impostazioni.dimensione > 0
+            ? Stampa::ImpostazioniTesto{}.dimensione / impostazioni.dimensione
+            : 1.0;
     const Stampa::Impaginazione imp = Stampa::Impagina(
         Stampa::PerFoglio(misura, impostazioni.paginaPerFoglio),
         Caratteri(FontTesto(impostazioni), &p), foglioIn(p, QPageLayout::Portrait),
-        foglioIn(p, QPageLayout::Landscape), impostazioni.orientamento, stampanteOrizzontale);
+        foglioIn(p, QPageLayout::Landscape), impostazioni.orientamento, stampanteOrizzontale,
+        ingrandimento);
     ImpostaOrientamento(p, imp.orizzontale ? 2 : 1);
     p.setCopyCount(impostazioni.copie);
     p.setDocName(impostazioni.documento.isEmpty() ? QStringLiteral("Torchivar")
@@ -232,7 +239,8 @@ void disegnaPosizionati(QPrinter &stampante, QPainter &painter, const QString &f
 }
 } // namespace
 
-std::unique_ptr<QPrinter> StampantiQt::paginaSingola(const QString &stampante, QString &errore)
+std::unique_ptr<QPrinter> StampantiQt::paginaSingola(const QString &stampante, QString &errore,
+                                                     const QString &lavoro)
 {
     std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
     if (!p || !p->isValid()) {
@@ -242,15 +250,15 @@ std::unique_ptr<QPrinter> StampantiQt::paginaSingola(const QString &stampante, Q
     ProprietaStampanti::Applica(*p, stampante);
     ImpostaOrientamento(*p, 1);
     p->setCopyCount(1);
-    p->setDocName(QStringLiteral("Torchivar"));
+    p->setDocName(lavoro.isEmpty() ? QStringLiteral("Torchivar") : lavoro);
     return p;
 }
 
 bool StampantiQt::stampaPosizionata(const QString &stampante, const QString &font,
                                     double dimensione, const QList<Stampa::TestoPosizionato> &testi,
-                                    QString &errore)
+                                    const QString &lavoro, QString &errore)
 {
-    std::unique_ptr<QPrinter> p = paginaSingola(stampante, errore);
+    std::unique_ptr<QPrinter> p = paginaSingola(stampante, errore, lavoro);
     if (!p)
         return false;
     QPainter painter;
@@ -270,9 +278,9 @@ bool StampantiQt::stampaPosizionata(const QString &stampante, const QString &fon
 bool StampantiQt::anteprimaPosizionata(const QString &stampante, const QString &font,
                                        double dimensione,
                                        const QList<Stampa::TestoPosizionato> &testi,
-                                       QString &errore)
+                                       const QString &lavoro, QString &errore)
 {
-    std::unique_ptr<QPrinter> p = paginaSingola(stampante, errore);
+    std::unique_ptr<QPrinter> p = paginaSingola(stampante, errore, lavoro);
     if (!p)
         return false;
     // The page as it would print; the dialog's own print button sends it to that printer.

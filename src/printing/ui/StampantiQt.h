@@ -31,9 +31,10 @@ public:
                      Stampa::TestoDaStampare &testo, QString &errore) override;
     bool stampaImmagine(const QString &stampante, const QImage &immagine, QString &errore) override;
     bool stampaPosizionata(const QString &stampante, const QString &font, double dimensione,
-                           const QList<Stampa::TestoPosizionato> &testi, QString &errore) override;
+                           const QList<Stampa::TestoPosizionato> &testi, const QString &lavoro,
+                           QString &errore) override;
     bool anteprimaPosizionata(const QString &stampante, const QString &font, double dimensione,
-                              const QList<Stampa::TestoPosizionato> &testi,
+                              const QList<Stampa::TestoPosizionato> &testi, const QString &lavoro,
                               QString &errore) override;
 
     // Sets the orientation (1 portrait, 2 landscape); a printer that refuses it gets a
@@ -57,8 +58,10 @@ public:
 
 private:
     // The printer of a one-page print (an image, texts at positions) on `stampante`: portrait,
-    // one copy; nullptr with the reason when the printer is not there.
-    std::unique_ptr<QPrinter> paginaSingola(const QString &stampante, QString &errore);
+    // one copy, the job named `lavoro` ("Torchivar" when empty); nullptr with the reason when the
+    // printer is not there.
+    std::unique_ptr<QPrinter> paginaSingola(const QString &stampante, QString &errore,
+                                            const QString &lavoro = {});
 
     Fabbrica m_fabbrica;
 };
