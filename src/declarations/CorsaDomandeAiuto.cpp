@@ -54,16 +54,15 @@ std::vector<Soggetto> leggi(db::Database &db, bool produttori, const QString &co
                             const QVariantList &parametri)
 {
     std::vector<Soggetto> elenco;
-    db::Statement st =
-        db.query(SelezioneSoggetto.arg(produttori
-                                           ? QStringLiteral("\"DataNascita\", \"Sesso\", "
-                                                            "\"ComuneNascita\", \"ProvNascita\"")
-                                           : QStringLiteral("\"CodProdCollegato\", NULL, NULL, "
-                                                            "NULL"),
-                                       produttori ? QStringLiteral("\"Produttori\"")
-                                                  : QStringLiteral("\"Fornitori\"")) +
-                     condizione + QStringLiteral(" ORDER BY rowid"),
-                 parametri);
+    db::Statement st = db.query(
+        SelezioneSoggetto.arg(produttori ? QStringLiteral("\"DataNascita\", \"Sesso\", "
+                                                          "\"ComuneNascita\", \"ProvNascita\"")
+                                         : QStringLiteral("\"CodProdCollegato\", NULL, NULL, "
+                                                          "NULL"),
+                              produttori ? QStringLiteral("\"Produttori\"")
+                                         : QStringLiteral("\"Fornitori\"")) +
+            condizione + QStringLiteral(" ORDER BY rowid"),
+        parametri);
     while (st.next()) {
         Soggetto s = soggettoDi(st);
         (produttori ? s.dataNascita : s.codProdCollegato) = st.value(10);

@@ -58,7 +58,7 @@ QString messaggioParametriMancanti(const QSet<QString> &campi)
 
 QString messaggioEsportati(int documenti)
 {
-    return QStringLiteral("Documenti esportati in contabilita : ") + QString::number(documenti);
+    return QStringLiteral("Documenti esportati in contabilità : ") + QString::number(documenti);
 }
 
 QString messaggioSenzaConto(const QStringList &soggetti)

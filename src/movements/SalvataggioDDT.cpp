@@ -7,10 +7,12 @@
 #include "foundation/numbering/Progressivi.h"
 #include "lots/NumeriCDeposito.h"
 #include "movements/RigheScarico.h"
+#include "tanks/CustodiaRiportata.h"
 #include "tanks/ElencoPosture.h"
 
 #include <QStringList>
 #include <cmath>
+#include <map>
 
 namespace SalvataggioDDT {
 
@@ -62,6 +64,20 @@ QString descrizioneOlive(qint64 kgOlive)
     return QStringLiteral("OLIVE MOLITE ") + QString::number(kgOlive) + QStringLiteral(" K.G.");
 }
 
+QString descrizioneOrigine(const std::vector<DDTRitiro::Lotto> &lotti)
+{
+    bool soloRiportata = false;
+    for (const auto &l : lotti) {
+        if (l.daScaricare == 0)
+            continue;
+        if (!l.riporto)
+            return descrizioneOlive(DDTRitiro::TotaleOliveScaricate(lotti));
+        soloRiportata = true;
+    }
+    return soloRiportata ? QStringLiteral("OLIO IN C/DEPOSITO DALLA CAMPAGNA PRECEDENTE")
+                         : descrizioneOlive(DDTRitiro::TotaleOliveScaricate(lotti));
+}
+
 QString descrizionePosture(const QString &elenco)
 {
     return elenco.isEmpty() ? QString() : QStringLiteral("POSTURA ") + elenco;
@@ -70,6 +86,11 @@ QString descrizionePosture(const QString &elenco)
 Rimanenza rimanenzaCorrente(db::Database &db, const Documento &d)
 {
     Rimanenza r;
+    // A document of carried-over custody alone, for a producer without a current lot.
+    if (d.nMovimentoCorrente == 0) {
+        r.trovato = true;
+        return r;
+    }
     const auto s = leggiLotto(db, d.nMovimentoCorrente);
     if (!s.trovato)
         return r;
@@ -92,9 +113,23 @@ Esito salva(db::Database &db, const Documento &d)
         e.messaggio = MessaggioLottoMancante;
         return e;
     }
+    // The carried-over custody each carried row still holds, read under the write lock.
+    std::map<qint64, double> riportate;
+    for (const auto &r : CustodiaRiportata::righe(db, d.produttore))
+        riportate[r.id] = r.residuo();
     for (const auto &l : d.lotti) {
         if (l.daScaricare == 0)
             continue;
+        if (l.riporto) {
+            const auto it = riportate.find(*l.riporto);
+            if (it == riportate.end() || !std::isfinite(l.daScaricare) || l.daScaricare < 0 ||
+                it->second < l.daScaricare) {
+                e.stato = Esito::Stato::CustodiaInsufficiente;
+                e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
+                return e;
+            }
+            continue;
+        }
         const auto s = leggiLotto(db, l.nMovimento);
         // A quantity that is no finite number would leave the lot's custody Null.
         if (!s.trovato || !std::isfinite(l.daScaricare) || l.daScaricare < 0 ||
@@ -115,6 +150,10 @@ Esito salva(db::Database &db, const Documento &d)
     for (const auto &l : d.lotti) {
         if (l.daScaricare == 0)
             continue;
+        if (l.riporto) {
+            posture.push_back(qint32(l.idPostura));
+            continue;
+        }
         if (l.idPosturaScarico)
             posture.push_back(qint32(*l.idPosturaScarico));
         auto st = db.query(QStringLiteral("SELECT IDPostura, IDPosturaScarico FROM Movimenti "
@@ -155,7 +194,7 @@ Esito salva(db::Database &db, const Documento &d)
              d.descrizione,
              totale,
              d.descrizione,
-             descrizioneOlive(DDTRitiro::TotaleOliveScaricate(d.lotti)),
+             descrizioneOrigine(d.lotti),
              descrizionePosture(DDTRitiro::ElencoPosture(d.lotti)),
              testoONull(d.bio, "OLIO PRODOTTO DA OLIVE BIOLOGICHE"),
              testoONull(d.molituraFreddo, "OLIO OTTENUTO CON MOLITURA A FREDDO"),
@@ -174,6 +213,11 @@ Esito salva(db::Database &db, const Documento &d)
         for (const auto &l : d.lotti) {
             if (l.daScaricare == 0)
                 continue;
+            if (l.riporto) {
+                CustodiaRiportata::registraScarico(db, *l.riporto, id, n, d.data, ora,
+                                                   l.daScaricare);
+                continue;
+            }
             // The lot's olives and quality as stored now, the custody from the check above.
             double custodia = 0, ritirato = 0;
             qint64 olive = 0;

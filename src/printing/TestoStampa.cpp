@@ -176,6 +176,7 @@ void Misuratore::finePagina()
         ++m_misura.pagine;
         if (m_righePagina <= RighePaginaAdattata)
             m_misura.righePagina = std::max(m_misura.righePagina, m_righePagina);
+        m_misura.righePaginaIntera = std::max(m_misura.righePaginaIntera, m_righePagina);
     }
     m_righePagina = 0;
 }
@@ -293,15 +294,16 @@ QByteArray MisuraInScrittura::stato() const
     return QByteArray::number(m.colonne, 'g', 17) + ' ' + QByteArray::number(m.righePagina) + ' ' +
            QByteArray::number(m.pagine) + ' ' + QByteArray::number(m.righe) + ' ' +
            QByteArray::number(m_misuratore.m_righePagina) + ' ' +
-           QByteArray::number(m_passo, 'g', 17) + ' ' + QByteArray(m_fineRiga ? "1" : "0");
+           QByteArray::number(m_passo, 'g', 17) + ' ' + QByteArray(m_fineRiga ? "1" : "0") + ' ' +
+           QByteArray::number(m.righePaginaIntera);
 }
 
 bool MisuraInScrittura::riprendi(const QByteArray &stato)
 {
     const QList<QByteArray> v = stato.trimmed().split(' ');
-    if (v.size() != 7)
+    if (v.size() != 8)
         return false;
-    bool ok[7] = {};
+    bool ok[8] = {};
     MisuraInScrittura r;
     MisuraTesto &m = r.m_misuratore.m_misura;
     m.colonne = v[0].toDouble(&ok[0]);
@@ -312,6 +314,7 @@ bool MisuraInScrittura::riprendi(const QByteArray &stato)
     r.m_passo = v[5].toDouble(&ok[5]);
     r.m_fineRiga = v[6] == "1";
     ok[6] = r.m_fineRiga || v[6] == "0";
+    m.righePaginaIntera = v[7].toInt(&ok[7]);
     if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) ||
         (r.m_passo != PassoNormaleLarghezza && r.m_passo != PassoCondensatoLarghezza))
         return false;
@@ -372,6 +375,13 @@ MisuraTesto MisuraDelFile(TestoDaStampare &testo)
     if (LeggiMisura(testo.percorso(), data))
         return data.misura();
     return Misura(testo);
+}
+
+MisuraTesto PerFoglio(MisuraTesto misura, bool paginaPerFoglio)
+{
+    if (paginaPerFoglio)
+        misura.righePagina = misura.righePaginaIntera;
+    return misura;
 }
 
 namespace {

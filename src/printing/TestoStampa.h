@@ -89,10 +89,11 @@ private:
 // How wide and how long the pages of a print file are.
 struct MisuraTesto
 {
-    double colonne = 0;       // widest line, in columns of the normal pitch
-    int righePagina = 0;      // most lines of a page closed by a form feed
-    qint64 pagine = 0;        // pages with at least one line
-    qint64 righe = 0;         // printed lines
+    double colonne = 0;        // widest line, in columns of the normal pitch
+    int righePagina = 0;       // most lines of a page closed by a form feed, among those fitted
+    int righePaginaIntera = 0; // most lines of a page closed by a form feed, however long
+    qint64 pagine = 0;         // pages with at least one line
+    qint64 righe = 0;          // printed lines
 };
 // The measure taken as the lines come, so that a window can read the file in steps.
 class Misuratore
@@ -155,8 +156,12 @@ bool LeggiMisura(const QString &percorso, MisuraInScrittura &misura);
 MisuraTesto MisuraDelFile(TestoDaStampare &testo);
 
 // Pages longer than this are listings that flow onto as many sheets as they need: only pages up
-// to this length are shrunk to fit one sheet.
+// to this length are shrunk to fit one sheet, unless the print puts every page on a sheet of its
+// own (PerFoglio).
 inline constexpr int RighePaginaAdattata = 100;
+// The measure as a print fits it: with `paginaPerFoglio` the longest page, however long, is the
+// one its sheet must hold.
+MisuraTesto PerFoglio(MisuraTesto misura, bool paginaPerFoglio);
 
 // The printable area of a sheet and the print's text, in the printer's units.
 struct FoglioStampa
@@ -173,7 +178,7 @@ struct CaratteriStampa
 struct Impaginazione
 {
     bool orizzontale = false;
-    double scala = 1; // 1, or less when the widest line or a page would not fit otherwise
+    double scala = 1;    // 1, or less when the widest line or a page would not fit otherwise
     int righeFoglio = 1; // lines a sheet holds at that scale
 };
 // The sheet's orientation and the scale of the text: `orientamento` 2 (landscape) is kept;
@@ -193,7 +198,7 @@ class IndiceFogli
 public:
     struct Inizio
     {
-        qint64 posizione = 0; // byte offset of the sheet's first line
+        qint64 posizione = 0;                 // byte offset of the sheet's first line
         double passo = PassoNormaleLarghezza; // pitch in force there
     };
 

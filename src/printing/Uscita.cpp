@@ -347,6 +347,7 @@ ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &lavoro)
         imp.orientamento = 2;
     imp.copie = LeggiCopie(lavoro.CopieStampa).value_or(1);
     imp.documento = NomeLavoro(lavoro.Documento);
+    imp.paginaPerFoglio = lavoro.PaginaPerFoglio;
     return imp;
 }
 

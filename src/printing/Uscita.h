@@ -30,6 +30,9 @@ struct ImpostazioniTesto
     int orientamento = 0;     // 1 portrait, 2 landscape, 0 as the printer has it
     int copie = 1;
     QString documento;        // the name of the print job in the printer's queue
+    // Every page closed by a form feed shrunk to fit one sheet, however long (otherwise only
+    // pages up to RighePaginaAdattata lines are).
+    bool paginaPerFoglio = false;
 };
 
 // A text printed at a place of the page, in whole millimetres from the top-left corner of the

@@ -16,6 +16,9 @@
 #include "registers/DatiRegistri.h"
 #include "registers/NumeroPesata.h"
 #include "registers/OlioRitirato.h"
+#include "tanks/CustodiaRiportata.h"
+
+#include <algorithm>
 
 #include <QHash>
 
@@ -126,6 +129,20 @@ std::vector<Riga> righeArchiviate(db::Database &db, const QDate &giorno)
     return elenco;
 }
 
+QString rigaCustodiaRiportata(db::Database &db, const QDate &giorno)
+{
+    double riportato = 0, ritirato = 0;
+    for (const CustodiaRiportata::Riga &r : CustodiaRiportata::tutte(db))
+        riportato += r.quantita;
+    if (riportato <= 0)
+        return {};
+    for (const auto &[produttore, kg] : CustodiaRiportata::ritiratoFinoAl(db, giorno))
+        ritirato += kg;
+    return QStringLiteral("C/DEPOSITO RIPORTATO DALLA CAMPAGNA PRECEDENTE: KG %1 - RITIRATO: KG "
+                          "%2 - IN GIACENZA: KG %3")
+        .arg(n(riportato), n(ritirato), n(Formato::arrotonda(riportato - ritirato, 2)));
+}
+
 QString controllo(const QString &progressivo, const QString &data,
                   const ContestoParametri &parametri)
 {
@@ -143,13 +160,13 @@ namespace {
 // is before the next day.
 struct Uscite
 {
-    double ritirato = 0;      // withdrawn by the end of the day
-    double acquistato = 0;    // bought by the mill by the end of the day
-    double dopo = 0;          // left after the day (or with no date), whatever the document
+    double ritirato = 0;        // withdrawn by the end of the day
+    double acquistato = 0;      // bought by the mill by the end of the day
+    double dopo = 0;            // left after the day (or with no date), whatever the document
     double acquistatoTutto = 0; // every purchase, whenever made
-    QVariant dataRitiro;      // the day's last withdrawal: its date and document
+    QVariant dataRitiro;        // the day's last withdrawal: its date and document
     double nScarico = 0;
-    bool ritiri = false;      // the lot has withdrawal rows at all
+    bool ritiri = false; // the lot has withdrawal rows at all
 };
 
 // The unloading rows of the lots milled on the day, by lot; a row is a withdrawal or a purchase
@@ -450,6 +467,10 @@ Invio InviaReport(db::Database &db, const Scelte &s, const Stampa::ImpostazioniS
             stagione[i] += delGiorno[i];
         registro = componi(esito.righe, delGiorno, stagione, InfoFrantoio::leggi(db).ragioneSociale,
                            s.data, s.estesa, s.saltoPagina);
+        // The carried-over custody under the totals, before the two closing blank lines.
+        if (const QString riga = rigaCustodiaRiportata(db, giorno); !riga.isEmpty())
+            registro.insert(std::max<qsizetype>(0, registro.size() - (s.saltoPagina ? 3 : 2)),
+                            riga);
     }
     if (!Stampa::ScriviFileStampa(registro, imp)) {
         esito.righe.clear();

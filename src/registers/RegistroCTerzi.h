@@ -51,6 +51,12 @@ struct Riga
 // bought, total held, pomace obtained, ceded, returned.
 using Totali = std::array<double, 11>;
 
+// The custody the season close carried over (held in the tanks from the season's start, no lot
+// of this season's): what it was, what the withdrawal documents drew of it up to the end of
+// `giorno` and what is left, as the line printed under the season's totals. Empty when the close
+// carried none.
+QString rigaCustodiaRiportata(db::Database &db, const QDate &giorno);
+
 // "Progressivo Non Valido!" or "Data Errata!"; empty when the input is good.
 QString controllo(const QString &progressivo, const QString &data,
                   const ContestoParametri &parametri);

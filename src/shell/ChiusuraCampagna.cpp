@@ -17,6 +17,7 @@
 #include "sian/RegistroOli.h"
 #include "tanks/CategorieOlio.h"
 #include "tanks/ContenutoPostura.h"
+#include "tanks/CustodiaRiportata.h"
 #include "trade/Giacenze.h"
 #include "trade/TipiOlio.h"
 
@@ -28,6 +29,7 @@
 #include <array>
 #include <exception>
 #include <map>
+#include <set>
 
 namespace ChiusuraCampagna {
 
@@ -179,27 +181,67 @@ Riporto riportaEsistenze(db::Database &db, const QDate &data)
                       .toString()
                       .trimmed();
 
-    // Each producer's custody oil, added to the opening custody he still holds.
-    std::vector<std::pair<qint64, double>> custodie;
+    // Each producer's custody oil, tank by tank: his lots' custody still owed, in the tank it is
+    // drawn from, and what is left of the custody carried into this season. His opening custody
+    // becomes what he held at the start of this season, less what he withdrew of it, plus his
+    // lots' custody (a figure typed by hand that no tank row describes stays in it).
+    std::map<qint64, std::map<qint32, double>> perPostura; // producer -> tank -> kg
+    std::map<qint64, double> lotti, ritirato;
     {
-        db::Statement st(db, QStringLiteral("SELECT ClienteID, TOTAL(CDEPOSITO) FROM Movimenti "
+        db::Statement st(db, QStringLiteral("SELECT ClienteID, CASE WHEN IFNULL(IDPosturaScarico, "
+                                            "0) <> 0 THEN IDPosturaScarico ELSE IDPostura END, "
+                                            "TOTAL(CDEPOSITO) FROM Movimenti "
                                             "WHERE CDEPOSITO > 0 AND ClienteID <> 0 "
-                                            "GROUP BY ClienteID ORDER BY ClienteID"));
-        while (st.next())
-            custodie.emplace_back(st.value(0).toLongLong(), st.value(1).toDouble());
+                                            "GROUP BY 1, 2 ORDER BY 1, 2"));
+        while (st.next()) {
+            const qint64 produttore = st.value(0).toLongLong();
+            const double kg = st.value(2).toDouble();
+            lotti[produttore] += kg;
+            if (!st.value(1).isNull() && st.value(1).toLongLong() > 0)
+                perPostura[produttore][qint32(st.value(1).toLongLong())] += kg;
+        }
     }
-    for (const auto &[produttore, kg] : custodie) {
+    for (const CustodiaRiportata::Riga &riga : CustodiaRiportata::tutte(db)) {
+        ritirato[riga.produttore] += riga.ritirato;
+        if (riga.residuo() > 0)
+            perPostura[riga.produttore][riga.postura] += riga.residuo();
+    }
+    std::vector<CustodiaRiportata::Riga> riportate;
+    std::set<qint64> produttori;
+    for (const auto &[produttore, kg] : lotti)
+        produttori.insert(produttore);
+    for (const auto &[produttore, kg] : ritirato)
+        produttori.insert(produttore);
+    for (const qint64 produttore : produttori) {
+        const double kg = lotti.count(produttore) ? lotti[produttore] : 0.0;
+        const double meno = ritirato.count(produttore) ? ritirato[produttore] : 0.0;
         if (db.execute(QStringLiteral("UPDATE Produttori SET Olio_EsistenzaI = "
-                                      "IFNULL(Olio_EsistenzaI, 0) + ? WHERE Codice = ?"),
-                       {kg, produttore}) == 0) {
-            r.senzaProduttore << QStringLiteral("produttore %1 (%2 kg)")
-                                     .arg(produttore)
-                                     .arg(Formato::testoNumero(kg));
+                                      "ROUND(MAX(0, IFNULL(Olio_EsistenzaI, 0) - ?) + ?, 2) "
+                                      "WHERE Codice = ?"),
+                       {meno, kg, produttore}) == 0) {
+            if (kg > 0)
+                r.senzaProduttore << QStringLiteral("produttore %1 (%2 kg)")
+                                         .arg(produttore)
+                                         .arg(Formato::testoNumero(kg));
             continue;
         }
+        for (const auto &[postura, quantita] : perPostura[produttore]) {
+            if (quantita <= 0 || !tutte.count(postura))
+                continue;
+            CustodiaRiportata::Riga riga;
+            riga.produttore = produttore;
+            riga.postura = postura;
+            riga.tipoOlio =
+                db.scalar(QStringLiteral("SELECT IDTipoOlio FROM Posture WHERE ID = ?"), {postura});
+            riga.quantita = Formato::arrotonda(quantita, 2);
+            riportate.push_back(riga);
+        }
+        if (kg <= 0)
+            continue;
         ++r.produttori;
         r.custodia += kg;
     }
+    CustodiaRiportata::sostituisci(db, riportate, data);
 
     // The old season's first working day means nothing for the new one.
     db.execute(QStringLiteral("UPDATE Parametri SET DataInizioMoliture = NULL"));
@@ -451,12 +493,17 @@ QString MessaggioFinale(const Riporto &r)
                             "data del %1.")
                  .arg(Formato::data(r.dataEsistenze));
     if (r.nonInviate.operazioni > 0)
-        righe << QStringLiteral("- le %1 operazioni SIAN non inviate (dal %2 al %3): inviarle "
-                                "dalla campagna chiusa %4, attivandola in \"Gestione campagne "
-                                "olearie\" (%5).")
-                     .arg(r.nonInviate.operazioni)
-                     .arg(Formato::data(r.nonInviate.primo), Formato::data(r.nonInviate.ultimo),
-                          r.copia, DoveCampagne);
+        righe << (r.nonInviate.operazioni == 1
+                      ? QStringLiteral("- l'operazione SIAN non inviata del %1: inviarla dalla "
+                                       "campagna chiusa %2, attivandola in \"Gestione campagne "
+                                       "olearie\" (%3).")
+                            .arg(Formato::data(r.nonInviate.primo), r.copia, DoveCampagne)
+                      : QStringLiteral("- le %1 operazioni SIAN non inviate (dal %2 al %3): "
+                                       "inviarle dalla campagna chiusa %4, attivandola in "
+                                       "\"Gestione campagne olearie\" (%5).")
+                            .arg(r.nonInviate.operazioni)
+                            .arg(Formato::data(r.nonInviate.primo),
+                                 Formato::data(r.nonInviate.ultimo), r.copia, DoveCampagne));
     return righe.join(QStringLiteral("\r\n"));
 }
 

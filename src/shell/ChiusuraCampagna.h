@@ -115,7 +115,10 @@ std::optional<QStringList> LeggiIstruzioni(const QString &file);
 // What the new season opens with, in the close's transaction before the statements of the file
 // run: each tank's stock as its opening stock dated the close's day (the tanks stay marked as
 // sent to SIAN, whose register goes on from the stock it was sent); each producer's custody oil
-// (his lots' `CDEPOSITO`) added to his `Olio_EsistenzaI`; the mill's own oil of each category
+// (his lots' `CDEPOSITO`) added to his `Olio_EsistenzaI`, less what he withdrew of the custody
+// carried into the closing season, and written tank by tank into `CustodiaRiportata` (his lots'
+// custody in the tank it is drawn from, and what is left of the custody carried before), so that
+// the new season keeps it as his oil and gives it back; the mill's own oil of each category
 // (its tanks' content less the producers' custody in them) as the own opening stock of the
 // category's position under the first olive kind, the tanks keeping no olive kind; the old
 // season's "Data Inizio lavorazioni" cleared. The last message says what was carried over and

@@ -4,6 +4,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/ValoreColonna.h"
 #include "sian/ScrittoriComuni.h"
+#include "tanks/CustodiaRiportata.h"
 #include "tanks/OperazioniPosture.h"
 
 #include <algorithm>
@@ -237,6 +238,30 @@ void leggiScarichi(db::Database &db, const QDate &dal, const QDate &al,
         s.molituraFreddo = st.value(11).toLongLong() != 0;
         s.psf = st.value(12).toLongLong() != 0;
         s.idPosturaScarico = st.value(13);
+        giorni[s.dataScarico].scarichi.push_back(std::move(s));
+    }
+    // The producers' custody a season close carried over, drawn by withdrawal documents: each
+    // draw leaves its tank as a lot's custody withdrawn does, after the day's lots' rows.
+    if (!CustodiaRiportata::presente(db))
+        return;
+    db::Statement riportate(
+        db,
+        QStringLiteral("SELECT s.DataScarico, %1, s.NDDT, s.Olio, r.Produttore, r.TipoOlio, "
+                       "r.IDPostura FROM CustodiaRiportataScarichi s JOIN CustodiaRiportata r "
+                       "ON r.ID = s.IDRiporto WHERE s.DataScarico >= ? AND s.DataScarico < ? "
+                       "ORDER BY substr(s.DataScarico, 1, 10), s.ID")
+            .arg(oraSql("s.Ora")),
+        intervallo(dal, al));
+    while (riportate.next()) {
+        Scarico s;
+        s.dataScarico = giornoDi(riportate.value(0));
+        s.ora = FUNZIONI::TestoNonNullo(riportate.value(1));
+        s.nddt = riportate.value(2);
+        s.olio = riportate.value(3);
+        s.movimentoTrovato = true;
+        s.clienteId = riportate.value(4);
+        s.tipoOlio = riportate.value(5);
+        s.idPosturaScarico = riportate.value(6);
         giorni[s.dataScarico].scarichi.push_back(std::move(s));
     }
 }

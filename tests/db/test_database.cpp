@@ -499,6 +499,65 @@ TEST(Database, TheDamageCheckLetsTheFileGoForAnothersSave)
     }
 }
 
+// Saves made again and again while the check reads a large table with an index, rows added to
+// that very table meanwhile: the check goes on from where each save left it, and finds a
+// damaged page of the index as it finds one of the table, and nothing on a whole file.
+TEST(Database, TheDamageCheckGoesOnFromWhereAnothersSaveLeftIt)
+{
+    enum class Danno { Nessuno, Tabella, Indice };
+    for (const Danno danno : {Danno::Nessuno, Danno::Tabella, Danno::Indice}) {
+        SCOPED_TRACE(int(danno));
+        CartellaProva cartella;
+        const QString path = cartella.file(QStringLiteral("a.tvr"));
+        qint64 pagina = 0;
+        qint64 danneggiata = 0;
+        {
+            auto d = Database::open(path, Database::OpenMode::Create);
+            d->executeScript(QStringLiteral("CREATE TABLE piccola (n INTEGER);"
+                                            "CREATE TABLE grande (t TEXT, k INTEGER);"
+                                            "CREATE INDEX ix_grande ON grande (k, t);"));
+            db::Transaction tx(*d);
+            for (int i = 0; i < 20000; ++i)
+                d->execute(QStringLiteral("INSERT INTO grande VALUES (?, ?)"),
+                           {QString(120, QLatin1Char('a' + i % 26)), (i * 7919) % 20000});
+            tx.commit();
+            pagina = d->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            if (danno != Danno::Nessuno)
+                danneggiata =
+                    d->scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND "
+                                             "pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 40"),
+                              {danno == Danno::Tabella ? QStringLiteral("grande")
+                                                       : QStringLiteral("ix_grande")})
+                        .toLongLong();
+        }
+        if (danneggiata > 0) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek((danneggiata - 1) * pagina);
+            f.write(QByteArray(int(pagina), '\xA5'));
+        }
+        sqlite3 *altra = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2(path.toUtf8().constData(), &altra, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+        sqlite3_busy_timeout(altra, 10000);
+        db::ControlloDanni::avvia(path);
+        int salvati = 0;
+        for (int i = 0; i < 60 && db::ControlloDanni::inCorso(path); ++i) {
+            salvati += sqlite3_exec(altra,
+                                    "BEGIN IMMEDIATE; INSERT INTO piccola VALUES (6); "
+                                    "INSERT INTO grande VALUES ('z', 20000 + random() % 1000); "
+                                    "COMMIT",
+                                    nullptr, nullptr, nullptr) == SQLITE_OK;
+            QThread::msleep(2);
+        }
+        EXPECT_GT(salvati, 0);
+        EXPECT_EQ(db::ControlloDanni::esito(path).isEmpty(), danno == Danno::Nessuno)
+            << db::ControlloDanni::esito(path).join(u"; ").toStdString();
+        sqlite3_close_v2(altra);
+    }
+}
+
 // The mark a whole check leaves beside the file spares the next opening a whole read only while
 // the file is as this program left it and was read whole within the day. The check is held on
 // an exclusive lock of another connection, so whether it reads the file shows.

@@ -177,8 +177,8 @@ TEST_F(Domande, DatiAnagraficiDelRichiedente)
     };
     const char *donna = "FRRLCU75E45A662S";
     const Caso casi[] = {
-        {"comune di nascita della scheda", "M", true, nullptr, "MOLFETTA", "BA", true,
-         "05/03/1961", "MOLFETTA", "BA"},
+        {"comune di nascita della scheda", "M", true, nullptr, "MOLFETTA", "BA", true, "05/03/1961",
+         "MOLFETTA", "BA"},
         {"nessun comune di nascita", "M", true, nullptr, nullptr, nullptr, true, "05/03/1961", "",
          ""},
         {"comune di nascita vuoto", "M", true, nullptr, "", "", true, "05/03/1961", "", ""},

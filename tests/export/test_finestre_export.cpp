@@ -125,7 +125,7 @@ TEST_F(FinestreExport, EsportaNellaCartellaDelProgrammaEContrassegna)
                  "= '1', \"SezionaleIVA_FE\" = '2', \"IvaNsDebito\" = '3', "
                  "\"FE_Molitura_PrestazioneServizio\" = '4'");
     EXPECT_TRUE(w.CmdEsporta_Click());
-    EXPECT_EQ(m.testi_mostrati(), QStringList{"Documenti esportati in contabilita : 1"});
+    EXPECT_EQ(m.testi_mostrati(), QStringList{"Documenti esportati in contabilità : 1"});
     m.pulisci();
     EXPECT_TRUE(a.leggi("pnr1_velgari.csv").contains("\r\n1;31122016;40100045;144,00;;;\r\n"));
     EXPECT_EQ(db().scalar("SELECT \"Flag_Export\" FROM \"FattureMolitura\"").toInt(), 1);

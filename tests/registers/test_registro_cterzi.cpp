@@ -6,6 +6,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/TotaliRegistroCTerzi.h"
+#include "registers/ElenchiRegistri.h"
 #include "registers/OlioRitirato.h"
 #include "registers/RegistroCTerzi.h"
 #include "support/Golden.h"
@@ -35,41 +36,41 @@ protected:
         a.produttore(0, QStringLiteral("OLEIFICIO"), QStringLiteral("PROVA"));
         // Withdrawn in part on its milling day, and in part bought by the mill then.
         const qint64 ritiratoSubito = a.lotto({{"ClienteID", 5},
-                 {"Numero Pesata", 10},
-                 {"Data Entrata", "2024-11-04"},
-                 {"Data Molitura", "2024-11-05"},
-                 {"Kg Olive", 800},
-                 {"Kg Olio", 100},
-                 {"Molenda", 10},
-                 {"CDEPOSITO", 60},
-                 {"OlioAcquistato", 20},
-                 {"OlioRitirato", 10},
-                 {"Data Scarico", "2024-11-05"},
-                 {"NDDTSCARICO", 7},
-                 {"Stato", "SCARICATO"},
-                 {"Sansa", 300},
-                 {"Sansa Ritirata", "SI"},
-                 {"CPROPRIO", 30},
-                 {"NDocAcquistoOlive", "A12"},
-                 {"NBollettaCDeposito", 3}});
+                                               {"Numero Pesata", 10},
+                                               {"Data Entrata", "2024-11-04"},
+                                               {"Data Molitura", "2024-11-05"},
+                                               {"Kg Olive", 800},
+                                               {"Kg Olio", 100},
+                                               {"Molenda", 10},
+                                               {"CDEPOSITO", 60},
+                                               {"OlioAcquistato", 20},
+                                               {"OlioRitirato", 10},
+                                               {"Data Scarico", "2024-11-05"},
+                                               {"NDDTSCARICO", 7},
+                                               {"Stato", "SCARICATO"},
+                                               {"Sansa", 300},
+                                               {"Sansa Ritirata", "SI"},
+                                               {"CPROPRIO", 30},
+                                               {"NDocAcquistoOlive", "A12"},
+                                               {"NBollettaCDeposito", 3}});
         scarico(ritiratoSubito, "2024-11-05", 10, 7, "DDT");
         scarico(ritiratoSubito, "2024-11-05 18:00:00", 20, 4, "AUTOFATTURA");
         // Withdrawn the day after.
         const qint64 ritiratoDopo = a.lotto({{"ClienteID", 6},
-                 {"Numero Pesata", 9},
-                 {"Data Entrata", "2024-11-04"},
-                 {"Data Molitura", "2024-11-05 16:00:00"},
-                 {"Kg Olive", 600.5},
-                 {"Kg Olio", 80.5},
-                 {"Molenda", 8},
-                 {"CPROPRIO", 8},
-                 {"CDEPOSITO", 0.5},
-                 {"OlioRitirato", 72},
-                 {"Data Scarico", "2024-11-06"},
-                 {"NDDTSCARICO", 8},
-                 {"Stato", "SCARICATO"},
-                 {"Sansa", 200},
-                 {"Sansa Ritirata", "NO"}});
+                                             {"Numero Pesata", 9},
+                                             {"Data Entrata", "2024-11-04"},
+                                             {"Data Molitura", "2024-11-05 16:00:00"},
+                                             {"Kg Olive", 600.5},
+                                             {"Kg Olio", 80.5},
+                                             {"Molenda", 8},
+                                             {"CPROPRIO", 8},
+                                             {"CDEPOSITO", 0.5},
+                                             {"OlioRitirato", 72},
+                                             {"Data Scarico", "2024-11-06"},
+                                             {"NDDTSCARICO", 8},
+                                             {"Stato", "SCARICATO"},
+                                             {"Sansa", 200},
+                                             {"Sansa Ritirata", "NO"}});
         scarico(ritiratoDopo, "2024-11-06", 72, 8, "DDT");
         // The mill's own lot.
         a.lotto({{"ClienteID", 0},
@@ -252,7 +253,7 @@ TEST_F(CTerzi, GiacenzeDiOgniLottoSottoUnSoloConto)
     };
     // Oil, withdrawn, own, custody, fee, bought, total held.
     const Conti giorno10[] = {
-        {200, 0, 20, 180, 20, 0, 200},      {150, 0, 0, 0, 0, 150, 150},
+        {200, 0, 20, 180, 20, 0, 200},     {150, 0, 0, 0, 0, 150, 150},
         {263.6, 0, 263.6, 0, 0, 0, 263.6}, {100, 40, 10, 50, 10, 0, 60},
         {120, 0, 0, 120, 0, 0, 120},
     };
@@ -291,6 +292,18 @@ TEST_F(CTerzi, GiacenzeDiOgniLottoSottoUnSoloConto)
             sommati[i] += totali(stampato.righe)[i];
         uguali(contiTotali(sommati), g.stagione);
         const QByteArray foglio = a.fileStampa();
+
+        // The oil stock at that date lists the same oil for the day's lots: their own and their
+        // custody oil, neither the oil withdrawn nor the oil bought.
+        const auto giacenza = ElenchiRegistri::prepara(
+            a.db(), ElenchiRegistri::Elenco::GiacenzaOlio, QString::fromLatin1(g.data));
+        ASSERT_TRUE(giacenza.rifiuto.isEmpty());
+        double giacente = 0;
+        const std::unique_ptr<Tabulato::Righe> elenco = giacenza.lettura()(a.db());
+        while (elenco->avanti())
+            if (elenco->valore(4).toString() == QLatin1String(g.data))
+                giacente += elenco->valore(5).toDouble();
+        EXPECT_DOUBLE_EQ(giacente, g.totale.proprio + g.totale.deposito);
 
         // The definitive print stores the printed figures; the reprint reads them back.
         ASSERT_TRUE(memorizza(a.db(), g.giorno, stampato.righe).memorizzata);

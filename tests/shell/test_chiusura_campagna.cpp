@@ -656,6 +656,22 @@ TEST(ChiusuraDomande, OperazioniSianNonInviate)
                                 "stata inviata (nessun invio è stato ancora fatto)."));
 }
 
+TEST(ChiusuraDomande, MessaggioFinaleOperazioniSianSingolareEPlurale)
+{
+    ChiusuraCampagna::Riporto r;
+    r.copia = QStringLiteral("2026_2027");
+    r.nonInviate.operazioni = 1;
+    r.nonInviate.primo = r.nonInviate.ultimo = QDate(2026, 11, 12);
+    EXPECT_TRUE(ChiusuraCampagna::MessaggioFinale(r).contains(
+        "- l'operazione SIAN non inviata del 12/11/2026: inviarla dalla campagna chiusa "
+        "2026_2027, attivandola in \"Gestione campagne olearie\""));
+    r.nonInviate.operazioni = 3;
+    r.nonInviate.ultimo = QDate(2026, 11, 14);
+    EXPECT_TRUE(ChiusuraCampagna::MessaggioFinale(r).contains(
+        "- le 3 operazioni SIAN non inviate (dal 12/11/2026 al 14/11/2026): inviarle dalla "
+        "campagna chiusa 2026_2027, attivandola in \"Gestione campagne olearie\""));
+}
+
 TEST(ChiusuraPassword, DallaConfigurazioneOPredefinita)
 {
     ProgrammaProva p;

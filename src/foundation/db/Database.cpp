@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -350,6 +351,149 @@ int tabelleDa(sqlite3 *h, QList<QByteArray> &tabelle)
     return rc;
 }
 
+// A table read in ranges, once another's save has interrupted its whole check: its rows in
+// ranges of their rowid, then each of its indexes, each range or index in a read of its own, so
+// that a save costs the check the range it was reading and the check goes on from there. A
+// range reads the last value of each row's record through the table's tree (the record's
+// header and the overflow pages before it), an index is walked page by page, and a page that is
+// not a page of its tree is damage, as the whole check reports it.
+struct Intervalli
+{
+    bool attivi = false;
+    qint64 dopo = 0;          // the rows after this rowid are still to read
+    bool primaRiga = true;    // ... or every row, before the first range
+    bool righeLette = false;
+    QList<QByteArray> indici; // the indexes still to walk
+    QByteArray ultima;        // the table's last column: read, it takes the whole record
+};
+
+constexpr int RighePerIntervallo = 2000;
+
+// Whether `tabella` can be read in ranges (a table with rowids and indexes listed), and they
+// are set to its start.
+bool apriIntervalli(sqlite3 *h, const QByteArray &tabella, Intervalli &v)
+{
+    v = {};
+    if (tabella == "sqlite_schema")
+        return false;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, tabella.constData(), int(tabella.size()), SQLITE_TRANSIENT);
+    const bool conRowid = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;
+    sqlite3_finalize(st);
+    if (!conRowid)
+        return false;
+    if (sqlite3_prepare_v2(h, "SELECT name FROM pragma_index_list(?)", -1, &st, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, tabella.constData(), int(tabella.size()), SQLITE_TRANSIENT);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        v.indici << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return false;
+    if (sqlite3_prepare_v2(h, "SELECT name FROM pragma_table_info(?) ORDER BY cid DESC LIMIT 1", -1,
+                           &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, tabella.constData(), int(tabella.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        v.ultima = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (v.ultima.isEmpty())
+        return false;
+    v.attivi = true;
+    return true;
+}
+
+// Reads the next range of `tabella` in a read of its own. Returns the engine's result code (what
+// a damaged page makes it answer is added to `trovati`), and `finita` once the table and its
+// indexes are read; on an interruption nothing moves on, so the range is read again.
+int controllaIntervallo(sqlite3 *h, const QByteArray &tabella, Intervalli &v, QStringList &trovati,
+                        bool &finita)
+{
+    finita = false;
+    QByteArray nome = tabella;
+    nome.replace('"', "\"\"");
+    sqlite3_stmt *st = nullptr;
+    int rc = SQLITE_OK;
+    if (!v.righeLette) {
+        // The last column of each row: its record read whole, from the overflow pages too.
+        QByteArray colonna = v.ultima;
+        colonna.replace('"', "\"\"");
+        const QByteArray sql = "SELECT rowid, \"" + colonna + "\" FROM \"" + nome +
+                               "\" WHERE rowid > ? ORDER BY rowid LIMIT " +
+                               QByteArray::number(RighePerIntervallo);
+        rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_bind_int64(st, 1, v.primaRiga ? std::numeric_limits<qint64>::min() : v.dopo);
+        int righe = 0;
+        qint64 ultima = v.dopo;
+        while (rc == SQLITE_OK) {
+            const int passo = sqlite3_step(st);
+            if (passo != SQLITE_ROW) {
+                rc = passo == SQLITE_DONE ? SQLITE_OK : passo;
+                break;
+            }
+            ++righe;
+            ultima = sqlite3_column_int64(st, 0);
+            if (sqlite3_column_type(st, 1) == SQLITE_BLOB)
+                sqlite3_column_blob(st, 1);
+        }
+        sqlite3_finalize(st);
+        if (rc == SQLITE_OK) {
+            v.primaRiga = false;
+            v.dopo = ultima;
+            v.righeLette = righe < RighePerIntervallo;
+        } else if ((rc & 0xff) == SQLITE_CORRUPT) {
+            // Damage found: the rest of the table has nothing more to tell.
+            trovati << QStringLiteral("Tabella %1: %2")
+                           .arg(QString::fromUtf8(tabella), QString::fromUtf8(sqlite3_errmsg(h)));
+            finita = true;
+            return SQLITE_OK;
+        }
+        return rc;
+    }
+    if (!v.indici.isEmpty()) {
+        // The index's tree walked page by page: a page of another kind than its tree's is damage.
+        rc = sqlite3_prepare_v2(h,
+                                "SELECT count(*) FROM dbstat WHERE name = ? AND pagetype NOT IN "
+                                "('internal', 'leaf', 'overflow')",
+                                -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray &indice = v.indici.front();
+            sqlite3_bind_text(st, 1, indice.constData(), int(indice.size()), SQLITE_TRANSIENT);
+            const int passo = sqlite3_step(st);
+            if (passo == SQLITE_ROW && sqlite3_column_int64(st, 0) > 0)
+                trovati << QStringLiteral("Indice %1: %2 pagine danneggiate")
+                               .arg(QString::fromUtf8(indice))
+                               .arg(sqlite3_column_int64(st, 0));
+            rc = passo == SQLITE_ROW ? SQLITE_OK : passo;
+        }
+        sqlite3_finalize(st);
+        if ((rc & 0xff) == SQLITE_CORRUPT) {
+            trovati << QStringLiteral("Indice %1: %2")
+                           .arg(QString::fromUtf8(v.indici.front()),
+                                QString::fromUtf8(sqlite3_errmsg(h)));
+            rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_OK)
+            v.indici.removeFirst();
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    finita = v.indici.isEmpty();
+    return SQLITE_OK;
+}
+
 // How long the check waits, before a table, for another's save to end, and how many times one
 // table may be started again for others' saves before it is read through.
 constexpr auto AttesaSalvataggioAltrui = std::chrono::seconds(2);
@@ -430,6 +574,7 @@ void StatoControlloDanni::esegui()
         }
         int cedutiDelPezzo = 0;
         bool leggiSenzaAttendere = false;
+        Intervalli intervalli;
         for (qsizetype i = 0; rc == SQLITE_OK && i < tabelle.size();) {
             {
                 // Another's save under way: the table is read after it, unless it holds the
@@ -443,13 +588,19 @@ void StatoControlloDanni::esegui()
                         l, AttesaSalvataggioAltrui, [this] { return !riservaAltrui || fermato; });
                 stop = fermato;
                 inPezzo = true;
-                cedibile = !leggiSenzaAttendere && cedutiDelPezzo < RipreseMassime;
+                // A range is short: it always lets the file go, and only it is read again.
+                cedibile = !leggiSenzaAttendere &&
+                           (intervalli.attivi || cedutiDelPezzo < RipreseMassime);
                 ceduto = false;
             }
             if (stop)
                 break;
             QStringList delPezzo;
-            const int pezzo = controllaPezzo(h, tabelle[i], delPezzo);
+            bool tabellaFinita = true;
+            const int pezzo = intervalli.attivi
+                                  ? controllaIntervallo(h, tabelle[i], intervalli, delPezzo,
+                                                        tabellaFinita)
+                                  : controllaPezzo(h, tabelle[i], delPezzo);
             bool interrottoPerAltri = false;
             {
                 std::lock_guard l(m);
@@ -461,8 +612,12 @@ void StatoControlloDanni::esegui()
                 break;
             // Interrupted for another's save: what was read of the table counts for nothing
             // (an interrupted check may report pages it never reached); it is read again.
+            // A table whose whole check a save interrupted goes on in ranges, so that the next
+            // saves cost it a range each, not the table again.
             if ((pezzo & 0xff) == SQLITE_INTERRUPT && interrottoPerAltri) {
                 ++cedutiDelPezzo;
+                if (!intervalli.attivi)
+                    apriIntervalli(h, tabelle[i], intervalli);
                 continue;
             }
             cedutiDelPezzo = 0;
@@ -475,11 +630,15 @@ void StatoControlloDanni::esegui()
             // A table another workstation dropped meanwhile has nothing left to check.
             if (pezzo == SQLITE_ERROR &&
                 QByteArray(sqlite3_errmsg(h)).startsWith("no such table")) {
+                intervalli = {};
                 ++i;
                 continue;
             }
             rc = pezzo;
             trovati << delPezzo;
+            if (rc == SQLITE_OK && !tabellaFinita)
+                continue;
+            intervalli = {};
             ++i;
             std::lock_guard l(m);
             tabelleLette = int(i);
@@ -767,6 +926,24 @@ std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int
 {
     if (mode != OpenMode::Create && !QFileInfo(path).isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Archivio non trovato: %1").arg(path), path);
+    // A file made here is new: whatever damage a statement met in a file once at this path (set
+    // aside and made anew, as the print hand-over is) is not this file's.
+    if (mode == OpenMode::Create && !QFileInfo::exists(path)) {
+        auto &registro = registroControlli();
+        std::lock_guard l(registro.m);
+        const auto c = registro.perFile.find(chiaveFile(path));
+        if (c != registro.perFile.end()) {
+            std::unique_lock ls(c->second->m);
+            const bool finito = c->second->finito;
+            ls.unlock();
+            if (finito) {
+                // Its reading has ended: the thread that did it only has to be let go.
+                if (c->second->thread.joinable())
+                    c->second->thread.detach();
+                registro.perFile.erase(c);
+            }
+        }
+    }
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case OpenMode::ReadOnly:
@@ -870,6 +1047,12 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
 Statement Database::query(const QString &sql, const QVariantList &params)
 {
     return Statement(*this, sql, params);
+}
+
+Database::VersioneDati Database::versioneDati()
+{
+    return {scalar(QStringLiteral("PRAGMA data_version")).toLongLong(),
+            qint64(sqlite3_total_changes64(m_db))};
 }
 
 qint64 Database::lastInsertRowId() const

@@ -25,6 +25,8 @@ namespace {
 
 // Lines read in one step while the window stays responsive.
 constexpr qint64 RighePerPasso = 40000;
+// The most lines read of a first page that is to fill its sheet before the sheet is shown.
+constexpr int PrimaPaginaMassima = 1000;
 
 } // namespace
 
@@ -144,7 +146,11 @@ void FrmAnteprima::carica(const QString &file, const Stampa::ImpostazioniStampa 
     Stampa::Misuratore primaPagina;
     if (inizio.apri(errore)) {
         Stampa::RigaTesto riga;
-        for (int n = 0; n <= Stampa::RighePaginaAdattata; ++n) {
+        // A page that is to fill its sheet is read whole, a listing's as far as it is fitted.
+        const int prima = Stampa::ImpostazioniTestoDi(m_impostazioni).paginaPerFoglio
+                              ? PrimaPaginaMassima
+                              : Stampa::RighePaginaAdattata;
+        for (int n = 0; n <= prima; ++n) {
             const auto voce = inizio.prossima(riga);
             if (voce != Stampa::TestoDaStampare::Voce::Riga)
                 break;

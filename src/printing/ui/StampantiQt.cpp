@@ -60,7 +60,8 @@ Stampa::Impaginazione StampantiQt::Prepara(QPrinter &p, const QString &stampante
     ProprietaStampanti::Applica(p, stampante);
     const bool stampanteOrizzontale = p.pageLayout().orientation() == QPageLayout::Landscape;
     const Stampa::Impaginazione imp = Stampa::Impagina(
-        misura, Caratteri(FontTesto(impostazioni), &p), foglioIn(p, QPageLayout::Portrait),
+        Stampa::PerFoglio(misura, impostazioni.paginaPerFoglio),
+        Caratteri(FontTesto(impostazioni), &p), foglioIn(p, QPageLayout::Portrait),
         foglioIn(p, QPageLayout::Landscape), impostazioni.orientamento, stampanteOrizzontale);
     ImpostaOrientamento(p, imp.orizzontale ? 2 : 1);
     p.setCopyCount(impostazioni.copie);
