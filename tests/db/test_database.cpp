@@ -658,7 +658,8 @@ TEST(Database, TheDamageCheckReadsAgainAnyFileNotAsItsMarkLeftIt)
 // Damage that leaves the file's size and time alone, after the day's whole check: the opening
 // does not read the file again, but the first statement that meets the damaged page takes the
 // archive as damaged, as the whole check would. The mark goes, and no save is made any more by
-// that connection nor by one opened after it, even on pages that are whole.
+// that connection nor by one opened after it, even on pages that are whole. A file no check
+// watches keeps nothing of it.
 TEST(Database, ADamagedPageMetAfterTheDaysCheckStopsEverySave)
 {
     for (const bool sottoControllo : {true, false}) {
@@ -702,6 +703,16 @@ TEST(Database, ADamagedPageMetAfterTheDaysCheckStopsEverySave)
         const QString rifiuto = QStringLiteral("L'archivio \"%1\" è danneggiato: le modifiche "
                                                "non sono state salvate.")
                                     .arg(QDir::toNativeSeparators(path));
+        if (!sottoControllo) {
+            // No check watches the file: nothing is held for its place, so a file made anew
+            // there (as the print hand-over is) takes saves.
+            d.reset();
+            ASSERT_TRUE(QFile::remove(path));
+            auto nuovo = Database::open(path, Database::OpenMode::Create);
+            nuovo->execute(QStringLiteral("CREATE TABLE piccola (n INTEGER)"));
+            EXPECT_EQ(salva(*nuovo, "INSERT INTO piccola VALUES (1)"), QString());
+            continue;
+        }
         EXPECT_EQ(salva(*d, "UPDATE piccola SET n = 3"), rifiuto);
         auto altra = Database::open(path);
         EXPECT_EQ(salva(*altra, "UPDATE piccola SET n = 4"), rifiuto);

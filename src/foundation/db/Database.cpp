@@ -738,33 +738,19 @@ namespace {
 // check did not look again (damage that left the file's size and time alone, found before the
 // next day's check): the archive is taken as damaged, as the whole check would take it. Its mark
 // goes, so that the next opening anywhere reads it whole, and every commit of a connection under
-// its check (this one too, put under it when it was under none) is refused from now on.
+// its check is refused from now on.
 void segnaDanno(sqlite3 *h)
 {
-    const char *nome = sqlite3_db_filename(h, "main");
-    if (!nome || !*nome)
-        return;
-    const QString file = QString::fromUtf8(nome);
-    const QString messaggio = QString::fromUtf8(sqlite3_errmsg(h));
-    auto stato = guardiaDi(h);
+    const auto stato = guardiaDi(h);
     if (!stato) {
-        auto &registro = registroControlli();
-        std::lock_guard l(registro.m);
-        auto &posto = registro.perFile[chiaveFile(file)];
-        if (!posto) {
-            posto = std::make_shared<StatoControlloDanni>();
-            posto->percorso = file;
-            posto->finito = true;
-            posto->controllatoMs = QDateTime::currentMSecsSinceEpoch();
-        }
-        stato = posto;
-        {
-            auto &g = guardie();
-            std::lock_guard lg(g.m);
-            g.perConnessione[h] = stato;
-        }
-        sqlite3_commit_hook(h, &guardiaCommit, stato.get());
+        // A file no check watches (the print hand-over, which is put aside and made anew at the
+        // same place) keeps no state: only a mark beside it goes.
+        const char *nome = sqlite3_db_filename(h, "main");
+        if (nome && *nome)
+            QFile::remove(fileSigillo(QString::fromUtf8(nome)));
+        return;
     }
+    const QString messaggio = QString::fromUtf8(sqlite3_errmsg(h));
     std::lock_guard l(stato->m);
     if (!stato->incontrati.contains(messaggio))
         stato->incontrati << messaggio;
