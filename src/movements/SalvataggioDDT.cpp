@@ -2,6 +2,7 @@
 
 #include "foundation/ArgomentoRitiro.h"
 #include "foundation/Formato.h"
+#include "foundation/Limiti.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
@@ -74,7 +75,10 @@ Rimanenza rimanenzaCorrente(db::Database &db, const Documento &d)
     if (!s.trovato)
         return r;
     r.trovato = true;
-    r.custodia = Formato::arrotonda(s.custodia - prelievoDi(d, d.nMovimentoCorrente), 2);
+    const double prelievo =
+        Limiti::prelievo(prelievoDi(d, d.nMovimentoCorrente), s.custodia, Limiti::DecimaliOlio)
+            .value_or(0);
+    r.custodia = Formato::arrotonda(s.custodia - prelievo, 2);
     r.serveRicevuta = r.custodia > 0 && s.ricevuta == 0;
     return r;
 }
@@ -92,17 +96,32 @@ Esito salva(db::Database &db, const Documento &d)
         e.messaggio = MessaggioLottoMancante;
         return e;
     }
-    for (const auto &l : d.lotti) {
+    // Each lot's draw rounded once to what the document, the lot's row and its tank keep
+    // (whole kilograms, or the lot's whole custody), against the custody as it stands now.
+    std::vector<DDTRitiro::Lotto> lotti = d.lotti;
+    for (auto &l : lotti) {
         if (l.daScaricare == 0)
             continue;
         const auto s = leggiLotto(db, l.nMovimento);
         // A quantity that is no finite number would leave the lot's custody Null.
-        if (!s.trovato || !std::isfinite(l.daScaricare) || l.daScaricare < 0 ||
-            Formato::arrotonda(s.custodia, 2) < l.daScaricare) {
+        if (!s.trovato || !std::isfinite(l.daScaricare) || l.daScaricare < 0) {
             e.stato = Esito::Stato::CustodiaInsufficiente;
             e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
             return e;
         }
+        l.daScaricare =
+            Limiti::prelievo(l.daScaricare, s.custodia, Limiti::DecimaliOlio).value_or(0);
+        if (Formato::arrotonda(s.custodia, 2) < l.daScaricare) {
+            e.stato = Esito::Stato::CustodiaInsufficiente;
+            e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
+            return e;
+        }
+    }
+    const double totale = DDTRitiro::totaleDaScaricare(lotti);
+    if (!(totale > 0)) {
+        e.stato = Esito::Stato::QuantitaNulla;
+        e.messaggio = DDTRitiro::messaggioQuantitaNonValida();
+        return e;
     }
     if (corrente.serveRicevuta && !d.posturaRicevuta) {
         e.stato = Esito::Stato::PosturaRichiesta;
@@ -112,7 +131,7 @@ Esito salva(db::Database &db, const Documento &d)
     // The tanks the document draws from (each lot's unloading tank, stored or chosen, and the
     // tank its oil went into) as they stand before it, for the check after the writes.
     std::vector<qint32> posture;
-    for (const auto &l : d.lotti) {
+    for (const auto &l : lotti) {
         if (l.daScaricare == 0)
             continue;
         if (l.idPosturaScarico)
@@ -129,7 +148,6 @@ Esito salva(db::Database &db, const Documento &d)
 
     const qint64 id =
         DatabaseUtil::GetNuovoID(tx, QStringLiteral("DDTSCARICO"), QStringLiteral("ID"));
-    const double totale = DDTRitiro::totaleDaScaricare(d.lotti);
     const auto serie =
         Progressivi::serieDocumento(db, Progressivi::Famiglia::DDT, QStringLiteral("DDTSCARICO"));
     Progressivi::Documento numerato;
@@ -155,8 +173,8 @@ Esito salva(db::Database &db, const Documento &d)
              d.descrizione,
              totale,
              d.descrizione,
-             descrizioneOlive(DDTRitiro::TotaleOliveScaricate(d.lotti)),
-             descrizionePosture(DDTRitiro::ElencoPosture(d.lotti)),
+             descrizioneOlive(DDTRitiro::TotaleOliveScaricate(lotti)),
+             descrizionePosture(DDTRitiro::ElencoPosture(lotti)),
              testoONull(d.bio, "OLIO PRODOTTO DA OLIVE BIOLOGICHE"),
              testoONull(d.molituraFreddo, "OLIO OTTENUTO CON MOLITURA A FREDDO"),
              testoONull(d.psf, "OLIO OTTENUTO CON SPREMITURA A FREDDO"),
@@ -171,7 +189,7 @@ Esito salva(db::Database &db, const Documento &d)
              d.colli});
 
         const QString ora = d.ora.toString(QStringLiteral("HH:mm:ss"));
-        for (const auto &l : d.lotti) {
+        for (const auto &l : lotti) {
             if (l.daScaricare == 0)
                 continue;
             // The lot's olives and quality as stored now, the custody from the check above.
@@ -233,6 +251,7 @@ Esito salva(db::Database &db, const Documento &d)
     tx.commit();
     e.stato = Esito::Stato::Salvato;
     e.id = id;
+    e.quantita = totale;
     e.ricevuta = ricevuta;
     return e;
 }

@@ -242,13 +242,19 @@ TEST_F(FinestreSansa, ResiduaZeroChiedePrimaDiAprire)
     messaggi.pulisci();
 }
 
-// The return of a lot's pomace from the stock window proposes the lot's producer, his
-// destination and the lot's pomace, with no price: never the mill with the whole stock.
+// The return from the stock window with a lot on the desk proposes the lot's producer, his
+// destination and the pomace his lots still hold at the mill, with no price: never the mill
+// with the whole stock.
 TEST_F(FinestreSansa, RestituzioneProponeProduttoreESansaDelLotto)
 {
     db().execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, Sansa, "
                                 "\"Data Molitura\", Stato) VALUES (21, 3, 640, '2024-11-12', "
                                 "'MOLITO')"));
+    db().execute(QStringLiteral("UPDATE Movimenti SET \"Sansa Ritirata\" = 'NO', "
+                                "FATTURACESSIONESANSA = 'NO'"));
+    // Lot 20's pomace is bought by a self-invoice: not his to take back.
+    db().execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = '4' WHERE "
+                                "NMovimento = 20"));
     const auto p =
         AvvioDDTSansa::restituzione(db(), *ContestoSansa::corrente(), ContestoParametri::corrente(),
                                     messaggi, QDate(2024, 11, 15), QTime(9, 0), 21);
@@ -268,6 +274,9 @@ TEST_F(FinestreSansa, RestituzioneDallaMolitura)
     d.clienteID = 3;
     d.sansa = QStringLiteral("850");
     d.sansaRitirata = QStringLiteral("SI");
+    // The lot as the milling stored it before its follow-ups.
+    db().execute(QStringLiteral("UPDATE Movimenti SET Sansa = 850, \"Sansa Ritirata\" = 'SI', "
+                                "FATTURACESSIONESANSA = 'NO' WHERE NMovimento = 20"));
     auto attesa = AttesaModale::su<FrmDdtScaricoSansa>([&](FrmDdtScaricoSansa *f) {
         EXPECT_EQ(f->TxtCausaleScarico->text(), QStringLiteral("RP"));
         EXPECT_FALSE(f->SSCommand1->isEnabled());
