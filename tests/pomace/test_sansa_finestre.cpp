@@ -242,6 +242,34 @@ TEST_F(FinestreSansa, ResiduaZeroChiedePrimaDiAprire)
     messaggi.pulisci();
 }
 
+// A return from the stock without a lot on the desk: the producer typed in the code box brings
+// the pomace his lots still hold at the mill; F10 stores the document and the lot's pomace is
+// withdrawn on it.
+TEST_F(FinestreSansa, RestituzioneDalMagazzinoPrendeISuoiLotti)
+{
+    db().execute(QStringLiteral("UPDATE Movimenti SET \"Sansa Ritirata\" = 'NO', "
+                                "FATTURACESSIONESANSA = 'NO'"));
+    auto attesa = AttesaModale::su<FrmDdtScaricoSansa>([&](FrmDdtScaricoSansa *d) {
+        EXPECT_TRUE(d->TxtQta->text().isEmpty());
+        d->txtcodice->setText(QStringLiteral("3"));
+        QFocusEvent fuori(QEvent::FocusOut);
+        QCoreApplication::sendEvent(d->txtcodice, &fuori);
+        EXPECT_EQ(d->TxtQta->text(), QStringLiteral("1000"));
+        EXPECT_EQ(d->TxtRagioneS->text(), QStringLiteral("ROSSI MARIO"));
+        fotografa(d, QStringLiteral("FrmDdtScaricoSansa_restituzione"));
+        QTest::keyClick(d, Qt::Key_F10);
+    });
+    EXPECT_TRUE(ComandiSansa::NuovoDDTRestituzione(nullptr));
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa WHERE CausaleScarico = "
+                                   "'RP' AND IdSansificio = 3 AND Quantita = 1000")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE NMovimento = 20 AND "
+                                   "\"Sansa Ritirata\" = 'SI' AND NDDTRITIROSANSA = 1")),
+              1);
+    messaggi.pulisci();
+}
+
 // The return from the stock window with a lot on the desk proposes the lot's producer, his
 // destination and the pomace his lots still hold at the mill, with no price: never the mill
 // with the whole stock.
