@@ -333,6 +333,26 @@ TEST_F(SansaUnDocumento, ASelfInvoiceStoredElsewhereBeforeTheInvoiceIsStored)
     EXPECT_DOUBLE_EQ(sansaCessioni(), 1000);
 }
 
+// Between the invoices' preparation and their store another workstation returns the lot's
+// pomace to the producer: the invoice that charged it is not stored; invoiced again, the olives
+// are charged without the pomace.
+TEST_F(SansaUnDocumento, AReturnStoredElsewhereBeforeTheInvoiceIsStored)
+{
+    auto prep = preparaFatture(a.db());
+    ASSERT_EQ(prep.fatture.size(), 1u);
+    {
+        auto altra = db::Database::open(a.db().path());
+        ASSERT_TRUE(restituisci(*altra).salvato);
+    }
+    const auto e = FatturazioneMoliture::riserva(a.db(), prep);
+    EXPECT_TRUE(e.memorizzate.empty());
+    EXPECT_TRUE(e.nonEmesse.contains(QStringLiteral("la sansa di un suo lotto")));
+    riservaFatture(a.db());
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")), 1);
+    EXPECT_DOUBLE_EQ(sansaFatture(), 0);
+    EXPECT_DOUBLE_EQ(sansaRestituita(), 1000);
+}
+
 // Between the producers' receipts' preparation and their store another workstation issues the
 // day's fiscal receipt with its pomace row: the producer's receipt counted that pomace and is
 // not stored; the lot stays to pay.
