@@ -11,9 +11,7 @@ lotti=${1:-50000}
 cartella=${2:-${TMPDIR:-/tmp}/torchivar_bench}
 mkdir -p "$cartella"
 
-generatore=()
-[ -f build/CMakeCache.txt ] || generatore=(-G Ninja)
-cmake -S . -B build "${generatore[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 2
+./scripts/configura.sh >/dev/null || exit 2
 mapfile -t programmi < <(grep -ho 'add_executable(bench_[a-z_]*' bench/*/CMakeLists.txt |
                          sed 's/add_executable(//' | sort)
 cmake --build build -j"$(nproc)" --target "${programmi[@]}" || exit 2

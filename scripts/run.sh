@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the programs and starts the main program.
+# Installs what is missing, builds the three programs and starts the main program. The build is
+# configured as scripts/test.sh configures it: the tests reuse what is built here, and back.
+# The program keeps its data in ~/.local/share/Torchivar, outside the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-# Ninja for a new build folder; an existing one keeps the generator it was made with.
-generatore=()
-[ -f build/CMakeCache.txt ] || generatore=(-G Ninja)
-cmake -S . -B build "${generatore[@]}" -DCMAKE_BUILD_TYPE=Release
+./scripts/configura.sh
 cmake --build build -j"$(nproc)" --target Torchivar Torchivar_StampaDoc Torchivar_StampaReg
 exec ./build/bin/Torchivar "$@"

@@ -210,9 +210,6 @@ int main(int argc, char **argv)
                 a.numero = QString::number(*a.proposto);
                 a.data = QDate(2025, 1, 31);
                 a.kg = 1000;
-                db->execute(QStringLiteral("UPDATE Movimenti SET OliveAcquistate = 0 WHERE "
-                                           "NMovimento = ?"),
-                            {a.nMovimento});
                 pozzo = pozzo + AcquistoOlive::salva(*db, a, par, muti).numero;
             },
             [&] {
@@ -247,6 +244,12 @@ int main(int argc, char **argv)
                 bench::esegui(h, "UPDATE Movimenti_Carico SET OliveAcquistate = 0 WHERE rowid = "
                                  "(SELECT MIN(rowid) FROM Movimenti_Carico WHERE NMovimento = 7)");
                 bench::esegui(h, "COMMIT");
+            },
+            // The lot the step buys next made free again, untimed, before either side runs.
+            [&] {
+                db->execute(QStringLiteral("UPDATE Movimenti SET OliveAcquistate = 0 WHERE "
+                                           "NMovimento = ?"),
+                            {daComprare.at(prossimo % daComprare.size())});
             });
         // Each round of the step stored its receipt (a date before the series' last would be
         // refused, and time a refusal).

@@ -238,24 +238,40 @@ void importazioniEListati(const db::DatabasePtr &d)
         {"Pressaverde import, 32,766 lines (3x, < 2 s)", T::Pressaverde, filePressaverde(presenti)},
         {"Brivo import, 32,766 lines (3x, < 2 s)", T::Brivo, fileBrivo()},
     };
-    // Each run is undone: the import's own transaction nests in one rolled back afterwards.
+    // Each run is timed with the commit the clerk waits for, and undone untimed before the next:
+    // the subjects it added removed, the SIAN codes it changed put back as they were.
+    const qint64 ultimoCodice =
+        d->scalar(QStringLiteral("SELECT MAX(Codice) FROM Produttori")).toLongLong();
+    esegui(raw, "CREATE TEMP TABLE CodiciSianPrima AS SELECT Codice, CodiceSoggettoSIAN FROM "
+                "Produttori");
+    const auto ripristina = [&] {
+        esegui(raw, "BEGIN IMMEDIATE");
+        QueryGrezza togli(raw, "DELETE FROM Produttori WHERE Codice > ?");
+        togli.bind(1, ultimoCodice);
+        togli.next();
+        esegui(raw, "UPDATE Produttori AS p SET CodiceSoggettoSIAN = c.CodiceSoggettoSIAN FROM "
+                    "temp.CodiciSianPrima c WHERE c.Codice = p.Codice AND "
+                    "p.CodiceSoggettoSIAN IS NOT c.CodiceSoggettoSIAN");
+        esegui(raw, "COMMIT");
+    };
     for (const auto &i : importazioni) {
         const Confronto c = confronta(
             i.nome, Volte,
             [&] {
-                d->begin(db::Database::TransactionMode::Immediate);
                 const auto r = importa(*d, i.file, i.tracciato);
-                d->rollback();
                 if (r.stato != ImportaSoggetti::Risultato::Stato::Completata || r.rifiutate)
                     throw std::runtime_error("import not completed");
             },
             [&] {
                 esegui(raw, "BEGIN IMMEDIATE");
                 importaGrezzo(raw, i.file, i.tracciato);
-                esegui(raw, "ROLLBACK");
-            });
+                esegui(raw, "COMMIT");
+            },
+            ripristina);
         entroLimiti(i.nome, c, 3, 2000);
     }
+    ripristina();
+    esegui(raw, "DROP TABLE temp.CodiciSianPrima");
 
     // The totals refresh, on the raw side by the same one statement. First as a season's first
     // refresh meets the registry: every row's totals still to write (held to the ratio: it
@@ -280,30 +296,33 @@ void importazioniEListati(const db::DatabasePtr &d)
             const QByteArray titolo = nome.toUtf8();
             const QByteArray sql =
                 StampaAnagrafica::IstruzioneTotali(QLatin1String(registro.nome)).toUtf8();
-            if (aggiornati)
-                StampaAnagrafica::AggiornaTotali(*d, QLatin1String(registro.nome));
-            // One row in a hundred holds totals the refresh must change.
+            // Before each run, untimed and committed: every row's totals still to write (the
+            // season's first refresh), or the totals refreshed and one row in a hundred holding
+            // totals the refresh must change (a day's lots and documents). Each run is timed
+            // with its commit.
             const QByteArray cambiati =
-                QStringLiteral("UPDATE %1 SET %2 = -1 WHERE Codice % 100 = 7")
-                    .arg(QLatin1String(registro.tabella), QLatin1String(registro.colonna))
-                    .toUtf8();
-            // Each run is undone: the refresh's own transaction nests in one rolled back
-            // afterwards, begun (and the rows changed) before the run is timed.
+                aggiornati ? QStringLiteral("UPDATE %1 SET %2 = -1 WHERE Codice % 100 = 7")
+                                 .arg(QLatin1String(registro.tabella),
+                                      QLatin1String(registro.colonna))
+                                 .toUtf8()
+                           : QStringLiteral("UPDATE %1 SET %2 = NULL")
+                                 .arg(QLatin1String(registro.tabella),
+                                      QLatin1String(registro.colonna))
+                                 .toUtf8();
+            const auto prepara = [&] {
+                if (aggiornati)
+                    StampaAnagrafica::AggiornaTotali(*d, QLatin1String(registro.nome));
+                esegui(raw, cambiati.constData());
+            };
             const Confronto c = confronta(
                 titolo.constData(), Volte,
+                [&] { StampaAnagrafica::AggiornaTotali(*d, QLatin1String(registro.nome)); },
                 [&] {
-                    StampaAnagrafica::AggiornaTotali(*d, QLatin1String(registro.nome));
-                    d->rollback();
-                },
-                [&] {
+                    esegui(raw, "BEGIN IMMEDIATE");
                     esegui(raw, sql.constData());
-                    esegui(raw, "ROLLBACK");
+                    esegui(raw, "COMMIT");
                 },
-                [&] {
-                    d->begin(db::Database::TransactionMode::Immediate);
-                    if (aggiornati)
-                        esegui(raw, cambiati.constData());
-                });
+                prepara);
             if (aggiornati)
                 entroObiettivo(titolo.constData(), c);
             else

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
@@ -84,13 +85,6 @@ void stagioneDiLotti(int lotti)
     lottiMisurati() = lotti;
 }
 
-double Confronto::rapportoGiudicato() const
-{
-    if (passo.minimo - grezzo.minimo <= SogliaAssolutaMs)
-        return std::min(1.0, grezzo.minimo > 0 ? passo.minimo / grezzo.minimo : 1.0);
-    return grezzo.minimo > 0 ? passo.minimo / grezzo.minimo : 0;
-}
-
 bool entroObiettivo(const char *nome, const Confronto &c)
 {
     return entroLimiti(nome, c, 3, lottiMisurati() > 50000 ? 300 : 100);
@@ -159,8 +153,33 @@ Confronto confronta(const char *nome, int volte, const std::function<void()> &pa
             prepara();
         return ms(lavoro);
     };
-    tempo(passo);
-    tempo(grezzo);
+    // The warm-up runs tell how long a run lasts; a quick step is timed once more, warm, to
+    // tell how many runs fill a round.
+    const double primoPasso = tempo(passo);
+    double piuBreve = std::min(primoPasso, tempo(grezzo));
+    int ripetizioni = 1;
+    if (piuBreve < GiroMinimoMs) {
+        const double secondoPasso = tempo(passo);
+        piuBreve = std::min({piuBreve, secondoPasso, tempo(grezzo)});
+        ripetizioni = piuBreve <= 0 ? RipetizioniMassime
+                                    : int(std::clamp(std::ceil(GiroMinimoMs / piuBreve), 1.0,
+                                                     double(RipetizioniMassime)));
+    }
+    // A side's share of a round: its runs timed as one when nothing runs between them, so that
+    // the timer's own cost is not counted once per run.
+    const auto giro = [&](const std::function<void()> &lavoro) {
+        double somma = 0;
+        if (prepara) {
+            for (int r = 0; r < ripetizioni; ++r)
+                somma += tempo(lavoro);
+        } else {
+            somma = ms([&] {
+                for (int r = 0; r < ripetizioni; ++r)
+                    lavoro();
+            });
+        }
+        return somma / ripetizioni;
+    };
     std::vector<double> tempiPasso;
     std::vector<double> tempiGrezzo;
     std::vector<double> rapporti;
@@ -168,21 +187,24 @@ Confronto confronta(const char *nome, int volte, const std::function<void()> &pa
         double p = 0;
         double g = 0;
         if (i % 2 == 0) {
-            p = tempo(passo);
-            g = tempo(grezzo);
+            p = giro(passo);
+            g = giro(grezzo);
         } else {
-            g = tempo(grezzo);
-            p = tempo(passo);
+            g = giro(grezzo);
+            p = giro(passo);
         }
         tempiPasso.push_back(p);
         tempiGrezzo.push_back(g);
         rapporti.push_back(g > 0 ? p / g : 0);
     }
     Confronto c{riassumi(std::move(tempiPasso)), riassumi(std::move(tempiGrezzo)),
-                riassumi(std::move(rapporti))};
-    std::printf("%-38s %9.1f / %9.1f %9.1f / %9.1f %5.2f / %5.2f\n", nome, c.passo.minimo,
+                riassumi(std::move(rapporti)), ripetizioni};
+    std::printf("%-38s %9.2f / %9.2f %9.2f / %9.2f %5.2f / %5.2f", nome, c.passo.minimo,
                 c.passo.mediano, c.grezzo.minimo, c.grezzo.mediano, c.rapporto.minimo,
                 c.rapporto.mediano);
+    if (ripetizioni > 1)
+        std::printf("  x%d", ripetizioni);
+    std::printf("\n");
     std::fflush(stdout);
     return c;
 }

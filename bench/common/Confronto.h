@@ -5,10 +5,11 @@
 //   rows, the same file written. No extra work that flatters the step, none left out that
 //   flatters raw SQLite.
 // - Both sides run through confronta, which alternates them round by round; the ratio is taken
-//   pair by pair (step over raw of the same round), its minimum and median reported. A target on
-//   the ratio is judged on the ratio of the two sides' minima (the least disturbed run of each:
-//   what another process took from a round is not the program's), and a step of a few
-//   milliseconds is not judged on a difference below the timer's and the scheduler's noise.
+//   pair by pair (step over raw of the same round, both sides under the same load), and a target
+//   on the ratio is judged on the median of those ratios: a lucky or unlucky round of either side
+//   moves neither the judgement nor the other side's figure. A step of a few milliseconds runs
+//   its work several times in each round, so that each side's share of a round is long enough
+//   to be measured beside the timer's and the scheduler's noise.
 // - Every figure that has a target is checked with entroObiettivo, entroRapporto, entroTempo or
 //   entroMemoria; each check prints one "RISULTATO" line and main returns esito(), non-zero when
 //   any target was missed, after listing the steps that missed it.
@@ -48,19 +49,25 @@ struct Confronto
     Tempi grezzo;
     // Step over raw, round by round: minimum and median.
     Tempi rapporto;
-    // The step's minimum over raw's: what the ratio targets judge. A step within
-    // SogliaAssolutaMs of raw SQLite counts as even with it, since below that the difference is
-    // the timer's and the scheduler's.
-    double rapportoGiudicato() const;
+    // Runs of the work in each side's share of a round (1 for a step of GiroMinimoMs or more).
+    int ripetizioni = 1;
+    // What the ratio targets judge: the median of the round-by-round ratios.
+    double rapportoGiudicato() const { return rapporto.mediano; }
 };
 
-inline constexpr double SogliaAssolutaMs = 0.5;
+// The least time each side's share of a round lasts: a step quicker than this runs its work as
+// many times in a round as reach it (at most RipetizioniMassime), each run after its `prepara`,
+// and its figures are per run.
+inline constexpr double GiroMinimoMs = 5.0;
+inline constexpr int RipetizioniMassime = 500;
 
 // Runs `passo` and `grezzo` once each untimed (to warm the page cache and the statement caches),
 // then `volte` rounds of both, alternating which goes first so that neither always runs on a
-// cache the other left warm, and prints one line: the name, minimum and median of each side,
-// and the minimum and median of the ratios of each round (step over raw). `prepara`, when set,
-// runs untimed before each timed run of either side (a row put back for a delete to remove).
+// cache the other left warm, and prints one line: the name, minimum and median of each side (per
+// run), and the minimum and median of the ratios of each round (step over raw), with the runs a
+// side makes in a round when more than one. `prepara`, when set, runs untimed before each run of
+// either side (a row put back for a delete to remove), so a step whose work leaves a trace must
+// put it back there to run several times in a round.
 Confronto confronta(const char *nome, int volte, const std::function<void()> &passo,
                     const std::function<void()> &grezzo, const std::function<void()> &prepara = {});
 

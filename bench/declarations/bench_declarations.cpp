@@ -345,7 +345,11 @@ int main(int argc, char **argv)
         bench::entroObiettivo("Selezione", selezione);
         bench::entroObiettivo("Preparazione", prepara);
         bench::entroObiettivo("Conferma", conferma);
-        bench::entroObiettivo("Domanda", riempi);
+        // The next application fills its whole form (the subject's texts as printed), where the
+        // raw side only looks up the sums it shows: under a microsecond each, the ratio is only
+        // reported and the step held to the interactive ceiling; the whole round, which fills
+        // every form, is held to the ratio.
+        bench::entroTempo("Domanda", riempi.passo, 100);
         bench::entroLimiti("Avvio", avvio, 3, 300);
         bench::entroObiettivo("Giro", giro);
         db.reset();

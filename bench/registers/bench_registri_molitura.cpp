@@ -13,6 +13,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/db/Database.h"
+#include "movements/RigheScarico.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Uscita.h"
 #include "registers/FigureMolitura.h"
@@ -184,6 +185,20 @@ void cterziGrezzo(sqlite3 *h, const QDate &giorno)
     while (q.next())
         for (int i = 0; i < q.columnCount(); ++i)
             q.value(i);
+    // The unloading rows of the day's lots, each told a withdrawal or a purchase.
+    const QByteArray uscite =
+        QStringLiteral("SELECT s.NMovimento, s.DataScarico, s.Olio, s.NDDT, CASE WHEN %1 THEN 1"
+                       " ELSE 0 END FROM Movimenti m JOIN Movimenti_Scarico s ON s.NMovimento ="
+                       " m.NMovimento WHERE m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
+                       " AND m.Stato IN ('MOLITO', 'SCARICATO') ORDER BY s.NMovimento, s.rowid")
+            .arg(RigheScarico::condizioneRigaDDT(QStringLiteral("s")))
+            .toUtf8();
+    bench::QueryGrezza u(h, uscite.constData());
+    testo(u.handle(), 1, giorno.toString(Qt::ISODate));
+    testo(u.handle(), 2, giorno.addDays(1).toString(Qt::ISODate));
+    while (u.next())
+        for (int i = 0; i < u.columnCount(); ++i)
+            u.value(i);
     // The season totals: the archive's running totals, checked to be kept by their triggers and
     // to count every row, less the day's rows in hundredths.
     bench::QueryGrezza k(h, "SELECT COUNT(*) FROM sqlite_master WHERE (type = 'trigger' AND name"

@@ -9,10 +9,17 @@
 //   most, under the interactive ceiling; printed beside the same save during one whole quick
 //   check of the engine's, as the opening ran it before;
 // - both again cold: the season file's pages dropped from the system's cache before each round
-//   (as after a restart, or on a shared folder read afresh), where the system allows it.
+//   (as after a restart, or on a shared folder read afresh), where the system allows it;
+// - the day's first opening while another workstation (a process of its own) saves once a
+//   second, as a weighing desk at the peak does: the opening workstation's first save waits for
+//   the check, which those saves must not make start its tables again (at most twice its wait
+//   on a quiet archive), and each of the other's saves waits for one range of the check at most
+//   (median under the interactive ceiling, none over a second).
 // Exits 1 when a target is missed, 2 on an error.
 //
-// Usage: bench_apertura [lots] [folder of the kept seasons] (50,000 lots by default).
+// Usage: bench_apertura [lots] [folder of the kept seasons] (50,000 lots by default);
+// bench_apertura --salvataggi <archive> is the other workstation: it saves once a second until
+// a line comes on its input, then writes the wait of each save in milliseconds.
 #include "Confronto.h"
 #include "Stagione.h"
 
@@ -22,13 +29,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <iostream>
 #include <sqlite3.h>
+#include <string>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -95,7 +107,80 @@ struct Grezza
     }
 };
 
-void primoSalvataggio(const QString &stagione, double soffitto)
+// The other workstation: one save a second on a connection of the engine's own (its usual 10 s
+// wait), until its input gives a line; then "attese" and each save's milliseconds.
+int salvataggiOgniSecondo(const QString &stagione)
+{
+    Grezza altra(stagione);
+    std::atomic<bool> fine = false;
+    std::thread lettore([&] {
+        std::string riga;
+        std::getline(std::cin, riga);
+        fine = true;
+    });
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    std::vector<double> attese;
+    while (!fine) {
+        for (int i = 0; i < 20 && !fine; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (fine)
+            break;
+        attese.push_back(bench::ms([&] { altra.salva(); }));
+    }
+    lettore.join();
+    std::printf("attese");
+    for (const double a : attese)
+        std::printf(" %.2f", a);
+    std::printf("\n");
+    return 0;
+}
+
+// The day's first opening and its first save while another workstation saves once a second.
+void aperturaConSalvataggiAltrui(const QString &stagione, double soffitto, double quieto)
+{
+    QProcess altra;
+    altra.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--salvataggi"), stagione});
+    if (!altra.waitForStarted(10000) || !altra.waitForReadyRead(10000) ||
+        !altra.readLine().startsWith("pronto"))
+        throw std::runtime_error("the saving workstation did not start");
+    // Openings one after another for some seconds, so that several saves fall in the checks.
+    std::vector<double> prime;
+    QElapsedTimer durata;
+    durata.start();
+    while (prime.size() < std::size_t(VolteControllo) || durata.elapsed() < 10000) {
+        rimuoviSegno(stagione);
+        prime.push_back(bench::ms([&] { apriESalva(stagione); }));
+        if (!db::ControlloDanni::esito(stagione).isEmpty())
+            throw std::runtime_error("the season archive was found damaged");
+    }
+    altra.write("fine\n");
+    altra.closeWriteChannel();
+    if (!altra.waitForFinished(60000))
+        throw std::runtime_error("the saving workstation did not end");
+    std::vector<double> attese;
+    for (const QByteArray &riga : altra.readAllStandardOutput().split('\n'))
+        if (riga.startsWith("attese"))
+            for (const QByteArray &a : riga.mid(6).trimmed().split(' '))
+                if (!a.isEmpty())
+                    attese.push_back(a.toDouble());
+    if (attese.empty())
+        throw std::runtime_error("the saving workstation made no save");
+    std::sort(prime.begin(), prime.end());
+    std::sort(attese.begin(), attese.end());
+    const bench::Tempi primo{prime.front(), prime[prime.size() / 2]};
+    const bench::Tempi altrui{attese.front(), attese[attese.size() / 2]};
+    std::printf("%-38s %9.1f / %9.1f (quiet %.1f)\n", "first save, another saving each second",
+                primo.minimo, primo.mediano, quieto);
+    std::printf("%-38s %9.1f / %9.1f (max %.1f, %zu saves)\n", "the other's saves meanwhile",
+                altrui.minimo, altrui.mediano, attese.back(), attese.size());
+    bench::entroTempo("Primo salvataggio, altri salvano ogni secondo", primo, 2 * quieto);
+    bench::entroTempo("Salvataggi altrui ogni secondo, attesa", altrui, soffitto);
+    bench::entroTempo("Salvataggi altrui ogni secondo, attesa massima",
+                      {attese.back(), attese.back()}, 1000);
+}
+
+double primoSalvataggio(const QString &stagione, double soffitto)
 {
     bench::intestazione("First save after opening");
     // The day's first opening has checked the archive whole and marked it.
@@ -122,7 +207,7 @@ void primoSalvataggio(const QString &stagione, double soffitto)
 
     if (!dimentica(stagione)) {
         std::printf("  (the system keeps the file's pages: no cold rounds)\n");
-        return;
+        return c.passo.mediano;
     }
     const auto freddo = bench::confronta(
         "opening + first save, check due, cold", VolteControllo, [&] { apriESalva(stagione); },
@@ -135,6 +220,7 @@ void primoSalvataggio(const QString &stagione, double soffitto)
             dimentica(stagione);
         });
     bench::entroRapporto("Primo salvataggio, controllo dovuto, a freddo", freddo, 1.5);
+    return c.passo.mediano;
 }
 
 // Another workstation's save (a connection of the engine's own, its usual 10 s wait) begun
@@ -210,6 +296,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc > 2 && QByteArray(argv[1]) == "--salvataggi") {
+        try {
+            return salvataggiOgniSecondo(QString::fromLocal8Bit(argv[2]));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "bench_apertura: %s\n", e.what());
+            return 2;
+        }
+    }
     int lotti = 50000;
     if (argc > 1)
         lotti = QString::fromLocal8Bit(argv[1]).toInt();
@@ -226,8 +320,10 @@ int main(int argc, char **argv)
             });
         const QString stagione = bench::copiaDiLavoro(modello);
         const double soffitto = lotti > 50000 ? 300 : 100;
-        primoSalvataggio(stagione, soffitto);
+        const double quieto = primoSalvataggio(stagione, soffitto);
         salvataggioAltraPostazione(stagione, soffitto, false);
+        bench::intestazione("Day's first opening, another workstation saving");
+        aperturaConSalvataggiAltrui(stagione, soffitto, quieto);
         if (dimentica(stagione))
             salvataggioAltraPostazione(stagione, soffitto, true);
     } catch (const std::exception &e) {

@@ -1,14 +1,14 @@
 // Times the output of a season's register: the provisional RC register of the whole season,
 // written into the print file, then sent through the printer path to a PDF printer (the file
-// read twice in blocks: once to measure its widest line and longest page, once to print), sent
-// raw to a device that only counts the bytes, and opened in the preview, whose first sheet must
-// show at once while the rest of the file is read on in steps.
+// read once, in blocks, to print: its widest line and longest page come with it from the
+// writer), sent raw to a device that only counts the bytes, and opened in the preview, whose
+// first sheet must show at once while the rest of the file is read on in steps.
 // Targets: the peak memory of each above the open archive under 300 MB (the file is never held
-// whole); the preview's first sheet within the interactive ceiling (100 ms up to 50,000 lots,
-// 300 ms above); the measure before the printer's first page and the raw send within 25 ms per
-// MB of the file (the measure is what the printer waits for before its first page); the whole
-// preview read within 60 ms per MB. The PDF print's whole time is the PDF device's and is only
-// reported.
+// whole); the preview's first sheet and the printer's wait for its first page within the
+// interactive ceiling (100 ms up to 50,000 lots, 300 ms above), whatever the season's size; the
+// raw send within 25 ms per MB of the file; the whole preview read within 60 ms per MB. The PDF
+// print's whole time is the PDF device's and is only reported. The reading of the whole file
+// for its measure (what a file written otherwise waits for) is only reported.
 //
 // Usage: bench_stampa_registro [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -55,12 +56,15 @@ public:
     qint64 byte = 0;
 };
 
-// One PDF printer, its file in the benchmark's folder.
+// One PDF printer, its file in the benchmark's folder; `chiesta` tells when the print asked
+// for the printer, ready to lay out its first page.
 class StampantePdf : public StampantiQt
 {
 public:
     explicit StampantePdf(const QString &file)
-        : StampantiQt([file](const QString &, int) {
+        : StampantiQt([file, this](const QString &, int) {
+            if (chiesta)
+                chiesta();
             auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
             p->setOutputFormat(QPrinter::PdfFormat);
             p->setOutputFileName(file);
@@ -69,6 +73,7 @@ public:
     {}
     QStringList installate() override { return {QStringLiteral("PDF")}; }
     QString predefinita() override { return QStringLiteral("PDF"); }
+    std::function<void()> chiesta;
 };
 
 } // namespace
@@ -144,9 +149,14 @@ int main(int argc, char **argv)
                 throw std::runtime_error(qPrintable(errore));
             tempoMisura = bench::ms([&] { misura = Stampa::Misura(testo); });
         });
-        std::printf("  misura prima della prima pagina: %.1f ms (%lld righe, %lld pagine, %.0f "
+        std::printf("  misura letta dal file: %.1f ms (%lld righe, %lld pagine, %.0f "
                     "colonne)\n",
                     tempoMisura, misura.righe, misura.pagine, misura.colonne);
+        Stampa::MisuraInScrittura data;
+        if (!Stampa::LeggiMisura(imp.FileTabulato, data) || data.misura().righe != misura.righe ||
+            data.misura().colonne != misura.colonne ||
+            data.misura().righePagina != misura.righePagina)
+            throw std::runtime_error("the register's measure was not handed over with it");
 
         DirettaCheConta diretta;
         Stampa::servizi().diretta = &diretta;
@@ -162,13 +172,23 @@ int main(int argc, char **argv)
 
         imp.TipoStampa = QStringLiteral("TESTO");
         double tempoStampa = 0;
+        double primaPagina = -1;
+        QElapsedTimer inizioStampa;
+        stampante.chiesta = [&] {
+            if (primaPagina < 0)
+                primaPagina = double(inizioStampa.nsecsElapsed()) / 1e6;
+        };
         const long memoriaStampa = bench::piccoMemoriaKb([&] {
+            inizioStampa.start();
             tempoStampa = bench::ms([&] {
                 if (!Stampa::InviaStampa(imp))
                     throw std::runtime_error("the print did not go out");
             });
         });
-        std::printf("  stampa su PDF: %.1f ms, %lld byte\n", tempoStampa, QFileInfo(pdf).size());
+        if (primaPagina < 0)
+            throw std::runtime_error("the print never asked for the printer");
+        std::printf("  stampa su PDF: prima pagina dopo %.1f ms, tutta %.1f ms, %lld byte\n",
+                    primaPagina, tempoStampa, QFileInfo(pdf).size());
         QFile::remove(pdf);
 
         const double tetto = lotti > 50000 ? 300 : 100;
@@ -178,7 +198,7 @@ int main(int argc, char **argv)
         bench::entroTempo("anteprima del registro: tutto letto", {tuttoLetto, tuttoLetto},
                           60 * mb);
         bench::entroMemoria("memoria dell'anteprima del registro", memoriaAnteprima, limiteKb);
-        bench::entroTempo("stampa del registro: misura", {tempoMisura, tempoMisura}, 25 * mb);
+        bench::entroTempo("stampa del registro: prima pagina", {primaPagina, primaPagina}, tetto);
         bench::entroMemoria("memoria della misura del registro", memoriaMisura, limiteKb);
         bench::entroTempo("invio diretto del registro", {tempoDiretta, tempoDiretta}, 25 * mb);
         bench::entroMemoria("memoria dell'invio diretto del registro", memoriaDiretta, limiteKb);

@@ -21,20 +21,43 @@ bool presente(const QDir &cartella, const QString &nome)
     return false;
 }
 
+// The output folder of a build: the build folder's cache beside the programs or one level up
+// (the programs are built into <build>/bin).
+bool cartellaCompilazione(const QDir &cartella)
+{
+    if (cartella.exists(QStringLiteral("CMakeCache.txt")))
+        return true;
+    QDir sopra(cartella);
+    return sopra.cdUp() && sopra.exists(QStringLiteral("CMakeCache.txt"));
+}
+
 } // namespace
+
+QString cartellaProgrammaPer(const QString &cartellaEseguibile, const QString &datiUtente)
+{
+    if (cartellaEseguibile.isEmpty())
+        return QDir::cleanPath(datiUtente);
+    const QDir exe(cartellaEseguibile);
+    const bool installazione = presente(exe, QStringLiteral("Config.ini")) ||
+                               presente(exe, QStringLiteral("archivio.tvr"));
+    if (cartellaCompilazione(exe) && !installazione)
+        return QDir::cleanPath(datiUtente);
+    if (QFileInfo(cartellaEseguibile).isWritable())
+        return QDir::cleanPath(cartellaEseguibile);
+    return QDir::cleanPath(datiUtente);
+}
 
 QString cartellaProgrammaPredefinita()
 {
-    const QString exe = QCoreApplication::applicationDirPath();
-    if (!exe.isEmpty() && QFileInfo(exe).isWritable())
-        return QDir::cleanPath(exe);
     // The per-user folder is the main program's, whatever the asking program is called.
     const QString nome = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(NomeProgramma);
     const QString dati = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     QCoreApplication::setApplicationName(nome);
-    QDir().mkpath(dati);
-    return QDir::cleanPath(dati);
+    const QString cartella = cartellaProgrammaPer(QCoreApplication::applicationDirPath(), dati);
+    if (cartella == QDir::cleanPath(dati))
+        QDir().mkpath(dati);
+    return cartella;
 }
 
 QString cartellaReport(const QString &cartellaProgramma)

@@ -54,17 +54,21 @@ std::vector<Soggetto> leggi(db::Database &db, bool produttori, const QString &co
                             const QVariantList &parametri)
 {
     std::vector<Soggetto> elenco;
-    db::Statement st =
-        db.query(SelezioneSoggetto.arg(produttori ? QStringLiteral("\"DataNascita\", \"Sesso\"")
-                                                  : QStringLiteral("\"CodProdCollegato\", NULL"),
-                                       produttori ? QStringLiteral("\"Produttori\"")
-                                                  : QStringLiteral("\"Fornitori\"")) +
-                     condizione + QStringLiteral(" ORDER BY rowid"),
-                 parametri);
+    db::Statement st = db.query(
+        SelezioneSoggetto.arg(produttori ? QStringLiteral("\"DataNascita\", \"Sesso\", "
+                                                          "\"ComuneNascita\", \"ProvNascita\"")
+                                         : QStringLiteral("\"CodProdCollegato\", NULL, NULL, "
+                                                          "NULL"),
+                              produttori ? QStringLiteral("\"Produttori\"")
+                                         : QStringLiteral("\"Fornitori\"")) +
+            condizione + QStringLiteral(" ORDER BY rowid"),
+        parametri);
     while (st.next()) {
         Soggetto s = soggettoDi(st);
         (produttori ? s.dataNascita : s.codProdCollegato) = st.value(10);
         s.sesso = FUNZIONI::TestoNonNullo(st, 11).trimmed().toUpper();
+        s.comuneNascita = FUNZIONI::TestoNonNullo(st, 12).trimmed();
+        s.provNascita = FUNZIONI::TestoNonNullo(st, 13).trimmed();
         elenco.push_back(std::move(s));
     }
     return elenco;
@@ -307,15 +311,23 @@ DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
     d.cognome = s.cognome;
     d.piva = s.piva;
     d.nome = s.nome;
-    // A producer stored as a woman is one; anybody else (suppliers keep no sex) is a man until
-    // the user says otherwise in the window.
-    d.maschio = s.sesso != QLatin1String("F");
     d.cf = s.cf;
-    if (!fornitore)
-        d.dataNascita = Formato::data(dataDi(s.dataNascita));
-    // Birth place from the residence, for the user to correct.
-    d.luogoNascita = s.citta;
-    d.prov = s.prov;
+    // Sex and birth date as the producer's record holds them; what it lacks (a supplier keeps
+    // neither, an import may leave them out) read from a valid fiscal code. Without either the
+    // applicant is a man with no birth date, for the user to complete in the window.
+    const auto codice = FUNZIONI::DatiNascitaDaCodiceFiscale(s.cf, QDate::currentDate());
+    if (s.sesso == QLatin1String("F") || s.sesso == QLatin1String("M"))
+        d.maschio = s.sesso == QLatin1String("M");
+    else
+        d.maschio = !codice || codice->sesso == QLatin1String("M");
+    QDate nascita = fornitore ? QDate() : dataDi(s.dataNascita);
+    if (!nascita.isValid() && codice)
+        nascita = codice->data;
+    if (nascita.isValid())
+        d.dataNascita = Formato::data(nascita);
+    // The place of birth only from the record's own: never the town the applicant lives in.
+    d.luogoNascita = s.comuneNascita;
+    d.prov = s.provNascita;
     d.domIndirizzo = s.indirizzo;
     d.domTelefonoPref = s.telefono.left(4);
     d.domTelefonoNum = s.telefono.mid(4, 20);

@@ -31,6 +31,8 @@ struct Soggetto
     QString cognome, nome, piva, cf, citta, prov, indirizzo, telefono, cap;
     QVariant dataNascita;      // producers only
     QString sesso;             // producers only: "M", "F" or empty
+    QString comuneNascita;     // producers only: the town of birth, empty when not recorded
+    QString provNascita;       // producers only: its province
     QVariant codProdCollegato; // suppliers only
 };
 

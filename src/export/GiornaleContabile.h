@@ -274,7 +274,7 @@ QString messaggioNienteDaEsportare(const Richiesta &r);
 // The sentence naming the previous pair kept aside.
 QString messaggioPrecedenti(const Esito &e);
 
-// The closing message: "Documenti esportati in contabilita : " and the count.
+// The closing message: "Documenti esportati in contabilità : " and the count.
 QString messaggioEsportati(int documenti);
 
 } // namespace GiornaleContabile

@@ -10,9 +10,10 @@
 // clock and the Italian locale that every number and date is formatted with.
 namespace Ambiente {
 
-// The program folder, with no trailing separator: the executable's folder when it can be
-// written (a portable install), otherwise the per-user data folder. Tests set it to a temporary
-// folder. Config.ini, Stampanti.ini, DatiStampa.db, Report/, tabulato.txt and Error.log live here.
+// The program folder, with no trailing separator (Installazione::cartellaProgrammaPer: the
+// per-user data folder for a program run from its build folder, else the executable's folder
+// when it can be written, else the per-user data folder). Tests set it to a temporary folder.
+// Config.ini, Stampanti.ini, DatiStampa.db, Report/, tabulato.txt and Error.log live here.
 QString cartellaProgramma();
 void impostaCartellaProgramma(const QString &cartella);
 // A file or folder name inside the program folder.

@@ -30,6 +30,13 @@ db::Database &ArchivioAperto::database() const
     return *m_db;
 }
 
+db::DatabasePtr ArchivioAperto::apriCorrenteDelFrantoio() const
+{
+    if (!m_db || !m_scelta.storico || m_scelta.archivioCorrente.isEmpty())
+        return nullptr;
+    return db::Database::open(m_stato.PercorsoArchivi + m_scelta.archivioCorrente);
+}
+
 void ArchivioAperto::apri(db::DatabasePtr connessione, const Scelta &scelta)
 {
     if (!connessione)

@@ -40,6 +40,9 @@ public:
         QString archivio;
         // A closed season's copy (the season close is refused on it).
         bool storico = false;
+        // With a closed season's copy, the mill's current archive within the archive folder
+        // ("TORCHIVAR.tvr"): the SIAN register's sends made from the copy go on its series.
+        QString archivioCorrente;
     };
 
     // `stato` is the working state whose archive fields this object writes.
@@ -56,6 +59,10 @@ public:
     QString nomeFrantoio() const { return m_scelta.nomeFrantoio; }
     QString archivio() const { return m_scelta.archivio; }
     bool storico() const { return m_scelta.storico; }
+    // A connection of its own to the mill's current archive while a closed season's copy is
+    // open (Scelta::archivioCorrente); null otherwise. Throws db::DbError when it cannot be
+    // opened.
+    db::DatabasePtr apriCorrenteDelFrantoio() const;
 
     // Makes `connessione` the open archive. The archive open before is closed first (see
     // chiudi). The caller hands the connection over and keeps no copy.

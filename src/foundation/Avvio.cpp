@@ -42,8 +42,10 @@ Cartelle CalcolaCartelle(const QString &valoreConfig, const QString &cartellaPro
     }
     // The folder ends with a separator; a value written without one would otherwise lose a
     // letter of the parent folder's name to the cut below.
-    const QString archivi =
-        conSeparatore(QDir::toNativeSeparators(QDir::fromNativeSeparators(valoreConfig)));
+    QString letto = QDir::fromNativeSeparators(valoreConfig.trimmed());
+    if (QDir::isRelativePath(letto))
+        letto = QDir::cleanPath(QDir(cartellaProgramma).filePath(letto));
+    const QString archivi = conSeparatore(QDir::toNativeSeparators(letto));
     if (archivi.size() <= kCartellaArchivi) {
         c.errore = QStringLiteral("La cartella degli archivi \"%1\" indicata in Config.ini "
                                   "([ARCHIVI] Percorso_Archivi_Base) non è valida: deve essere "
@@ -56,6 +58,17 @@ Cartelle CalcolaCartelle(const QString &valoreConfig, const QString &cartellaPro
     c.PercorsoProgramma = archivi.left(archivi.size() - kCartellaArchivi);
     c.valide = true;
     return c;
+}
+
+QString ValoreConfig(const QString &percorsoArchivi, const QString &cartellaProgramma)
+{
+    const QString archivi = QDir::cleanPath(QDir::fromNativeSeparators(percorsoArchivi));
+    const QString programma = QDir::cleanPath(QDir::fromNativeSeparators(cartellaProgramma));
+    const QString relativo = QDir(programma).relativeFilePath(archivi);
+    if (relativo.isEmpty() || relativo == QLatin1String(".") || relativo == QLatin1String("..") ||
+        relativo.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relativo))
+        return percorsoArchivi;
+    return conSeparatore(QDir::toNativeSeparators(relativo));
 }
 
 bool PrimoAvvio(const QString &cartellaProgramma)
@@ -98,7 +111,8 @@ bool SistemaCartelle(GLOBALI::StatoLavoro &stato, Messaggi &messaggi, bool *prim
         return true;
     }
     if (c.daScrivere)
-        INI_File::ScriviINI(kArchivi, kPercorso, c.PercorsoArchivi, kConfig);
+        INI_File::ScriviINI(kArchivi, kPercorso, ValoreConfig(c.PercorsoArchivi, cartellaProgramma),
+                            kConfig);
     stato.PercorsoArchivi = c.PercorsoArchivi;
     stato.PercorsoProgramma = c.PercorsoProgramma;
     return true;

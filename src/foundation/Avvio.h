@@ -23,8 +23,15 @@ struct Cartelle
 
 // The folders from the value of [ARCHIVI] Percorso_Archivi_Base and the program folder.
 // Empty value: the program folder followed by "frantoi" and a separator (to be written back).
+// A relative value is a folder inside the program folder (as ValoreConfig writes it), so that a
+// program folder copied elsewhere uses its own archives; an absolute one is taken as it is.
 // A value too short to cut "frantoi/" from is refused with a message.
 Cartelle CalcolaCartelle(const QString &valoreConfig, const QString &cartellaProgramma);
+
+// The value Config.ini keeps for the archive folder `percorsoArchivi` (absolute, ending with a
+// separator): relative to `cartellaProgramma` when it lies inside it ("frantoi/"), otherwise
+// the folder as it is (another disk, a network share).
+QString ValoreConfig(const QString &percorsoArchivi, const QString &cartellaProgramma);
 
 // Whether a start in `cartellaProgramma` is the installation's first: there is no Config.ini
 // (whatever it holds, even nothing, it was written by an earlier start or by hand) and the

@@ -65,7 +65,11 @@ Verifica Controlla(const QString &testo)
 
 QString Configurata()
 {
-    return INI_File::LeggiINI(kArchivi, kPercorso, kConfig);
+    const QString valore = INI_File::LeggiINI(kArchivi, kPercorso, kConfig);
+    if (valore.trimmed().isEmpty())
+        return valore;
+    const Avvio::Cartelle c = Avvio::CalcolaCartelle(valore, Ambiente::cartellaProgramma());
+    return c.valide ? c.PercorsoArchivi : valore;
 }
 
 Esito Salva(const QString &testo, QString &percorso, Messaggi &messaggi)
@@ -78,7 +82,9 @@ Esito Salva(const QString &testo, QString &percorso, Messaggi &messaggi)
     }
     if (v.percorso == Configurata())
         return Esito::Invariata;
-    if (!INI_File::ScriviINI(kArchivi, kPercorso, v.percorso, kConfig)) {
+    if (!INI_File::ScriviINI(kArchivi, kPercorso,
+                             Avvio::ValoreConfig(v.percorso, Ambiente::cartellaProgramma()),
+                             kConfig)) {
         messaggi.errore(QStringLiteral("Impossibile scrivere il nuovo percorso in %1: il percorso "
                                        "degli archivi non è stato modificato.")
                             .arg(QDir::toNativeSeparators(Ambiente::percorsoProgramma(kConfig))));

@@ -29,7 +29,8 @@ struct Verifica
 // where the base archive `archivio.tvr` is looked for (the folder above the one named).
 Verifica Controlla(const QString &testo);
 
-// The configured folder (Config.ini), empty when none is set.
+// The configured folder (Config.ini), empty when none is set; a folder kept relative to the
+// program folder is given whole.
 QString Configurata();
 
 enum class Esito {
@@ -40,7 +41,8 @@ enum class Esito {
 };
 // "&Salva Impostazioni": checks `testo` (its form with the separator is left in `percorso`),
 // then writes it when it differs from the configured value (exact comparison), with the
-// messages of each outcome.
+// messages of each outcome. A folder inside the program folder is written relative to it
+// (Avvio::ValoreConfig).
 Esito Salva(const QString &testo, QString &percorso, Messaggi &messaggi);
 
 } // namespace CartellaArchivi

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <stdexcept>
 
 namespace db {
@@ -143,6 +144,18 @@ QString CalcolaCodiceFiscale(const QString &cognome, const QString &nome, const 
 // the first fifteen. Only length, alphabet and check letter are tested. A text of 16 characters
 // is turned into capitals in place (the form it is stored in).
 bool ControllaCodiceFiscale(QString &codice);
+// The sex and the birth date a fiscal code of a natural person carries.
+struct DatiNascita
+{
+    QString sesso; // "M" or "F"
+    QDate data;
+};
+// Read from `codice` when ControllaCodiceFiscale accepts it and its date part is a date: the day
+// over 40 is a woman's (45 is the 5th); the letters that stand for digits in a code given to a
+// second person with the same data (L M N P Q R S T U V for 0 to 9) are read as their digits;
+// the year of two digits is taken in the century that puts the birth no later than `oggi`.
+// Nothing otherwise (a company's code of 11 digits, a wrong check letter, a 31st of February).
+std::optional<DatiNascita> DatiNascitaDaCodiceFiscale(const QString &codice, const QDate &oggi);
 // True when the value's text is 11 digits whose last is the check digit of the first ten;
 // Null and empty text are not.
 bool ControllaPartitaIva(const QVariant &valore);

@@ -130,6 +130,38 @@ bool ControllaCodiceFiscale(QString &codice)
     return codice[15] == letteraDiControllo(somma);
 }
 
+std::optional<DatiNascita> DatiNascitaDaCodiceFiscale(const QString &codice, const QDate &oggi)
+{
+    QString c = codice.trimmed();
+    if (!ControllaCodiceFiscale(c))
+        return std::nullopt;
+    // A digit of the date, or the letter that stands for it.
+    static const QString Sostituti = QStringLiteral("LMNPQRSTUV");
+    const auto cifra = [&c](int i) {
+        const QChar x = c.at(i);
+        if (x.isDigit())
+            return x.unicode() - u'0';
+        return int(Sostituti.indexOf(x));
+    };
+    const int a1 = cifra(6), a2 = cifra(7), g1 = cifra(9), g2 = cifra(10);
+    const int mese = int(kLettereMesi.indexOf(c.at(8))) + 1;
+    if (a1 < 0 || a2 < 0 || g1 < 0 || g2 < 0 || mese < 1)
+        return std::nullopt;
+    int giorno = g1 * 10 + g2;
+    DatiNascita d;
+    d.sesso = giorno > 40 ? QStringLiteral("F") : QStringLiteral("M");
+    if (giorno > 40)
+        giorno -= 40;
+    const int anno = a1 * 10 + a2;
+    const int secolo = oggi.isValid() ? oggi.year() / 100 * 100 : 2000;
+    d.data = QDate(secolo + anno, mese, giorno);
+    if (oggi.isValid() && d.data.isValid() && d.data > oggi)
+        d.data = QDate(secolo - 100 + anno, mese, giorno);
+    if (!d.data.isValid())
+        return std::nullopt;
+    return d;
+}
+
 bool ControllaPartitaIva(const QVariant &valore)
 {
     const QString piva = TestoNonNullo(valore);

@@ -75,7 +75,24 @@ constexpr int PrimaPagina = 64;
 void ContestoLotto::esegui(const ElencoLotti::Richiesta &richiesta, qint64 daTenere, bool ultimo)
 {
     const ElencoLotti::Interrogazione q = ElencoLotti::componi(richiesta);
-    const int totale = m_db->scalar(q.conteggio(), q.parametri).toInt();
+    // The count of the whole lots' table reads every page of an index: a list opened again on
+    // an archive no one changed meanwhile keeps the count it had (one taken outside any
+    // transaction). The reading of the archive's version comes first, so that a change made
+    // while counting is counted again next time.
+    const QString conta = q.conteggio();
+    const db::Database::VersioneDati versione = m_db->versioneDati();
+    int totale = 0;
+    if (m_conteggioTenuto && m_conteggioTenuto->versione == versione &&
+        m_conteggioTenuto->sql == conta && m_conteggioTenuto->parametri == q.parametri) {
+        totale = m_conteggioTenuto->righe;
+    } else {
+        totale = m_db->scalar(conta, q.parametri).toInt();
+        // Inside a transaction the count may hold changes a rollback takes back unseen.
+        if (m_db->inTransaction())
+            m_conteggioTenuto.reset();
+        else
+            m_conteggioTenuto = ConteggioTenuto{conta, q.parametri, versione, totale};
+    }
     m_richiesta = richiesta;
     m_chiavi.clear();
     m_lette.clear();

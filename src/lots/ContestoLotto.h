@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/InfoFrantoio.h"
+#include "foundation/db/Database.h"
 #include "lots/ElencoLotti.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 #include <optional>
 
 class ContestoParametri;
@@ -157,6 +159,16 @@ private:
     mutable qint64 m_ultimaRiga = 0;   // the key of the last of them
     mutable bool m_tutteLette = false; // the query has no more rows
     mutable int m_conteggioBase = 0;   // the query's rows less the appended lots among them
+    // The last count of a list, kept while the archive's rows stay as they were: the same list
+    // opened again is not counted again.
+    struct ConteggioTenuto
+    {
+        QString sql;
+        QVariantList parametri;
+        db::Database::VersioneDati versione;
+        int righe = 0;
+    };
+    std::optional<ConteggioTenuto> m_conteggioTenuto;
     QVector<qint64> m_accodati;
     mutable int m_posizione = -1;     // moves with the appended lots when the list's end is read
     QHash<QString, QVariant> m_lotto; // lower-case field -> value

@@ -125,6 +125,14 @@ bool Controllo(const Dati &dati, QString &msgErr, const ContestoParametri &param
         return false;
     if (dati.tipoOliveTesto.isEmpty()) {
         msgErr = QStringLiteral("Specificare il tipo di Olive");
+        // A new archive names no olive kind: the list offers only empty rows until the office
+        // names them.
+        if (parametri.valore(QStringLiteral("TipoOliveA")).toString().trimmed().isEmpty() &&
+            parametri.valore(QStringLiteral("TipoOliveB")).toString().trimmed().isEmpty())
+            msgErr += QStringLiteral(": i tipi di olive non sono ancora stati indicati. Indicarli "
+                                     "in Parametri > Parametri di base, scheda \"Olive\", colonna "
+                                     "\"Descrizione\" delle righe TIPO 1 e TIPO 2, poi riaprire "
+                                     "il carico.");
         return false;
     }
     if (!FUNZIONI::CampoValido(dati.provProduzione, 0)) {

@@ -5,6 +5,7 @@
 #include "foundation/numbering/Progressivi.h"
 #include "movements/DDTRitiro.h"
 #include "movements/RigheScarico.h"
+#include "tanks/CustodiaRiportata.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -29,6 +30,11 @@ std::vector<RigheScarico::Riga> righe(db::Database &db, const Documento &d)
 {
     return RigheScarico::righeDocumento(db, {d.id, d.numero, d.data});
 }
+
+const QString MessaggioQuantitaRiportata =
+    QStringLiteral("Il DDT scarica olio in conto deposito riportato dalla campagna precedente: "
+                   "per cambiarne la quantità eliminarlo ed emetterne uno nuovo. Modifica non "
+                   "apportata");
 
 struct Lotto
 {
@@ -241,6 +247,10 @@ Esito cambiaData(db::Database &db, qint64 rowid, const QString &risposta,
                                   "WHERE NMovimento = ? AND NDDTSCARICO = ?"),
                    {nuova, r.nMovimento, d->numero});
     }
+    if (d->id && CustodiaRiportata::presente(db))
+        db.execute(QStringLiteral("UPDATE CustodiaRiportataScarichi SET DataScarico = ? "
+                                  "WHERE DocumentoID = ?"),
+                   {nuova, *d->id});
     db.execute(QStringLiteral("UPDATE DDTSCARICO SET Data = ? WHERE rowid = ?"), {nuova, rowid});
     if (altroAnno)
         Progressivi::libera(db, s, d->data, d->numero);
@@ -285,6 +295,10 @@ Esito cambiaNumero(db::Database &db, qint64 rowid, const QString &risposta)
                                   "WHERE NMovimento = ? AND NDDTSCARICO = ?"),
                    {n, r.nMovimento, d->numero});
     }
+    if (d->id && CustodiaRiportata::presente(db))
+        db.execute(QStringLiteral("UPDATE CustodiaRiportataScarichi SET NDDT = ? "
+                                  "WHERE DocumentoID = ?"),
+                   {n, *d->id});
     db.execute(QStringLiteral("UPDATE DDTSCARICO SET NDDT = ? WHERE rowid = ?"), {n, rowid});
     Progressivi::libera(db, s, d->data, d->numero);
     tx.commit();
@@ -299,6 +313,11 @@ Esito cambiaQuantita(db::Database &db, qint64 rowid, const QString &risposta)
     if (!d)
         return e;
     db::Transaction tx(db);
+    if (d->id && !CustodiaRiportata::scarichiDocumento(db, *d->id).empty()) {
+        e.tipo = Esito::Tipo::Avviso;
+        e.messaggio = MessaggioQuantitaRiportata;
+        return e;
+    }
     auto proprie = righe(db, *d);
     if (proprie.empty()) {
         e.tipo = Esito::Tipo::Semplice;
@@ -409,6 +428,9 @@ void elimina(db::Database &db, qint64 rowid)
             restituisci(db, r.nMovimento, r.olio);
             db.execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"), {r.rowid});
         }
+        // The carried-over custody it drew is the producer's again, in its tank.
+        if (d->id)
+            CustodiaRiportata::eliminaScarichiDocumento(db, *d->id);
         db.execute(QStringLiteral("DELETE FROM DDTSCARICO WHERE rowid = ?"), {rowid});
         // A lot that keeps oil withdrawn by other documents no longer names this one, whose
         // number goes back to the series: it names its last withdrawal document still stored.

@@ -5,6 +5,7 @@
 #include "lots/ContestoLotto.h"
 #include "lots/LineeLavorazione.h"
 #include "movements/RicercaProduttori.h"
+#include "tanks/CustodiaRiportata.h"
 
 #include <cmath>
 
@@ -88,6 +89,13 @@ Dati daContesto(const ContestoLotto &c, const QString &lineaMolitura,
         d.codiceProduttore = FUNZIONI::TestoNonNullo(c.produttore(QStringLiteral("Codice")));
         d.lineaProduttore = c.produttore(QStringLiteral("Linea"));
     }
+    {
+        const qint64 produttore =
+            d.haLotto ? d.clienteId
+                      : qint64(FUNZIONI::ValoreNumerico(c.produttore(QStringLiteral("Codice"))));
+        if (produttore > 0)
+            d.custodiaRiportata = CustodiaRiportata::residuoProduttore(c.database(), produttore);
+    }
     d.codiceRicerca = c.intestazione().codice;
     d.filtroProduttore = filtroProduttore;
     d.lineaTipoOliveA = c.parametri().valore(QStringLiteral("LineaTipoOliveA"));
@@ -113,6 +121,12 @@ Esito valuta(Azione azione, const Dati &d)
                                              d.lineaTipoOliveB, d.lineaMolitura}),
             true);
     case Azione::DDT:
+        // A producer holding custody carried over by the season close withdraws it even with no
+        // lot of his own to start from, or with a lot that has none to give.
+        if (d.custodiaRiportata > 0 &&
+            (!d.haLotto ||
+             (d.clienteId != 0 && (d.stato == Caricato || !haOlioInDeposito(d.cdeposito)))))
+            return apri(azione, QString::fromLatin1(ArgomentoRiporto), true);
         if (!d.haLotto)
             return {};
         if (d.stato == Caricato)

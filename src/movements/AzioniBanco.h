@@ -41,6 +41,9 @@ struct Dati
 
     QString codiceProduttore; // the current producer's `Codice`
     QVariant lineaProduttore;
+    // What the producer (the current lot's, or the chosen one without a lot) still holds of the
+    // custody a season close carried over (CustodiaRiportata), kg.
+    double custodiaRiportata = 0;
 
     QString codiceRicerca;    // the text of the desk's code box
     QString filtroProduttore; // the producer of the last totals run ("'*'" for all)
@@ -48,6 +51,10 @@ struct Dati
     QVariant lineaTipoOliveB;
     QString lineaMolitura;
 };
+
+// The argument that opens the withdrawal document on the producer's carried-over custody,
+// without a current lot of his to start from.
+inline constexpr char ArgomentoRiporto[] = "RIPORTO";
 
 // The data from the context (current lot, current producer, settings, header).
 Dati daContesto(const ContestoLotto &contesto, const QString &lineaMolitura,

@@ -5,6 +5,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "tanks/CategorieOlio.h"
+#include "tanks/CustodiaRiportata.h"
 
 #include <QStringList>
 #include <cmath>
@@ -15,6 +16,16 @@ namespace DDTRitiro {
 std::vector<Lotto> candidati(db::Database &db, qint64 produttore, const QVariant &tipoOlio)
 {
     std::vector<Lotto> lotti;
+    for (const auto &r : CustodiaRiportata::righe(db, produttore, tipoOlio, true)) {
+        Lotto l;
+        l.numeroPesata = CustodiaRiportata::etichetta();
+        l.dataMolitura = r.data;
+        l.cdeposito = r.residuo();
+        l.idPostura = r.postura;
+        l.idPosturaScarico = r.postura;
+        l.riporto = r.id;
+        lotti.push_back(l);
+    }
     auto st = db.query(
         QStringLiteral("SELECT NMovimento, \"Numero Pesata\", \"Data Molitura\", CDEPOSITO, "
                        "\"Kg Olive\", IDPostura, IDPosturaScarico, QualitaOliveID FROM Movimenti "
@@ -38,6 +49,14 @@ std::vector<Lotto> candidati(db::Database &db, qint64 produttore, const QVariant
         lotti.push_back(l);
     }
     return lotti;
+}
+
+std::optional<QVariant> categoriaRiportata(db::Database &db, qint64 produttore)
+{
+    const auto righe = CustodiaRiportata::righe(db, produttore);
+    if (righe.empty())
+        return std::nullopt;
+    return righe.front().tipoOlio;
 }
 
 qint32 proponiNumero(db::Database &db)

@@ -31,12 +31,20 @@ struct Lotto
     qint64 idPostura = 0;                   // the tank the oil went into at milling
     std::optional<qint64> idPosturaScarico; // the unloading tank: stored, or chosen
     int qualitaOliveID = 0;
+    // A row of the custody a season close carried over (CustodiaRiportata): its id. Such a row
+    // has no lot (`nMovimento` 0), the close's day as its date and its tank as both tanks.
+    std::optional<qint64> riporto;
 };
 
 // The producer's milled lots ("MOLITO") with custody oil above 0 of oil type `tipoOlio` (the
 // current lot's `TipoOlio`, a `CategorieOlio.Id`; Null lists the lots without one), by milling
-// date, then weighing number compared as text (so 10 comes before 9 within a day).
+// date, then weighing number compared as text (so 10 comes before 9 within a day). Ahead of
+// them, the producer's custody carried over by the season close in tanks of that category, still
+// held, by close day: the oldest oil goes first.
 std::vector<Lotto> candidati(db::Database &db, qint64 produttore, const QVariant &tipoOlio);
+// The category the withdrawal of a producer without a current lot offers: that of his oldest
+// carried-over custody still held; nothing when he holds none.
+std::optional<QVariant> categoriaRiportata(db::Database &db, qint64 produttore);
 
 // The number proposed for a new document of `DDTSCARICO` (the family's next number when the
 // numbering is unified, otherwise the table's own next one in the numbering year).

@@ -175,7 +175,7 @@ Esito Elimina(db::Transaction &tx, qint64 nMovimento)
     }
 
     db.execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = ?"), {nMovimento});
-    e.giacenza = ElencoPosture::ControllaDopo(db, contiPrima);
+    e.giacenza = ElencoPosture::ControllaDopo(db, contiPrima, true);
     if (!e.giacenza.isEmpty()) {
         e.avvisi.clear();
         return e;

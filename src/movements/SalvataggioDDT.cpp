@@ -8,10 +8,12 @@
 #include "foundation/numbering/Progressivi.h"
 #include "lots/NumeriCDeposito.h"
 #include "movements/RigheScarico.h"
+#include "tanks/CustodiaRiportata.h"
 #include "tanks/ElencoPosture.h"
 
 #include <QStringList>
 #include <cmath>
+#include <map>
 
 namespace SalvataggioDDT {
 
@@ -63,6 +65,20 @@ QString descrizioneOlive(qint64 kgOlive)
     return QStringLiteral("OLIVE MOLITE ") + QString::number(kgOlive) + QStringLiteral(" K.G.");
 }
 
+QString descrizioneOrigine(const std::vector<DDTRitiro::Lotto> &lotti)
+{
+    bool soloRiportata = false;
+    for (const auto &l : lotti) {
+        if (l.daScaricare == 0)
+            continue;
+        if (!l.riporto)
+            return descrizioneOlive(DDTRitiro::TotaleOliveScaricate(lotti));
+        soloRiportata = true;
+    }
+    return soloRiportata ? QStringLiteral("OLIO IN C/DEPOSITO DALLA CAMPAGNA PRECEDENTE")
+                         : descrizioneOlive(DDTRitiro::TotaleOliveScaricate(lotti));
+}
+
 QString descrizionePosture(const QString &elenco)
 {
     return elenco.isEmpty() ? QString() : QStringLiteral("POSTURA ") + elenco;
@@ -71,6 +87,11 @@ QString descrizionePosture(const QString &elenco)
 Rimanenza rimanenzaCorrente(db::Database &db, const Documento &d)
 {
     Rimanenza r;
+    // A document of carried-over custody alone, for a producer without a current lot.
+    if (d.nMovimentoCorrente == 0) {
+        r.trovato = true;
+        return r;
+    }
     const auto s = leggiLotto(db, d.nMovimentoCorrente);
     if (!s.trovato)
         return r;
@@ -96,12 +117,32 @@ Esito salva(db::Database &db, const Documento &d)
         e.messaggio = MessaggioLottoMancante;
         return e;
     }
-    // Each lot's draw rounded once to what the document, the lot's row and its tank keep
-    // (whole kilograms, or the lot's whole custody), against the custody as it stands now.
+    // The carried-over custody each carried row still holds, read under the write lock.
+    std::map<qint64, double> riportate;
+    for (const auto &r : CustodiaRiportata::righe(db, d.produttore))
+        riportate[r.id] = r.residuo();
+    // Each draw rounded once to what the document, its row and its tank keep (whole kilograms,
+    // or the whole custody left), against the custody as it stands now.
     std::vector<DDTRitiro::Lotto> lotti = d.lotti;
     for (auto &l : lotti) {
         if (l.daScaricare == 0)
             continue;
+        if (l.riporto) {
+            const auto it = riportate.find(*l.riporto);
+            if (it == riportate.end() || !std::isfinite(l.daScaricare) || l.daScaricare < 0) {
+                e.stato = Esito::Stato::CustodiaInsufficiente;
+                e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
+                return e;
+            }
+            l.daScaricare =
+                Limiti::prelievo(l.daScaricare, it->second, Limiti::DecimaliOlio).value_or(0);
+            if (it->second < l.daScaricare) {
+                e.stato = Esito::Stato::CustodiaInsufficiente;
+                e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
+                return e;
+            }
+            continue;
+        }
         const auto s = leggiLotto(db, l.nMovimento);
         // A quantity that is no finite number would leave the lot's custody Null.
         if (!s.trovato || !std::isfinite(l.daScaricare) || l.daScaricare < 0) {
@@ -134,6 +175,10 @@ Esito salva(db::Database &db, const Documento &d)
     for (const auto &l : lotti) {
         if (l.daScaricare == 0)
             continue;
+        if (l.riporto) {
+            posture.push_back(qint32(l.idPostura));
+            continue;
+        }
         if (l.idPosturaScarico)
             posture.push_back(qint32(*l.idPosturaScarico));
         auto st = db.query(QStringLiteral("SELECT IDPostura, IDPosturaScarico FROM Movimenti "
@@ -173,7 +218,7 @@ Esito salva(db::Database &db, const Documento &d)
              d.descrizione,
              totale,
              d.descrizione,
-             descrizioneOlive(DDTRitiro::TotaleOliveScaricate(lotti)),
+             descrizioneOrigine(lotti),
              descrizionePosture(DDTRitiro::ElencoPosture(lotti)),
              testoONull(d.bio, "OLIO PRODOTTO DA OLIVE BIOLOGICHE"),
              testoONull(d.molituraFreddo, "OLIO OTTENUTO CON MOLITURA A FREDDO"),
@@ -192,6 +237,11 @@ Esito salva(db::Database &db, const Documento &d)
         for (const auto &l : lotti) {
             if (l.daScaricare == 0)
                 continue;
+            if (l.riporto) {
+                CustodiaRiportata::registraScarico(db, *l.riporto, id, n, d.data, ora,
+                                                   l.daScaricare);
+                continue;
+            }
             // The lot's olives and quality as stored now, the custody from the check above.
             double custodia = 0, ritirato = 0;
             qint64 olive = 0;

@@ -93,6 +93,10 @@ Esito salva(db::Database &db, const Documento &documento);
 
 // The descriptive lines stored with the document (2 to 6; empty for a line left unset).
 QString descrizioneOlive(qint64 kgOlive);
+// The second line of a document drawing `lotti`: their olives (descrizioneOlive), or, when it
+// draws only custody carried over by the season close (no olives milled this season),
+// "OLIO IN C/DEPOSITO DALLA CAMPAGNA PRECEDENTE".
+QString descrizioneOrigine(const std::vector<DDTRitiro::Lotto> &lotti);
 QString descrizionePosture(const QString &elenco);
 
 // The windows that follow the document when its window closes, in order, by name: the milling

@@ -81,6 +81,8 @@ struct DatiFinestra
     QString colli;
     QString aspettoBeni;
     qint64 totaleOlive = 0;
+    // The second line when it is not the olives milled (SalvataggioDDT::descrizioneOrigine).
+    QString origine;
     QString elencoPosture;
     bool bio = false, molituraFreddo = false, psf = false;
     // The desk's producer: code and name as its header shows them, the province of production.

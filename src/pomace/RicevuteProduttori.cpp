@@ -359,6 +359,48 @@ CorsaStampa::Ritiro ritira(db::Database &db, const std::vector<Ricevuta> &ricevu
     return r;
 }
 
+QString MotivoNessunaRicevuta(db::Database &db, const Ingressi &in)
+{
+    const qint64 dal = RicevuteFiscali::CodiceCampo(in.dalProduttore);
+    const qint64 al = RicevuteFiscali::CodiceCampo(in.alProduttore);
+    QString produttori =
+        QStringLiteral("FROM Produttori p WHERE COALESCE(p.Occasionale, 0) <> 0 AND p.Codice <> 0");
+    QVariantList par;
+    if (dal != 0) {
+        produttori += QStringLiteral(" AND p.Codice >= ?");
+        par << dal;
+    }
+    if (al != 0) {
+        produttori += QStringLiteral(" AND p.Codice <= ?");
+        par << al;
+    }
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) ") + produttori, par).toLongLong() == 0)
+        return QStringLiteral("nessun produttore occasionale tra i codici indicati (il segno "
+                              "\"Produttore Occasionale\" è nell'anagrafica del produttore).");
+    const QString periodo = QStringLiteral("dal %1 al %2").arg(in.dal, in.al);
+    QVariantList parLotti{Formato::leggiData(in.dal), Formato::leggiData(in.al).addDays(1)};
+    parLotti += par;
+    const qint64 lotti =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti m WHERE m.Stato IN ('MOLITO', "
+                                 "'SCARICATO') AND m.\"Data Molitura\" >= ? AND "
+                                 "m.\"Data Molitura\" < ? AND m.ClienteID IN (SELECT p.Codice ") +
+                      produttori + QLatin1Char(')'),
+                  parLotti)
+            .toLongLong();
+    if (lotti == 0)
+        return QStringLiteral("nessun lotto dei produttori occasionali molito %1.").arg(periodo);
+    const QString dove = QStringLiteral("su un altro documento (fattura di molitura, ricevuta "
+                                        "fiscale o ricevuta già emessa)");
+    if (lotti == 1)
+        return QStringLiteral("l'unico lotto dei produttori occasionali molito %1 ha già la sansa "
+                              "e l'olio %2, o non ha nulla da pagare ai prezzi indicati.")
+            .arg(periodo, dove);
+    return QStringLiteral("i %1 lotti dei produttori occasionali moliti %2 hanno già la sansa e "
+                          "l'olio %3, o non hanno nulla da pagare ai prezzi indicati.")
+        .arg(lotti)
+        .arg(periodo, dove);
+}
+
 Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &p,
                  Messaggi &messaggi, const Osservatore &o)
 {
@@ -371,7 +413,8 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     }
     std::vector<Ricevuta> ricevute = prepara(db, in, p);
     if (ricevute.empty()) {
-        messaggi.avviso(QStringLiteral("Nessuna ricevuta da stampare"));
+        messaggi.avviso(QStringLiteral("Nessuna ricevuta da stampare: ") +
+                        MotivoNessunaRicevuta(db, in));
         ris.fine = Fine::NessunaStampata;
         return ris;
     }

@@ -52,6 +52,12 @@ struct EsitoControllo
     Campo campo = Campo::Nessuno;
 };
 
+// Why a run over `in` finds no receipt to print, for its message: no occasional producer in
+// the code range, none of their lots milled in the period, or every such lot's pomace and oil
+// already on another document (a milling invoice, a fiscal receipt, an earlier receipt) or
+// left at a price of "0".
+QString MotivoNessunaRicevuta(db::Database &db, const Ingressi &in);
+
 // The checks before anything is read: the period dates, the producer range, the receipt date
 // (a date of the season), the first number and the prices.
 EsitoControllo controllo(const Ingressi &in, const ContestoParametri &parametri);

@@ -33,6 +33,10 @@ struct ImpostazioniStampa
     int CopieStampaDiretta = 1;
     QString RighePerPagina = QStringLiteral("50");
     bool ModoAnteprima = false;
+    // Every page closed by a form feed prints on one sheet, shrunk to fit it whatever its
+    // length (a register whose pages are counted); otherwise only pages up to
+    // RighePaginaAdattata lines are, and longer ones run on over as many sheets as they need.
+    bool PaginaPerFoglio = false;
     QString FileTabulato; // the print file; empty for tabulato.txt in the program folder
     QString Documento;    // the print code the settings were read for; names the print job
 };

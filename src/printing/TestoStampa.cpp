@@ -2,8 +2,14 @@
 
 #include "foundation/Win1252.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 namespace Stampa {
 
@@ -157,11 +163,11 @@ TestoDaStampare::Voce TestoDaStampare::prossima(RigaTesto &riga)
     return Voce::Fine;
 }
 
-void Misuratore::riga(const RigaTesto &riga)
+void Misuratore::rigaDi(double larghezza)
 {
     ++m_righePagina;
     ++m_misura.righe;
-    m_misura.colonne = std::max(m_misura.colonne, riga.larghezza());
+    m_misura.colonne = std::max(m_misura.colonne, larghezza);
 }
 
 void Misuratore::finePagina()
@@ -170,6 +176,7 @@ void Misuratore::finePagina()
         ++m_misura.pagine;
         if (m_righePagina <= RighePaginaAdattata)
             m_misura.righePagina = std::max(m_misura.righePagina, m_righePagina);
+        m_misura.righePaginaIntera = std::max(m_misura.righePaginaIntera, m_righePagina);
     }
     m_righePagina = 0;
 }
@@ -193,6 +200,188 @@ MisuraTesto Misura(TestoDaStampare &testo)
             m.finePagina();
     }
     return m.misura();
+}
+
+namespace {
+
+// Whether each byte of the file reads back as a blank (QString::trimmed's blanks).
+const std::array<bool, 256> &bianchi()
+{
+    static const std::array<bool, 256> tabella = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = Win1252::decodifica(QByteArray(1, char(b))).at(0).isSpace();
+        return t;
+    }();
+    return tabella;
+}
+
+} // namespace
+
+void MisuraInScrittura::rigaLetta(const char *byte, qsizetype n)
+{
+    if (n == 1) {
+        const auto c = static_cast<unsigned char>(byte[0]);
+        if (c == CarattereFineModulo) {
+            m_misuratore.finePagina();
+            return;
+        }
+        if (carattereDiPasso(QChar(c))) {
+            m_passo = passoDi(QChar(c));
+            return;
+        }
+    }
+    // Summed stretch by stretch, in the order RigaTesto::larghezza sums them.
+    const std::array<bool, 256> &bianco = bianchi();
+    double larghezza = 0;
+    qsizetype nelTratto = 0;
+    bool conPasso = false;
+    bool soloBianchi = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(byte[i]);
+        if (c == CarattereCondensato || c == CarattereNormale) {
+            larghezza += double(nelTratto) * m_passo;
+            nelTratto = 0;
+            m_passo = passoDi(QChar(c));
+            conPasso = true;
+            continue;
+        }
+        ++nelTratto;
+        soloBianchi = soloBianchi && bianco[c];
+    }
+    larghezza += double(nelTratto) * m_passo;
+    m_misuratore.rigaDi(conPasso && soloBianchi ? 0 : larghezza);
+}
+
+void MisuraInScrittura::riga(const char *byte, qsizetype n)
+{
+    // The line break written before this line closes an empty segment left by the one before.
+    if (m_vuotaInSospeso) {
+        rigaLetta(byte, 0);
+        m_vuotaInSospeso = false;
+    }
+    m_fineRiga = false;
+    qsizetype inizio = 0;
+    while (inizio < n) {
+        const auto *a =
+            static_cast<const char *>(std::memchr(byte + inizio, '\n', size_t(n - inizio)));
+        if (!a) {
+            rigaLetta(byte + inizio, n - inizio);
+            return;
+        }
+        qsizetype fine = a - byte;
+        const qsizetype dopo = fine + 1;
+        if (fine > inizio && byte[fine - 1] == '\r')
+            --fine;
+        rigaLetta(byte + inizio, fine - inizio);
+        inizio = dopo;
+    }
+    // An empty last segment is a line only when a line break follows it.
+    m_vuotaInSospeso = true;
+}
+
+void MisuraInScrittura::chiudi(bool fineRiga)
+{
+    if (m_vuotaInSospeso && fineRiga)
+        rigaLetta(nullptr, 0);
+    m_vuotaInSospeso = false;
+    m_fineRiga = m_fineRiga || fineRiga;
+}
+
+QByteArray MisuraInScrittura::stato() const
+{
+    const MisuraTesto &m = m_misuratore.m_misura;
+    return QByteArray::number(m.colonne, 'g', 17) + ' ' + QByteArray::number(m.righePagina) + ' ' +
+           QByteArray::number(m.pagine) + ' ' + QByteArray::number(m.righe) + ' ' +
+           QByteArray::number(m_misuratore.m_righePagina) + ' ' +
+           QByteArray::number(m_passo, 'g', 17) + ' ' + QByteArray(m_fineRiga ? "1" : "0") + ' ' +
+           QByteArray::number(m.righePaginaIntera);
+}
+
+bool MisuraInScrittura::riprendi(const QByteArray &stato)
+{
+    const QList<QByteArray> v = stato.trimmed().split(' ');
+    if (v.size() != 8)
+        return false;
+    bool ok[8] = {};
+    MisuraInScrittura r;
+    MisuraTesto &m = r.m_misuratore.m_misura;
+    m.colonne = v[0].toDouble(&ok[0]);
+    m.righePagina = v[1].toInt(&ok[1]);
+    m.pagine = v[2].toLongLong(&ok[2]);
+    m.righe = v[3].toLongLong(&ok[3]);
+    r.m_misuratore.m_righePagina = v[4].toInt(&ok[4]);
+    r.m_passo = v[5].toDouble(&ok[5]);
+    r.m_fineRiga = v[6] == "1";
+    ok[6] = r.m_fineRiga || v[6] == "0";
+    m.righePaginaIntera = v[7].toInt(&ok[7]);
+    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) ||
+        (r.m_passo != PassoNormaleLarghezza && r.m_passo != PassoCondensatoLarghezza))
+        return false;
+    *this = r;
+    return true;
+}
+
+QString FileMisura(const QString &percorso)
+{
+    return percorso + QStringLiteral(".misura");
+}
+
+namespace {
+
+// The print file's size and time of last change (as fine as the file system keeps it), as the
+// measure records them.
+QByteArray impronta(const QString &percorso)
+{
+    const std::filesystem::path file(percorso.toStdU16String());
+    std::error_code e;
+    const auto dimensione = std::filesystem::file_size(file, e);
+    if (e)
+        return {};
+    const auto modifica = std::filesystem::last_write_time(file, e);
+    if (e)
+        return {};
+    return QByteArray::number(qint64(dimensione)) + ' ' +
+           QByteArray::number(qint64(modifica.time_since_epoch().count()));
+}
+
+} // namespace
+
+bool ScriviMisura(const QString &percorso, const MisuraInScrittura &misura)
+{
+    const QByteArray f = impronta(percorso);
+    QSaveFile file(FileMisura(percorso));
+    if (f.isEmpty() || !file.open(QIODevice::WriteOnly) ||
+        file.write(f + '\n' + misura.stato() + '\n') < 0 || !file.commit()) {
+        QFile::remove(FileMisura(percorso));
+        return false;
+    }
+    return true;
+}
+
+bool LeggiMisura(const QString &percorso, MisuraInScrittura &misura)
+{
+    QFile file(FileMisura(percorso));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> righe = file.read(4096).split('\n');
+    const QByteArray f = impronta(percorso);
+    return righe.size() >= 2 && !f.isEmpty() && righe[0] == f && misura.riprendi(righe[1]);
+}
+
+MisuraTesto MisuraDelFile(TestoDaStampare &testo)
+{
+    MisuraInScrittura data;
+    if (LeggiMisura(testo.percorso(), data))
+        return data.misura();
+    return Misura(testo);
+}
+
+MisuraTesto PerFoglio(MisuraTesto misura, bool paginaPerFoglio)
+{
+    if (paginaPerFoglio)
+        misura.righePagina = misura.righePaginaIntera;
+    return misura;
 }
 
 namespace {

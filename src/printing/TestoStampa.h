@@ -89,30 +89,79 @@ private:
 // How wide and how long the pages of a print file are.
 struct MisuraTesto
 {
-    double colonne = 0;       // widest line, in columns of the normal pitch
-    int righePagina = 0;      // most lines of a page closed by a form feed
-    qint64 pagine = 0;        // pages with at least one line
-    qint64 righe = 0;         // printed lines
+    double colonne = 0;        // widest line, in columns of the normal pitch
+    int righePagina = 0;       // most lines of a page closed by a form feed, among those fitted
+    int righePaginaIntera = 0; // most lines of a page closed by a form feed, however long
+    qint64 pagine = 0;         // pages with at least one line
+    qint64 righe = 0;          // printed lines
 };
 // The measure taken as the lines come, so that a window can read the file in steps.
 class Misuratore
 {
 public:
-    void riga(const RigaTesto &riga);
+    void riga(const RigaTesto &riga) { rigaDi(riga.larghezza()); }
+    // A line of `larghezza` columns of the normal pitch.
+    void rigaDi(double larghezza);
     void finePagina();
     // The measure of what was read, the last page closed.
     MisuraTesto misura() const;
 
 private:
+    friend class MisuraInScrittura;
     MisuraTesto m_misura;
     int m_righePagina = 0;
 };
 // Reads the whole file once, from where it stands.
 MisuraTesto Misura(TestoDaStampare &testo);
 
+// The measure taken by the writer of a print file from the bytes it writes, line by line, with
+// the very rules TestoDaStampare reads them back by (a line break inside a line's bytes ends a
+// line there, a pitch line sets the pitch, a form-feed line ends the page), so that the printer
+// needs no reading of the file before its first page. Handed over beside the file
+// (FileMisura), with the file's size and time, by ScriviMisura; MisuraDelFile takes it when it
+// still describes the file as it stands, and reads the file otherwise.
+class MisuraInScrittura
+{
+public:
+    // The bytes of one line as written to the file (Windows-1252), without the line break that
+    // follows it.
+    void riga(const char *byte, qsizetype n);
+    // The file closed: with `fineRiga` false its last line has no line break after it.
+    void chiudi(bool fineRiga);
+    MisuraTesto misura() const { return m_misuratore.misura(); }
+    // Whether the file ends with a line break (or is empty), so that lines added at its end
+    // start lines of their own.
+    bool fineRiga() const { return m_fineRiga; }
+
+    // What the writer hands over, and an appending writer goes on from.
+    QByteArray stato() const;
+    bool riprendi(const QByteArray &stato);
+
+private:
+    void rigaLetta(const char *byte, qsizetype n);
+    Misuratore m_misuratore;
+    double m_passo = PassoNormaleLarghezza;
+    bool m_vuotaInSospeso = false; // an empty last segment: a line only if a line break follows
+    bool m_fineRiga = true;        // the file ends with a line break (or is empty)
+};
+// The file that carries the measure of the print file `percorso`.
+QString FileMisura(const QString &percorso);
+// Writes the measure beside the print file as it now stands (its size and time with it); false
+// when it cannot, and then no measure is left there.
+bool ScriviMisura(const QString &percorso, const MisuraInScrittura &misura);
+// The measure handed over beside `percorso` while it still matches the file's size and time.
+bool LeggiMisura(const QString &percorso, MisuraInScrittura &misura);
+// The measure of the print file: the one its writer handed over when it still describes the
+// file, otherwise read from the file once, from where `testo` stands.
+MisuraTesto MisuraDelFile(TestoDaStampare &testo);
+
 // Pages longer than this are listings that flow onto as many sheets as they need: only pages up
-// to this length are shrunk to fit one sheet.
+// to this length are shrunk to fit one sheet, unless the print puts every page on a sheet of its
+// own (PerFoglio).
 inline constexpr int RighePaginaAdattata = 100;
+// The measure as a print fits it: with `paginaPerFoglio` the longest page, however long, is the
+// one its sheet must hold.
+MisuraTesto PerFoglio(MisuraTesto misura, bool paginaPerFoglio);
 
 // The printable area of a sheet and the print's text, in the printer's units.
 struct FoglioStampa
@@ -129,7 +178,7 @@ struct CaratteriStampa
 struct Impaginazione
 {
     bool orizzontale = false;
-    double scala = 1; // 1, or less when the widest line or a page would not fit otherwise
+    double scala = 1;    // 1, or less when the widest line or a page would not fit otherwise
     int righeFoglio = 1; // lines a sheet holds at that scale
 };
 // The sheet's orientation and the scale of the text: `orientamento` 2 (landscape) is kept;
@@ -149,7 +198,7 @@ class IndiceFogli
 public:
     struct Inizio
     {
-        qint64 posizione = 0; // byte offset of the sheet's first line
+        qint64 posizione = 0;                 // byte offset of the sheet's first line
         double passo = PassoNormaleLarghezza; // pitch in force there
     };
 

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QThread>
@@ -346,6 +347,7 @@ ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &lavoro)
         imp.orientamento = 2;
     imp.copie = LeggiCopie(lavoro.CopieStampa).value_or(1);
     imp.documento = NomeLavoro(lavoro.Documento);
+    imp.paginaPerFoglio = lavoro.PaginaPerFoglio;
     return imp;
 }
 
@@ -407,6 +409,13 @@ bool FileStampaInScrittura::apri(QString &errore)
     m_buffer.reserve(BloccoScrittura + 4096);
     m_righe = 0;
     m_guasto = false;
+    // Lines added at the end go on from the measure handed over with the file, when it still
+    // describes the file and the file ends with a line break; the measure leaves the file
+    // while it is written, so that a write left half done leaves none behind.
+    m_misura = MisuraInScrittura();
+    m_misurato = !m_accoda || QFileInfo(m_percorso).size() == 0 ||
+                 (LeggiMisura(m_percorso, m_misura) && m_misura.fineRiga());
+    QFile::remove(FileMisura(m_percorso));
     if (!m_file->apri()) {
         errore = m_file->file().errorString();
         m_guasto = true;
@@ -440,7 +449,10 @@ void FileStampaInScrittura::riga(const QString &testo)
     // without it.
     if (m_righe++)
         m_buffer += "\r\n";
+    const qsizetype inizio = m_buffer.size();
     Win1252::aggiungi(m_buffer, testo);
+    if (m_misurato)
+        m_misura.riga(m_buffer.constData() + inizio, m_buffer.size() - inizio);
     if (m_buffer.size() >= BloccoScrittura)
         svuota();
 }
@@ -459,6 +471,10 @@ bool FileStampaInScrittura::chiudi(QString &errore, UltimaRiga ultima)
         return false;
     }
     m_file.reset();
+    if (m_misurato) {
+        m_misura.chiudi(ultima == UltimaRiga::ConFineRiga);
+        ScriviMisura(m_percorso, m_misura);
+    }
     return true;
 }
 

@@ -30,6 +30,9 @@ struct ImpostazioniTesto
     int orientamento = 0;     // 1 portrait, 2 landscape, 0 as the printer has it
     int copie = 1;
     QString documento;        // the name of the print job in the printer's queue
+    // Every page closed by a form feed shrunk to fit one sheet, however long (otherwise only
+    // pages up to RighePaginaAdattata lines are).
+    bool paginaPerFoglio = false;
 };
 
 // A text printed at a place of the page, in whole millimetres from the top-left corner of the
@@ -172,7 +175,9 @@ bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &impost
 // The job's print file written line by line as a long print lays its lines out, so that no
 // more than a small buffer of it is ever held in memory: Windows-1252 with CR LF, rewritten (a
 // temporary file that replaces the old one only when `chiudi` succeeds) or added at its end.
-// Left without `chiudi`, a rewrite leaves the old file as it was.
+// Left without `chiudi`, a rewrite leaves the old file as it was. The file's widest line and
+// longest page, taken as the lines are written, are handed over beside it (FileMisura), so
+// that the printer path starts the first page without reading the file first.
 class FileStampaInScrittura
 {
 public:
@@ -203,6 +208,10 @@ private:
     QByteArray m_buffer;
     qint64 m_righe = 0;
     bool m_guasto = false;
+    // The measure of the whole file as written, handed over beside it on `chiudi`; none when
+    // lines were added to a file whose measure was not known.
+    MisuraInScrittura m_misura;
+    bool m_misurato = false;
 };
 
 } // namespace Stampa

@@ -13,6 +13,11 @@
 #include <QIcon>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <memory>
 
 namespace printtools {
 
@@ -30,6 +35,69 @@ void attendiChiusura(Finestra &finestra)
 }
 
 } // namespace
+
+FinestreDavanti::FinestreDavanti(QWindow *chiamante, QObject *parent)
+    : QObject(parent)
+    , m_chiamante(chiamante)
+{}
+
+QWindow *FinestreDavanti::chiamanteDaAmbiente()
+{
+    bool ok = false;
+    const quint64 id =
+        qEnvironmentVariable(Installazione::VariabileFinestraChiamante).toULongLong(&ok);
+    if (!ok || id == 0)
+        return nullptr;
+    return QWindow::fromWinId(WId(id));
+}
+
+void FinestreDavanti::entroLoSchermo(QWidget *w)
+{
+    const QScreen *schermo = w->screen();
+    if (!schermo)
+        return;
+    const QRect area = schermo->availableGeometry();
+    // The window manager's frame, known only once shown: room for a title bar and borders.
+    QSize cornice = w->frameGeometry().size() - w->size();
+    if (cornice.height() <= 0)
+        cornice = QSize(16, 40);
+    const QSize massima = (area.size() - cornice).expandedTo(w->minimumSize());
+    if (w->width() > massima.width() || w->height() > massima.height())
+        w->resize(w->size().boundedTo(massima));
+    const QRect fuori(w->pos(), w->size() + cornice);
+    if (!area.contains(fuori)) {
+        const QSize tutta = w->size() + cornice;
+        w->move(area.left() + std::max(0, (area.width() - tutta.width()) / 2),
+                area.top() + std::max(0, (area.height() - tutta.height()) / 2));
+    }
+}
+
+bool FinestreDavanti::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    // The show event comes before the window reaches the screen: an owner set now is the one
+    // the window manager sees.
+    if (evento->type() != QEvent::Show)
+        return false;
+    auto *w = qobject_cast<QWidget *>(oggetto);
+    if (!w || !w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        return false;
+    QWindow *finestra = w->windowHandle();
+    if (!finestra || finestra == m_chiamante)
+        return false;
+    entroLoSchermo(w);
+    if (!m_chiamante)
+        return false;
+    if (!finestra->transientParent())
+        finestra->setTransientParent(m_chiamante);
+    const QPointer<QWidget> davanti(w);
+    QTimer::singleShot(0, w, [davanti] {
+        if (davanti && davanti->isVisible()) {
+            davanti->raise();
+            davanti->activateWindow();
+        }
+    });
+    return false;
+}
 
 int eseguiProgramma(Strumento strumento, const QStringList &parametri)
 {
@@ -56,10 +124,20 @@ int eseguiProgramma(Strumento strumento, const QStringList &parametri)
                            attendiChiusura<FrmDesigner>);
     };
 
-    // The window of the tool says a print is running while the pages go out.
+    // Every window of the tool opens in front of the window of the main program that asked.
+    const std::unique_ptr<QWindow> chiamante(FinestreDavanti::chiamanteDaAmbiente());
+    FinestreDavanti davanti(chiamante.get());
+    qApp->installEventFilter(&davanti);
+
+    // The window of the tool says a print is running while the pages go out, in the middle of
+    // the screen.
     FrmStampa finestra;
-    if (parametri.value(0) == QLatin1String("STAMPA"))
+    if (parametri.value(0) == QLatin1String("STAMPA")) {
+        finestra.adjustSize();
+        if (const QScreen *schermo = finestra.screen())
+            finestra.move(schermo->availableGeometry().center() - finestra.rect().center());
         finestra.show();
+    }
     avviaStrumento(strumento, parametri, servizi);
     return 0;
 }

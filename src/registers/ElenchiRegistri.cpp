@@ -8,6 +8,7 @@
 #include "foundation/upgrade/ClasseDurata.h"
 #include "registers/NumeroPesata.h"
 #include "registers/OlioRitirato.h"
+#include "tanks/CustodiaRiportata.h"
 
 #include <QHash>
 #include <algorithm>
@@ -492,9 +493,60 @@ Preparazione giacenzaOlive(const QDate &giorno, const QString &testoData)
     return p;
 }
 
+// The rows of one reading, then those of another with the same fields.
+class RigheInSequenza : public Tabulato::Righe
+{
+public:
+    RigheInSequenza(std::unique_ptr<Tabulato::Righe> prime, std::unique_ptr<Tabulato::Righe> poi)
+        : m_prime(std::move(prime))
+        , m_poi(std::move(poi))
+    {
+    }
+    std::vector<Elenchi::Genere> generi() const override { return m_prime->generi(); }
+    int campi() const override { return m_prime->campi(); }
+    bool avanti() override
+    {
+        if (!m_seconde && m_prime->avanti())
+            return true;
+        m_seconde = true;
+        return m_poi->avanti();
+    }
+    const QVariant &valore(int campo) const override
+    {
+        return m_seconde ? m_poi->valore(campo) : m_prime->valore(campo);
+    }
+
+private:
+    std::unique_ptr<Tabulato::Righe> m_prime, m_poi;
+    bool m_seconde = false;
+};
+
+// The custody the season close carried over that each producer still held at the end of
+// `giorno`, one row a producer after the lots, dated the close's day: the listing's fields.
+Tabulato::ApriRighe custodiaRiportata(const QDate &giorno)
+{
+    const QString residuo =
+        QStringLiteral("SUM(r.Quantita) - COALESCE((SELECT SUM(s.Olio) FROM "
+                       "CustodiaRiportataScarichi s JOIN CustodiaRiportata x ON x.ID = "
+                       "s.IDRiporto WHERE x.Produttore = r.Produttore AND s.DataScarico < ?1), 0)");
+    return Tabulato::RigheDi(
+        QStringLiteral("SELECT %1, strftime('%d/%m/%Y', MIN(r.DataRiporto)) AS \"Data Molitura\","
+                       " ROUND(%2, 2) AS \"Kg Olio\" FROM CustodiaRiportata r INNER JOIN"
+                       " Produttori p ON p.Codice = r.Produttore WHERE r.DataRiporto < ?1"
+                       " GROUP BY r.Produttore HAVING ROUND(%2, 2) > 0 ORDER BY r.Produttore")
+            .arg(ProduttoreCompleto, residuo),
+        {FUNZIONI::DataSQL(giorno.addDays(1))});
+}
+
 Preparazione giacenzaOlio(const QDate &giorno, const QString &testoData)
 {
     Preparazione p = giacenza(Elenco::GiacenzaOlio, giorno);
+    p.righe = [lotti = p.righe, riportata = custodiaRiportata(giorno)](
+                  db::Database &db) -> std::unique_ptr<Tabulato::Righe> {
+        if (!CustodiaRiportata::presente(db))
+            return lotti(db);
+        return std::make_unique<RigheInSequenza>(lotti(db), riportata(db));
+    };
     p.layout = layoutDa({{"ID", 4},
                          {"PRODUTTORE", 30},
                          {"CODICE FISCALE", 17},

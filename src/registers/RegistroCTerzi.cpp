@@ -8,6 +8,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/upgrade/TotaliRegistroCTerzi.h"
+#include "movements/RigheScarico.h"
 #include "printing/ComposizioneTesto.h"
 #include "printing/Report.h"
 #include "printing/Tabulato.h"
@@ -15,6 +16,11 @@
 #include "registers/DatiRegistri.h"
 #include "registers/NumeroPesata.h"
 #include "registers/OlioRitirato.h"
+#include "tanks/CustodiaRiportata.h"
+
+#include <algorithm>
+
+#include <QHash>
 
 namespace RegistroCTerzi {
 
@@ -123,6 +129,20 @@ std::vector<Riga> righeArchiviate(db::Database &db, const QDate &giorno)
     return elenco;
 }
 
+QString rigaCustodiaRiportata(db::Database &db, const QDate &giorno)
+{
+    double riportato = 0, ritirato = 0;
+    for (const CustodiaRiportata::Riga &r : CustodiaRiportata::tutte(db))
+        riportato += r.quantita;
+    if (riportato <= 0)
+        return {};
+    for (const auto &[produttore, kg] : CustodiaRiportata::ritiratoFinoAl(db, giorno))
+        ritirato += kg;
+    return QStringLiteral("C/DEPOSITO RIPORTATO DALLA CAMPAGNA PRECEDENTE: KG %1 - RITIRATO: KG "
+                          "%2 - IN GIACENZA: KG %3")
+        .arg(n(riportato), n(ritirato), n(Formato::arrotonda(riportato - ritirato, 2)));
+}
+
 QString controllo(const QString &progressivo, const QString &data,
                   const ContestoParametri &parametri)
 {
@@ -133,6 +153,63 @@ QString controllo(const QString &progressivo, const QString &data,
     return QString();
 }
 
+namespace {
+
+// What left a lot by its unloading rows (withdrawal documents and purchases of custody oil), as
+// the oil stock at a date counts it: a row has left by the end of the milling day when its date
+// is before the next day.
+struct Uscite
+{
+    double ritirato = 0;        // withdrawn by the end of the day
+    double acquistato = 0;      // bought by the mill by the end of the day
+    double dopo = 0;            // left after the day (or with no date), whatever the document
+    double acquistatoTutto = 0; // every purchase, whenever made
+    QVariant dataRitiro;        // the day's last withdrawal: its date and document
+    double nScarico = 0;
+    bool ritiri = false; // the lot has withdrawal rows at all
+};
+
+// The unloading rows of the lots milled on the day, by lot; a row is a withdrawal or a purchase
+// as RigheScarico tells them apart.
+QHash<qint64, Uscite> usciteDelGiorno(db::Database &db, const QDate &giorno)
+{
+    QHash<qint64, Uscite> uscite;
+    db::Statement st = db.query(
+        QStringLiteral("SELECT s.NMovimento, s.DataScarico, s.Olio, s.NDDT, CASE WHEN %1 THEN 1"
+                       " ELSE 0 END FROM Movimenti m JOIN Movimenti_Scarico s ON s.NMovimento ="
+                       " m.NMovimento WHERE m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
+                       " AND m.Stato IN ('MOLITO', 'SCARICATO') ORDER BY s.NMovimento, s.rowid")
+            .arg(RigheScarico::condizioneRigaDDT(QStringLiteral("s"))),
+        {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))});
+    while (st.next()) {
+        Uscite &u = uscite[st.value(0).toLongLong()];
+        const QDate data = giornoDi(st.value(1));
+        const double olio = num(st.value(2));
+        const bool ritiro = st.value(4).toInt() != 0;
+        const bool uscito = data.isValid() && data <= giorno;
+        u.ritiri = u.ritiri || ritiro;
+        if (!ritiro)
+            u.acquistatoTutto += olio;
+        if (!uscito) {
+            u.dopo += olio;
+        } else if (ritiro) {
+            u.ritirato += olio;
+            u.dataRitiro = st.value(1);
+            u.nScarico = num(st.value(3));
+        } else {
+            u.acquistato += olio;
+        }
+    }
+    return uscite;
+}
+
+double centesimi(double v)
+{
+    return Formato::arrotonda(v, 2);
+}
+
+} // namespace
+
 std::vector<Riga> righe(db::Database &db, const QDate &giorno, bool escludiFrantoio, qint64 primo)
 {
     db::Statement st = db.query(
@@ -140,7 +217,7 @@ std::vector<Riga> righe(db::Database &db, const QDate &giorno, bool escludiFrant
                        " p.Citta, m.\"Data Entrata\", %1, m.\"Kg Olive\", m.NDocAcquistoOlive,"
                        " m.\"Data Molitura\", m.\"Kg Olio\", m.Molenda, m.CPROPRIO, m.Sansa,"
                        " m.\"Sansa Ritirata\", m.\"Data Scarico\", m.OlioRitirato, m.NDDTSCARICO,"
-                       " m.CDEPOSITO, m.OlioAcquistato"
+                       " m.CDEPOSITO, m.OlioAcquistato, m.NMovimento"
                        " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
                        " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
                        " WHERE m.Stato IN ('MOLITO', 'SCARICATO')%2"
@@ -150,6 +227,7 @@ std::vector<Riga> righe(db::Database &db, const QDate &giorno, bool escludiFrant
                  escludiFrantoio ? QStringLiteral(" AND m.ClienteID <> 0") : QString(),
                  NumeroPesata::ordine(QStringLiteral("m"))),
         {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))});
+    const QHash<qint64, Uscite> uscite = usciteDelGiorno(db, giorno);
     std::vector<Riga> elenco;
     qint64 prog = primo;
     while (st.next()) {
@@ -173,23 +251,36 @@ std::vector<Riga> righe(db::Database &db, const QDate &giorno, bool escludiFrant
         r.dataLavorazione = st.value(12);
         r.olioProdotto = num(st.value(13));
         r.cMolenda = num(st.value(14));
-        r.cProprio = num(st.value(15));
         r.sansaRicavata = num(st.value(16));
         const bool ceduta = txt(st.value(17)) == QLatin1String("NO");
         r.sansaCeduta = ceduta ? r.sansaRicavata : 0;
         r.sansaRestituita = ceduta ? 0 : r.sansaRicavata;
-        const QDate scarico = giornoDi(st.value(18));
-        if (scarico.isValid() && scarico == giornoDi(r.dataLavorazione)) {
+
+        // The lot's oil at the end of its milling day, each kilogram under one account: the
+        // mill's own (the fee kept in oil, or all the oil of the mill's own olives: the own
+        // account less whatever the mill bought), the producer's custody (what custody holds
+        // now and what left it after that day), or bought (the purchases of custody oil made
+        // that day, such as a self-invoice issued at milling). The oil withdrawn that day is
+        // held no longer. The lot's own figures move with every document; its unloading rows
+        // say on which day.
+        const Uscite u = uscite.value(st.value(23).toLongLong());
+        const double cProprio = num(st.value(15));
+        const double cDeposito = num(st.value(21));
+        r.cProprio = centesimi(cProprio - u.acquistatoTutto);
+        r.cDeposito = centesimi(cDeposito + u.dopo);
+        r.acquistato = centesimi(u.acquistato);
+        if (u.ritiri) {
+            r.olioRitirato = centesimi(u.ritirato);
+            r.dataRitiro = u.dataRitiro;
+            r.nScarico = u.ritirato != 0 ? u.nScarico : 0;
+        } else if (const QDate scarico = giornoDi(st.value(18));
+                   scarico.isValid() && scarico == giornoDi(r.dataLavorazione)) {
+            // A lot withdrawn before withdrawals kept their rows: the lot's own figures.
             r.olioRitirato = num(st.value(19));
             r.dataRitiro = st.value(18);
             r.nScarico = num(st.value(20));
-            r.cDeposito = num(st.value(21));
-            r.acquistato = num(st.value(22));
-            r.totaleGiacenza = r.cDeposito + r.acquistato + r.cMolenda;
-        } else {
-            r.cDeposito = r.olioProdotto - r.cMolenda;
-            r.totaleGiacenza = r.olioProdotto;
         }
+        r.totaleGiacenza = centesimi(r.cProprio + r.cDeposito + r.acquistato);
         elenco.push_back(std::move(r));
     }
     return elenco;
@@ -376,6 +467,10 @@ Invio InviaReport(db::Database &db, const Scelte &s, const Stampa::ImpostazioniS
             stagione[i] += delGiorno[i];
         registro = componi(esito.righe, delGiorno, stagione, InfoFrantoio::leggi(db).ragioneSociale,
                            s.data, s.estesa, s.saltoPagina);
+        // The carried-over custody under the totals, before the two closing blank lines.
+        if (const QString riga = rigaCustodiaRiportata(db, giorno); !riga.isEmpty())
+            registro.insert(std::max<qsizetype>(0, registro.size() - (s.saltoPagina ? 3 : 2)),
+                            riga);
     }
     if (!Stampa::ScriviFileStampa(registro, imp)) {
         esito.righe.clear();

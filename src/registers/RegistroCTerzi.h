@@ -51,13 +51,25 @@ struct Riga
 // bought, total held, pomace obtained, ceded, returned.
 using Totali = std::array<double, 11>;
 
+// The custody the season close carried over (held in the tanks from the season's start, no lot
+// of this season's): what it was, what the withdrawal documents drew of it up to the end of
+// `giorno` and what is left, as the line printed under the season's totals. Empty when the close
+// carried none.
+QString rigaCustodiaRiportata(db::Database &db, const QDate &giorno);
+
 // "Progressivo Non Valido!" or "Data Errata!"; empty when the input is good.
 QString controllo(const QString &progressivo, const QString &data,
                   const ContestoParametri &parametri);
 
 // The lots milled on `giorno` ("MOLITO" or "SCARICATO"; without the mill's own lots with
 // `escludiFrantoio`), by intake date, weighing number as text and milling date, numbered from
-// `primo`. One read, producers joined; a code with no producer leaves its fields empty.
+// `primo`. One read, producers joined; a code with no producer leaves its fields empty. Each
+// lot's oil as it stood at the end of that day, whenever the register is printed: the oil
+// withdrawn that day, and the rest under exactly one of own account (the fee, or all the oil
+// of the mill's own olives), custody and bought (the custody oil the mill bought that day);
+// the total held is the three together, the fee shown again on its own. The day is told by
+// the lot's unloading rows (withdrawals and purchases), as the oil stock at a date tells what
+// left a lot by a day: for the day's lots that stock lists their own and custody oil.
 std::vector<Riga> righe(db::Database &db, const QDate &giorno, bool escludiFrantoio, qint64 primo);
 
 // The rows of `giorno` as the definitive archive stored them, by number; none when the day is

@@ -66,14 +66,20 @@ private:
 };
 
 // Writes the register's lines: each column at its position on the current line, or on the
-// next line when the text before already reaches it; counts the lines of the page and marks a
-// new page with "$". Each text is written straight into one line buffer, kept from line to
-// line; a closed line is copied out at its own length.
+// next line when the text before already reaches it; counts the lines of the page and ends a
+// page after its 139th line: with a line "$" for raw output (Pagine::Segnate), or, on the
+// printer (Pagine::Fogli), with a form feed and the heading of the next page once a line follows
+// (a register that ends with a full page leaves no empty page behind). Each text is written
+// straight into one line buffer, kept from line to line; a closed line is copied out at its own
+// length.
 class IvaScrittura
 {
 public:
-    explicit IvaScrittura(std::function<void(const QString &)> uscita)
+    IvaScrittura(std::function<void(const QString &)> uscita, Pagine pagine,
+                 std::function<void(IvaScrittura &)> intestazione)
         : m_uscita(std::move(uscita))
+        , m_pagine(pagine)
+        , m_intestazione(std::move(intestazione))
     {
         m_riga.reserve(IvaLarghezzaRiga);
     }
@@ -100,13 +106,21 @@ public:
     void linea(QStringView testo = {}) { colonna(3, testo, true); }
     void regola(QChar c, int lunghezza = 150) { linea(QString(lunghezza, c)); }
 
+    // The line of the page the next line is written on, from 1.
     int pagina() const { return m_pagina; }
+    // The page being written, from 1.
+    int numeroPagina() const { return m_numeroPagina; }
+    Pagine pagine() const { return m_pagine; }
+    // The heading of the first page.
+    void intesta() { m_intestazione(*this); }
 
 private:
     void vai(int posizione)
     {
         if (m_riga.size() >= posizione)
             chiudiRiga();
+        if (m_riga.isEmpty() && m_paginaFinita)
+            nuovaPagina();
         m_riga.resize(posizione - 1, QLatin1Char(' '));
     }
     void chiudiRiga()
@@ -114,14 +128,28 @@ private:
         m_uscita(QString(m_riga.constData(), m_riga.size()));
         m_riga.resize(0);
         if (++m_pagina == IvaRighePagina + 1) {
-            m_uscita(QStringLiteral("$"));
             m_pagina = 1;
+            if (m_pagine == Pagine::Segnate)
+                m_uscita(QStringLiteral("$"));
+            else
+                m_paginaFinita = true;
         }
+    }
+    void nuovaPagina()
+    {
+        m_paginaFinita = false;
+        m_uscita(Stampa::FineModulo);
+        ++m_numeroPagina;
+        m_intestazione(*this);
     }
 
     std::function<void(const QString &)> m_uscita;
+    Pagine m_pagine;
+    std::function<void(IvaScrittura &)> m_intestazione;
     QString m_riga;
     int m_pagina = 1;
+    int m_numeroPagina = 1;
+    bool m_paginaFinita = false;
 };
 
 QString ivaDestra(const QString &testo, int larghezza)
@@ -265,7 +293,8 @@ namespace {
 // The register's lines, each passed to `uscita` as it is made: the documents are read, laid out
 // and written one at a time, and only the sums by rate over the period are kept for the summary.
 void componi(db::Database &db, Registro registro, const QString &dal, const QString &al,
-             const QString &ragioneSociale, const std::function<void(const QString &)> &uscita)
+             const QString &ragioneSociale, Pagine pagine,
+             const std::function<void(const QString &)> &uscita)
 {
     const bool acquisti = registro == Registro::Acquisti;
     const QHash<qint64, QString> produttori = ivaProduttori(db);
@@ -286,18 +315,31 @@ void componi(db::Database &db, Registro registro, const QString &dal, const QStr
     const QDate primo = Formato::leggiData(dal);
     const QDate ultimo = Formato::leggiData(al);
 
-    IvaScrittura s(uscita);
-    s.linea();
-    s.linea(acquisti ? QStringLiteral("REGISTRO IVA ACQUISTI")
-                     : QStringLiteral("REGISTRO IVA VENDITE"));
-    s.linea();
-    s.linea(ragioneSociale);
-    s.linea();
-    s.linea(QStringLiteral("PERIODO DALLA DATA ") + dal + QStringLiteral(" ALLA DATA ") + al);
-    s.linea();
-    s.linea();
-    ivaIntestazioneColonne(s);
-    s.regola(QLatin1Char('-'));
+    // The title block and the heading. Raw output heads the register once, as its first page;
+    // on the printer every page is headed so, its number at the end of the title line.
+    const QString titolo =
+        acquisti ? QStringLiteral("REGISTRO IVA ACQUISTI") : QStringLiteral("REGISTRO IVA VENDITE");
+    const QString testoPeriodo =
+        QStringLiteral("PERIODO DALLA DATA ") + dal + QStringLiteral(" ALLA DATA ") + al;
+    IvaScrittura s(uscita, pagine, [&](IvaScrittura &w) {
+        w.linea();
+        if (w.pagine() == Pagine::Fogli) {
+            w.colonna(3, titolo);
+            const QString numero = QStringLiteral("PAGINA ") + QString::number(w.numeroPagina());
+            w.destra(IvaLarghezzaRiga - 19, numero, 20, true);
+        } else {
+            w.linea(titolo);
+        }
+        w.linea();
+        w.linea(ragioneSociale);
+        w.linea();
+        w.linea(testoPeriodo);
+        w.linea();
+        w.linea();
+        ivaIntestazioneColonne(w);
+        w.regola(QLatin1Char('-'));
+    });
+    s.intesta();
 
     // The rate texts, few and repeated on every line.
     QHash<double, QString> testiAliquota;
@@ -353,11 +395,17 @@ void componi(db::Database &db, Registro registro, const QString &dal, const QStr
 } // namespace
 
 QStringList righe(db::Database &db, Registro registro, const QString &dal, const QString &al,
-                  const QString &ragioneSociale)
+                  const QString &ragioneSociale, Pagine pagine)
 {
     QStringList r;
-    componi(db, registro, dal, al, ragioneSociale, [&r](const QString &riga) { r.append(riga); });
+    componi(db, registro, dal, al, ragioneSociale, pagine,
+            [&r](const QString &riga) { r.append(riga); });
     return r;
+}
+
+Pagine pagineDi(const Stampa::ImpostazioniStampa &impostazioni)
+{
+    return impostazioni.TipoStampa == QLatin1String("DIRETTA") ? Pagine::Segnate : Pagine::Fogli;
 }
 
 Stampa::ImpostazioniStampa impostazioni(const Stampa::ImpostazioniStampa &base,
@@ -365,6 +413,7 @@ Stampa::ImpostazioniStampa impostazioni(const Stampa::ImpostazioniStampa &base,
 {
     Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(CodiceStampa, base, stampanteProgramma);
     imp.OrientamentoStampa = QStringLiteral("V");
+    imp.PaginaPerFoglio = true;
     imp.ModoAnteprima = anteprima;
     return imp;
 }
@@ -380,11 +429,13 @@ bool stampa(db::Database &db, Registro registro, const QString &dal, const QStri
     Stampa::FileStampaInScrittura file(impostazioni);
     if (!file.apri())
         return false;
-    componi(db, registro, dal, al, ragioneSociale(db),
+    componi(db, registro, dal, al, ragioneSociale(db), pagineDi(impostazioni),
             [&file](const QString &riga) { file.riga(riga); });
     if (!file.chiudi())
         return false;
-    return Stampa::StampaTesto(impostazioni);
+    // Sent the way its settings say: the raw bytes to the printer's port or queue, or through
+    // the printer, each page on a sheet.
+    return Stampa::InviaStampa(impostazioni);
 }
 
 } // namespace RegistroIVA

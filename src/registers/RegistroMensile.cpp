@@ -163,7 +163,7 @@ QStringList componi(const FigureMolitura::Figure &g, const DatiRegistri::Frantoi
     valore(f, QStringLiteral("Produzione del Frantoio (Kg)"), g.produzioneFrantoio);
     spaziatura(f);
     etichetta(f, QStringLiteral("Olive Molite "));
-    valore(f, QStringLiteral("Acqquistate dal Frantoio (Kg)"), g.oliveAcquistate);
+    valore(f, QStringLiteral("Acquistate dal Frantoio (Kg)"), g.oliveAcquistate);
     spaziatura(f);
     valore(f, QStringLiteral("Olio Ottenuto (Kg)"), g.olioOttenuto);
     spaziatura(f);

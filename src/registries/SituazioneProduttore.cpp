@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
+#include "foundation/db/Schema.h"
 
 #include <QFileInfo>
 
@@ -57,7 +58,18 @@ Magazzino AggiornaMagazzino(db::Database &db, db::Database *precedente, qint64 c
             f.ricavo = numeroOZero(s.value(3));
         }
     }
+    if (db::Schema::tableExists(db, QStringLiteral("CustodiaRiportataScarichi")) &&
+        db::Schema::tableExists(db, QStringLiteral("CustodiaRiportata")))
+        f.riportatoRitirato = numeroOZero(db.scalar(
+            QStringLiteral("SELECT TOTAL(s.Olio) FROM CustodiaRiportataScarichi s JOIN "
+                           "CustodiaRiportata r ON r.ID = s.IDRiporto WHERE r.Produttore = ?"),
+            {codice}));
     return m;
+}
+
+double RiportatoResiduo(double esistenzaIniziale, const Figure &f)
+{
+    return Formato::arrotonda(esistenzaIniziale - f.riportatoRitirato, 2);
 }
 
 double Carico(const Figure &f)

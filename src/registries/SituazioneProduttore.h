@@ -35,6 +35,8 @@ struct Figure
     double ritirato = 0;
     double scarico = 0; // oil sold on his invoices
     double ricavo = 0;  // their taxable total
+    // What his withdrawal documents drew of the custody the season close carried over.
+    double riportatoRitirato = 0;
 };
 
 struct Magazzino
@@ -53,6 +55,9 @@ Magazzino AggiornaMagazzino(db::Database &db, db::Database *precedente, qint64 c
 double Carico(const Figure &f);
 // Stock: initial stock + load - sales.
 double Giacenza(double esistenzaIniziale, const Figure &f);
+// The custody carried over that he still leaves at the mill: the opening custody less what he
+// withdrew of it.
+double RiportatoResiduo(double esistenzaIniziale, const Figure &f);
 
 // The previous season's archive: inside the archive folder, in the folder named after the
 // mill's archive file less its 4-character extension, the file `posizione`

@@ -7,6 +7,10 @@
 #include <functional>
 #include <vector>
 
+namespace db {
+class Database;
+}
+
 // What one subject registry (outside customers, suppliers, carriers) is, apart from its window:
 // the table, the statements of its search list, the check of a row, what a save does with a
 // code taken meanwhile, and the fields of other tables that stop a delete. The registry window
@@ -42,6 +46,17 @@ bool ControlloCodiciContabili(const Scheda &scheda, QString &MsgErr);
 // The accounting codes a new row is given: each of them the row holds and left blank takes the
 // row's own code, so that every subject has an account of his own in the accounting files.
 void CodiciContabiliProposti(Scheda &scheda);
+// The subjects of the four registries (producers, outside customers, suppliers, pomace plants;
+// the mill's own code 0 left out) holding an accounting code field left blank, as an archive of
+// an older version holds them all.
+qint64 SenzaCodiceContabile(db::Database &db);
+// Gives each of those fields the subject's own code, as CodiciContabiliProposti gives a new
+// row's, in one write transaction; a code already typed is left as it is. Returns how many
+// subjects were given one.
+qint64 DaiCodiciContabili(db::Database &db);
+// The question that offers it, for `soggetti` subjects without a code, and the message after it.
+QString DomandaCodiciContabili(qint64 soggetti);
+QString MessaggioCodiciContabiliDati(qint64 soggetti);
 // The ISTAT municipality code as the registries require it: filled, then 6 characters long and
 // numeric. False with the message of the failed test.
 bool ControlloIstat(const Scheda &scheda, QString &MsgErr);

@@ -56,7 +56,9 @@ std::vector<Stagione> ElencoChiuse(const QString &percorsoArchivi, const QString
     const QString cartella = CartellaFrantoio(percorsoArchivi, nomeFrantoio);
     const QString relativa = QFileInfo(cartella).fileName();
     const auto corrente = ChiusuraCampagna::AnniCampagna(campagnaCorrente);
-    const auto chiusa = [&](int anno) { return !corrente || anno < corrente->primo; };
+    const auto chiusa = [&](int anno) {
+        return !corrente || anno < corrente->primo;
+    };
     const QString estensione = QStringLiteral(".tvr");
     const QString provvisoria = NomeProvvisorio(estensione);
     std::vector<Stagione> elenco;
@@ -64,8 +66,7 @@ std::vector<Stagione> ElencoChiuse(const QString &percorsoArchivi, const QString
     const QStringList file = QDir(cartella).entryList(
         QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &nome : file) {
-        if (nome.size() > provvisoria.size() &&
-            nome.endsWith(provvisoria, Qt::CaseInsensitive)) {
+        if (nome.size() > provvisoria.size() && nome.endsWith(provvisoria, Qt::CaseInsensitive)) {
             provvisorie << nome;
             continue;
         }
@@ -120,9 +121,10 @@ ArchivioAperto::Scelta SceltaCorrente(const QString &percorsoArchivi, const QStr
     return {nomeFrantoio, ArchivioCorrente(percorsoArchivi, nomeFrantoio), false};
 }
 
-ArchivioAperto::Scelta SceltaChiusa(const QString &nomeFrantoio, const Stagione &stagione)
+ArchivioAperto::Scelta SceltaChiusa(const QString &percorsoArchivi, const QString &nomeFrantoio,
+                                    const QString &archivio)
 {
-    return {nomeFrantoio, stagione.archivio, true};
+    return {nomeFrantoio, archivio, true, ArchivioCorrente(percorsoArchivi, nomeFrantoio)};
 }
 
 } // namespace Campagne

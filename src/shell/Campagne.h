@@ -52,8 +52,10 @@ QString TestoCorrente(db::Database &corrente);
 // case), relative to the archive folder; in single-archive operation "TORCHIVAR.tvr".
 QString ArchivioCorrente(const QString &percorsoArchivi, const QString &nomeFrantoio);
 
-// What to open for the current season and for a closed one: the mill stays the same.
+// What to open for the current season and for a closed one: the mill stays the same. A closed
+// one names the mill's current archive too, whose SIAN series its sends go on.
 ArchivioAperto::Scelta SceltaCorrente(const QString &percorsoArchivi, const QString &nomeFrantoio);
-ArchivioAperto::Scelta SceltaChiusa(const QString &nomeFrantoio, const Stagione &stagione);
+ArchivioAperto::Scelta SceltaChiusa(const QString &percorsoArchivi, const QString &nomeFrantoio,
+                                    const QString &archivio);
 
 } // namespace Campagne

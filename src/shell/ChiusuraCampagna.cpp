@@ -17,6 +17,7 @@
 #include "sian/RegistroOli.h"
 #include "tanks/CategorieOlio.h"
 #include "tanks/ContenutoPostura.h"
+#include "tanks/CustodiaRiportata.h"
 #include "trade/Giacenze.h"
 #include "trade/TipiOlio.h"
 
@@ -28,6 +29,7 @@
 #include <array>
 #include <exception>
 #include <map>
+#include <set>
 
 namespace ChiusuraCampagna {
 
@@ -179,32 +181,77 @@ Riporto riportaEsistenze(db::Database &db, const QDate &data)
                       .toString()
                       .trimmed();
 
-    // Each producer's custody oil, added to the opening custody he still holds.
-    std::vector<std::pair<qint64, double>> custodie;
+    // Each producer's custody oil, tank by tank: his lots' custody still owed, in the tank it is
+    // drawn from, and what is left of the custody carried into this season. His opening custody
+    // becomes what he held at the start of this season, less what he withdrew of it, plus his
+    // lots' custody (a figure typed by hand that no tank row describes stays in it).
+    std::map<qint64, std::map<qint32, double>> perPostura; // producer -> tank -> kg
+    std::map<qint64, double> lotti, ritirato;
     {
-        db::Statement st(db, QStringLiteral("SELECT ClienteID, TOTAL(CDEPOSITO) FROM Movimenti "
+        db::Statement st(db, QStringLiteral("SELECT ClienteID, CASE WHEN IFNULL(IDPosturaScarico, "
+                                            "0) <> 0 THEN IDPosturaScarico ELSE IDPostura END, "
+                                            "TOTAL(CDEPOSITO) FROM Movimenti "
                                             "WHERE CDEPOSITO > 0 AND ClienteID <> 0 "
-                                            "GROUP BY ClienteID ORDER BY ClienteID"));
-        while (st.next())
-            custodie.emplace_back(st.value(0).toLongLong(), st.value(1).toDouble());
+                                            "GROUP BY 1, 2 ORDER BY 1, 2"));
+        while (st.next()) {
+            const qint64 produttore = st.value(0).toLongLong();
+            const double kg = st.value(2).toDouble();
+            lotti[produttore] += kg;
+            if (!st.value(1).isNull() && st.value(1).toLongLong() > 0)
+                perPostura[produttore][qint32(st.value(1).toLongLong())] += kg;
+        }
     }
-    for (const auto &[produttore, kg] : custodie) {
+    for (const CustodiaRiportata::Riga &riga : CustodiaRiportata::tutte(db)) {
+        ritirato[riga.produttore] += riga.ritirato;
+        if (riga.residuo() > 0)
+            perPostura[riga.produttore][riga.postura] += riga.residuo();
+    }
+    std::vector<CustodiaRiportata::Riga> riportate;
+    std::set<qint64> produttori;
+    for (const auto &[produttore, kg] : lotti)
+        produttori.insert(produttore);
+    for (const auto &[produttore, kg] : ritirato)
+        produttori.insert(produttore);
+    for (const qint64 produttore : produttori) {
+        const double kg = lotti.count(produttore) ? lotti[produttore] : 0.0;
+        const double meno = ritirato.count(produttore) ? ritirato[produttore] : 0.0;
         if (db.execute(QStringLiteral("UPDATE Produttori SET Olio_EsistenzaI = "
-                                      "IFNULL(Olio_EsistenzaI, 0) + ? WHERE Codice = ?"),
-                       {kg, produttore}) == 0) {
-            r.senzaProduttore << QStringLiteral("produttore %1 (%2 kg)")
-                                     .arg(produttore)
-                                     .arg(Formato::testoNumero(kg));
+                                      "ROUND(MAX(0, IFNULL(Olio_EsistenzaI, 0) - ?) + ?, 2) "
+                                      "WHERE Codice = ?"),
+                       {meno, kg, produttore}) == 0) {
+            if (kg > 0)
+                r.senzaProduttore << QStringLiteral("produttore %1 (%2 kg)")
+                                         .arg(produttore)
+                                         .arg(Formato::testoNumero(kg));
             continue;
         }
+        for (const auto &[postura, quantita] : perPostura[produttore]) {
+            if (quantita <= 0 || !tutte.count(postura))
+                continue;
+            CustodiaRiportata::Riga riga;
+            riga.produttore = produttore;
+            riga.postura = postura;
+            riga.tipoOlio =
+                db.scalar(QStringLiteral("SELECT IDTipoOlio FROM Posture WHERE ID = ?"), {postura});
+            riga.quantita = Formato::arrotonda(quantita, 2);
+            riportate.push_back(riga);
+        }
+        if (kg <= 0)
+            continue;
         ++r.produttori;
         r.custodia += kg;
     }
+    CustodiaRiportata::sostituisci(db, riportate, data);
 
     // The old season's first working day means nothing for the new one.
     db.execute(QStringLiteral("UPDATE Parametri SET DataInizioMoliture = NULL"));
     return r;
 }
+
+// Where the seasons' window opens: it is in no menu.
+const QString DoveCampagne =
+    QStringLiteral("si apre con un clic sulla campagna nella barra di stato, in fondo alla "
+                   "finestra principale");
 
 QString numeroErrore(const db::DbError &e)
 {
@@ -342,24 +389,26 @@ QString DomandaNonInviate(const NonInviate &n, const QString &copia)
     return QStringLiteral("%1 operazion%2 del registro SIAN %3 non %4 ancora stat%5 inviat%5 "
                           "(%6). La chiusura elimina i loro documenti dalla campagna corrente: "
                           "dopo la chiusura si potranno inviare solo dalla campagna chiusa, "
-                          "attivando %7 in \"Gestione campagne olearie\" e generando da Invio "
-                          "dati SIAN > Registro commercializzazione oli il registro dal %8; poi "
-                          "riattivare la campagna corrente.\r\n\r\n"
+                          "attivando %7 in \"Gestione campagne olearie\" (%9) e generando da "
+                          "Invio dati SIAN > Registro commercializzazione oli il registro dal %8, "
+                          "con il progressivo che la campagna corrente propone; poi riattivare la "
+                          "campagna corrente.\r\n\r\n"
                           "Chiudere comunque la campagna senza inviarle?")
         .arg(n.operazioni)
         .arg(n.operazioni == 1 ? QStringLiteral("e") : QStringLiteral("i"))
         .arg(giorni)
         .arg(n.operazioni == 1 ? QStringLiteral("è") : QStringLiteral("sono"))
         .arg(n.operazioni == 1 ? QStringLiteral("a") : QStringLiteral("e"))
-        .arg(ultimo, copia, Formato::data(n.primo));
+        .arg(ultimo, copia, Formato::data(n.primo), DoveCampagne);
 }
 
 bool Conferma(Richiesta &r, int lotti, Messaggi &messaggi)
 {
     db::Database &db = *r.archivio;
     const QDate oggi = r.data.isValid() ? r.data : Ambiente::oggi();
-    const auto anni = AnniCampagna(Campagne::Campagna(db));
-    const QString copia = anni ? anni->nomeCopia().chopped(4) : Campagne::Campagna(db);
+    r.campagna = Campagne::Campagna(db);
+    const auto anni = AnniCampagna(r.campagna);
+    const QString copia = anni ? anni->nomeCopia().chopped(4) : r.campagna;
     r.nonInviate = OperazioniNonInviate(db, oggi, r.sansificio);
     if (r.nonInviate.operazioni > 0 &&
         !messaggi.domanda(DomandaNonInviate(r.nonInviate, copia), QStringLiteral("Torchivar"),
@@ -385,6 +434,21 @@ std::optional<QStringList> LeggiIstruzioni(const QString &file)
             istruzioni << riga;
     }
     return istruzioni;
+}
+
+QString MessaggioChiusuraInCorso()
+{
+    return QStringLiteral("Chiusura campagna non eseguita: l'archivio è in uso da un'altra "
+                          "postazione, che sta chiudendo la campagna o salvando. Attendere che "
+                          "abbia finito e riaprire Torchivar prima di riprovare.");
+}
+
+QString MessaggioGiaChiusa(const QString &campagna, const QString &attuale)
+{
+    return QStringLiteral("Chiusura campagna non eseguita: la campagna %1 è già stata chiusa da "
+                          "un'altra postazione e l'archivio è ora della campagna %2. Riaprire "
+                          "Torchivar per lavorare sulla nuova campagna.")
+        .arg(campagna, attuale);
 }
 
 QString MessaggioSuccesso()
@@ -429,11 +493,17 @@ QString MessaggioFinale(const Riporto &r)
                             "data del %1.")
                  .arg(Formato::data(r.dataEsistenze));
     if (r.nonInviate.operazioni > 0)
-        righe << QStringLiteral("- le %1 operazioni SIAN non inviate (dal %2 al %3): inviarle "
-                                "dalla campagna chiusa %4.")
-                     .arg(r.nonInviate.operazioni)
-                     .arg(Formato::data(r.nonInviate.primo), Formato::data(r.nonInviate.ultimo),
-                          r.copia);
+        righe << (r.nonInviate.operazioni == 1
+                      ? QStringLiteral("- l'operazione SIAN non inviata del %1: inviarla dalla "
+                                       "campagna chiusa %2, attivandola in \"Gestione campagne "
+                                       "olearie\" (%3).")
+                            .arg(Formato::data(r.nonInviate.primo), r.copia, DoveCampagne)
+                      : QStringLiteral("- le %1 operazioni SIAN non inviate (dal %2 al %3): "
+                                       "inviarle dalla campagna chiusa %4, attivandola in "
+                                       "\"Gestione campagne olearie\" (%5).")
+                            .arg(r.nonInviate.operazioni)
+                            .arg(Formato::data(r.nonInviate.primo),
+                                 Formato::data(r.nonInviate.ultimo), r.copia, DoveCampagne));
     return righe.join(QStringLiteral("\r\n"));
 }
 
@@ -453,19 +523,6 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
             return false;
         }
     }
-    const auto anni = AnniCampagna(Campagne::Campagna(db));
-    if (!anni) {
-        messaggi.errore(
-            QStringLiteral("Campagna olearia non valida: correggerla nei parametri di base."));
-        return false;
-    }
-    const QString nomeCopia = anni->nomeCopia();
-    if (esisteInCartella(r.cartellaFrantoio, nomeCopia)) {
-        messaggi.errore(QStringLiteral("Esiste già l'archivio della campagna ") +
-                        nomeCopia.left(nomeCopia.size() - 4) +
-                        QStringLiteral(": chiusura non eseguita."));
-        return false;
-    }
     const auto istruzioni = LeggiIstruzioni(r.fileChiusura);
     if (!istruzioni) {
         messaggi.errore(
@@ -473,16 +530,41 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
         return false;
     }
 
-    // From here to the commit no other workstation writes: the copy and the changes see the
-    // same archive.
+    // From here to the commit no other workstation writes, and no other close runs: the checks,
+    // the copy and the changes see the same archive. A second close waits here, and is refused
+    // while this one holds the archive or, once it has committed, by the season it finds.
     try {
         db.begin(db::Database::TransactionMode::Immediate);
     } catch (const db::DbError &e) {
         if (!e.isBusy())
             throw;
-        messaggi.errore(AggiornamentoDB::MessaggioArchivioOccupato());
+        messaggi.errore(MessaggioChiusuraInCorso());
         return false;
     }
+    std::optional<Anni> anni;
+    QString rifiuto;
+    try {
+        const QString campagna = Campagne::Campagna(db);
+        anni = AnniCampagna(campagna);
+        if (!r.campagna.isEmpty() && campagna != r.campagna)
+            rifiuto = MessaggioGiaChiusa(r.campagna, campagna);
+        else if (!anni)
+            rifiuto =
+                QStringLiteral("Campagna olearia non valida: correggerla nei parametri di base.");
+        else if (esisteInCartella(r.cartellaFrantoio, anni->nomeCopia()))
+            rifiuto = QStringLiteral("Esiste già l'archivio della campagna ") +
+                      anni->nomeCopia().chopped(4) + QStringLiteral(": chiusura non eseguita.");
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!rifiuto.isEmpty()) {
+        // A refusal under the lock: nothing was written.
+        db.rollback();
+        messaggi.errore(rifiuto);
+        return false;
+    }
+    const QString nomeCopia = anni->nomeCopia();
     sistemaCopieProvvisorie(r.cartellaFrantoio, *anni);
 
     // The copy keeps its provisional name until the close is committed: a close stopped on the

@@ -85,15 +85,19 @@ struct Richiesta
     QString nomeFrantoio;             // the mill, for the terminals of several-mills operation
     QString numeroTerminale;          // this workstation
     bool multiFrantoio = false;
-    bool sansificio = false;          // the SIAN register's operations of a pomace plant
-    QDate data;                       // the close's day; none: today
-    NonInviate nonInviate;            // SIAN operations the office chose to send afterwards
+    bool sansificio = false; // the SIAN register's operations of a pomace plant
+    QDate data;              // the close's day; none: today
+    NonInviate nonInviate;   // SIAN operations the office chose to send afterwards
+    // The season the office confirmed closing ("2015/2016"), read by Conferma; none: whatever
+    // the archive holds when the close takes it.
+    QString campagna;
     db::AvanzamentoCopia avanzamento; // progress of the copy
 };
 
 // The questions before the close, each defaulting to No: the SIAN operations not yet sent when
 // there are any (kept in `r.nonInviate` for the last message), then the final confirmation with
-// `lotti` lots holding custody oil. True when the office answered Yes to all.
+// `lotti` lots holding custody oil. True when the office answered Yes to all. The season asked
+// about is kept in `r.campagna`.
 bool Conferma(Richiesta &r, int lotti, Messaggi &messaggi);
 
 // The statements of a Chiusura.txt: one a line, lines holding nothing but blanks, comments and
@@ -103,10 +107,18 @@ std::optional<QStringList> LeggiIstruzioni(const QString &file);
 
 // Runs the close after the user confirmed it. Every refusal, failure and the success go to
 // `messaggi`; a failure is also written to Error.log. True when the season was closed.
+// One close at a time: the close takes the archive's write lock first and holds it from its
+// checks (the season, the copy's name) through the copy to the commit. A second close that
+// starts meanwhile waits for the lock and is refused (MessaggioChiusuraInCorso) while the first
+// still holds it; once the first has committed, the season it confirmed (`r.campagna`) is no
+// longer the archive's and it is refused (MessaggioGiaChiusa): nothing is written twice.
 // What the new season opens with, in the close's transaction before the statements of the file
 // run: each tank's stock as its opening stock dated the close's day (the tanks stay marked as
 // sent to SIAN, whose register goes on from the stock it was sent); each producer's custody oil
-// (his lots' `CDEPOSITO`) added to his `Olio_EsistenzaI`; the mill's own oil of each category
+// (his lots' `CDEPOSITO`) added to his `Olio_EsistenzaI`, less what he withdrew of the custody
+// carried into the closing season, and written tank by tank into `CustodiaRiportata` (his lots'
+// custody in the tank it is drawn from, and what is left of the custody carried before), so that
+// the new season keeps it as his oil and gives it back; the mill's own oil of each category
 // (its tanks' content less the producers' custody in them) as the own opening stock of the
 // category's position under the first olive kind, the tanks keeping no olive kind; the old
 // season's "Data Inizio lavorazioni" cleared. The last message says what was carried over and
@@ -115,6 +127,11 @@ std::optional<QStringList> LeggiIstruzioni(const QString &file);
 // season (its close never committed) is removed, one of an earlier season (its close committed)
 // takes its season's name.
 bool Esegui(const Richiesta &r, Messaggi &messaggi);
+
+// The refusals of a second close: the archive held by another workstation's close or write, or
+// the season `campagna` already closed (the archive now holds `attuale`).
+QString MessaggioChiusuraInCorso();
+QString MessaggioGiaChiusa(const QString &campagna, const QString &attuale);
 
 // The first lines of the message shown once the close is committed.
 QString MessaggioSuccesso();

@@ -174,7 +174,7 @@ bool Controllo(const Dati &dati, QString &MsgErr)
         {&dati.RagioneSociale, "Inserire La Ragione Sociale del Frantoio!"},
         {&dati.Indirizzo, "Inserire l'indirizzo del Frantoio!"},
         {&dati.Sede, "Inserire la Locaità (Città,Paese) del Frantoio!"},
-        {&dati.Cap, "Inserire il Capoluogo(CAP)!"},
+        {&dati.Cap, "Inserire il CAP!"},
         {&dati.Prov, "Inserire la Provincia!"},
         {&dati.PIVA, "Inserire la Partita I.V.A. del Frantoio!"},
     };

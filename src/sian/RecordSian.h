@@ -71,6 +71,8 @@ enum class Colonna : int {
     invia,
     id,
 };
+// How many columns a staged record has.
+constexpr int ColonneRecord = static_cast<int>(Colonna::id) + 1;
 
 // One operation record: the staged columns of the operations file, by name or by place.
 class Record

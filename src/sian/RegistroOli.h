@@ -467,7 +467,20 @@ struct Date
 Date DateProposte(const QString &ultimoInvio, const QString &dal, const QString &al,
                   const QDate &inizioCampagna = {});
 
-// Records the submission: the counter and the last date, in one transaction.
-void RegistraInvio(db::Database &db, const QString &progressivo, const QString &allaData);
+// One series of register files across the seasons' turn. The series lives in the mill's current
+// archive: a closed season's copy (activated to send what its close left unsent) sends on it, so
+// that two files never share a progressive and the current season shows the true last send.
+
+// The progressive the send panel proposes (`SIANREGISTRO_PROGINVIO`, the next to use, as typed
+// `proposto`): with the mill's current archive `corrente` (a closed season's copy is open), the
+// higher of the two, so that the copy never takes one the current season has used.
+QString ProgressivoDellaSerie(const QString &proposto, db::Database *corrente);
+
+// Records the submission: the counter (the next to use) and the last date, in one transaction.
+// With `corrente`, the current archive records it first, its counter only rising and its date
+// only moving on (a later send made there stands), so that a failure between the two archives
+// leaves the series advanced, never behind.
+void RegistraInvio(db::Database &db, const QString &progressivo, const QString &allaData,
+                   db::Database *corrente = nullptr);
 
 } // namespace RegistroOli

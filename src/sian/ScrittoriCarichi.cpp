@@ -71,10 +71,12 @@ void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u)
         if (!a)
             continue;
         impostaCodiceSoggetto(a->fornitore, a->record, u.messaggi);
-        // A packaged load names no tank on its record: the message names it.
+        // A packaged load names no tank on its record: the message names it. The row stays in
+        // the file, so the message is a warning.
         if (RecordSian::IsPosturaConfezionata(a->postura) && d.causale == QLatin1String("T5"))
-            u.messaggi << QStringLiteral("Errore: La causale T5 non puo' movimentare olio "
-                                         "confezionato (recipiente %1)")
+            u.messaggi << QStringLiteral("Attenzione! La causale T5 non può movimentare olio "
+                                         "confezionato (recipiente %1): la riga è nel file senza "
+                                         "recipiente, controllarla")
                               .arg(a->postura->id);
         impostaCarico(a->postura, d.qta, d.lotto, a->record);
         impostaOlioPostura(a->postura, a->record);

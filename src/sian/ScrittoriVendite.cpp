@@ -118,7 +118,7 @@ void CausaleS1(const ContestoGiorno &c, Uscita &u)
         const bool iva = piva.size() == 11;
         if (!iva)
             u.messaggi << QStringLiteral(
-                              "Causale S0: Errore. Non è possibile vendere olio sfuso al "
+                              "Causale S0: Attenzione! Non è possibile vendere olio sfuso al "
                               "consumatore finale. Il cliente associato alla fattura di vendita "
                               "olio numero ") +
                               testoIntero(f.nFattura) +

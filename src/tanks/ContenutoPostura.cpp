@@ -3,6 +3,7 @@
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/GiacenzeLotti.h"
+#include "tanks/CustodiaRiportata.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,6 +242,13 @@ std::map<qint32, TotaliPostura> calcola(db::Database &db, const qint32 *id)
         throw ErroreContenutoPostura(
             QStringLiteral("Postura %1 non trovata.").arg(*id).toStdString());
     leggiSorgenti(db, id, somme);
+    // The custody a season close carried over is in the tanks' opening stock: what the
+    // withdrawal documents drew of it leaves the tank as custody oil drawn.
+    for (const auto &[postura, kg] : CustodiaRiportata::ritiratoPerPostura(db, id)) {
+        const auto it = somme.find(postura);
+        if (it != somme.end())
+            it->second.v[1][0] += kg;
+    }
     std::map<qint32, TotaliPostura> risultato;
     for (const auto &[chiave, riga] : righe)
         risultato.emplace(chiave, totali(chiave, riga.esistenza, riga.capacita, somme[chiave]));
@@ -269,7 +277,8 @@ qint32 Custodia(db::Database &db, qint32 id)
                                  " AND (IDPosturaScarico = ? OR (COALESCE(IDPosturaScarico, 0) = 0"
                                  " AND IDPostura = ?))"),
                   {id, id});
-    return interi(numero(somma), id);
+    // And the custody a season close carried over in the tank, less what was drawn of it.
+    return interi(numero(somma) + CustodiaRiportata::residuoPostura(db, id), id);
 }
 
 QString Litri(double kg)

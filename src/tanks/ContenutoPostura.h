@@ -58,7 +58,8 @@ namespace ContenutoPostura {
 // `IDPosturaScarico`: custody oil drawn; by `IDPosturaMolenda`: fee oil), the purchases
 // (`DocAcquisto`, `RicevuteAcquistoOlio`, `DocAcquistoOlioTerzi_Tab`), the transport documents'
 // tank rows (reason "L" packaging, any other reason sold), the documents' destination tank, the
-// sale-invoice rows and the tank operations on either side. A row with Null in a field of its
+// sale-invoice rows, the tank operations on either side, and the withdrawal documents' draws of
+// the custody a season close carried over (`CustodiaRiportataScarichi`, custody oil drawn). A row with Null in a field of its
 // condition never counts. Each kind becomes whole kilograms (half to even) as its query gives
 // it; the sale-invoice rows are cut to their integer part.
 TotaliPostura CalcolaCapacitaResidua(db::Database &db, qint32 id);
@@ -71,8 +72,10 @@ std::map<qint32, TotaliPostura> CalcolaTutte(db::Database &db);
 // The producers' custody oil tank `id` holds for them, in whole kilograms (half to even): the
 // custody still owed on every producer's lot (`CDeposito` above 0) whose custody is drawn from
 // the tank (`IDPosturaScarico`, or the tank the milling loaded, `IDPostura`, where the lot names
-// no unloading tank). The rest of the tank's content is the mill's own oil. 0 for a tank no lot
-// names. Reads inside the caller's transaction when there is one.
+// no unloading tank), and the custody a season close carried over in the tank less what the
+// withdrawal documents drew of it (CustodiaRiportata). The rest of the tank's content is the
+// mill's own oil. 0 for a tank no lot names. Reads inside the caller's transaction when there
+// is one.
 qint32 Custodia(db::Database &db, qint32 id);
 
 // The litres of `kg` kilograms as the tank window shows them: the kilograms to 2 decimals,

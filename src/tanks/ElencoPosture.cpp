@@ -153,6 +153,20 @@ QString MessaggioGiacenza(qint32 id, const QString &descrizione, qint64 giacenza
              Formato::testoNumero(kg));
 }
 
+QString MessaggioMancanza(qint32 id, const QString &descrizione, qint64 contenuto, double kg)
+{
+    const QString nome = descrizione.trimmed().isEmpty()
+                             ? QString::number(id)
+                             : QStringLiteral("%1 (%2)").arg(id).arg(descrizione.trimmed());
+    return QStringLiteral("La postura %1 contiene %2 kg: questa operazione ne toglierebbe %3 kg. "
+                          "L'olio che manca è già stato scaricato da documenti successivi: "
+                          "correggere o eliminare prima quei documenti (vendite, ritiri, "
+                          "trasferimenti, operazioni della postura; li elenca la finestra della "
+                          "postura %4, con un clic sulle voci di scarico), poi ripetere.")
+        .arg(nome, Formato::testoNumero(double(std::max<qint64>(contenuto, 0))),
+             Formato::testoNumero(kg), QString::number(id));
+}
+
 namespace {
 
 QString descrizionePostura(db::Database &db, qint32 id)
@@ -264,7 +278,7 @@ std::map<qint32, Conti> LeggiConti(db::Database &db, const std::vector<qint32> &
     return conti;
 }
 
-QString ControllaDopo(db::Database &db, const std::map<qint32, Conti> &prima)
+QString ControllaDopo(db::Database &db, const std::map<qint32, Conti> &prima, bool togliCarico)
 {
     for (const auto &[id, p] : prima) {
         Conti d;
@@ -274,8 +288,10 @@ QString ControllaDopo(db::Database &db, const std::map<qint32, Conti> &prima)
             return QString::fromStdString(e.what());
         }
         if (d.contenuto < 0 && d.contenuto < p.contenuto)
-            return MessaggioGiacenza(id, descrizionePostura(db, id), p.contenuto,
-                                     double(p.contenuto - d.contenuto), false);
+            return togliCarico ? MessaggioMancanza(id, descrizionePostura(db, id), p.contenuto,
+                                                   double(p.contenuto - d.contenuto))
+                               : MessaggioGiacenza(id, descrizionePostura(db, id), p.contenuto,
+                                                   double(p.contenuto - d.contenuto), false);
         if (d.proprio() < 0 && d.proprio() < p.proprio())
             return MessaggioGiacenzaPropria(id, descrizionePostura(db, id), p, 0,
                                             double(p.proprio() - d.proprio()));

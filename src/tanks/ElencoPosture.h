@@ -117,6 +117,12 @@ QString ControllaScaricoProprio(db::Database &db, qint32 id, double kg,
 // The same for every tank of a document's draws at once (kilograms by tank).
 QString ControllaScarichiPropri(db::Database &db, const std::map<qint32, double> &prelievi);
 
+// The refusal of a store or a delete that would leave tank `id` below nothing because later
+// documents already drew the oil it counts on: "La postura 3 (SILOS 3) contiene 20 kg: questa
+// operazione ne toglierebbe 50 kg. L'olio che manca è già stato scaricato da documenti
+// successivi: correggere o eliminare prima quei documenti (...), poi ripetere."
+QString MessaggioMancanza(qint32 id, const QString &descrizione, qint64 contenuto, double kg);
+
 // The accounts of tanks `ids` (a tank that has no row left out), read before a store writes, so
 // that ControllaDopo can compare once the rows are written.
 std::map<qint32, Conti> LeggiConti(db::Database &db, const std::vector<qint32> &ids);
@@ -124,7 +130,11 @@ std::map<qint32, Conti> LeggiConti(db::Database &db, const std::vector<qint32> &
 // less than nothing, or less than the producers' custody oil of its lots, and the store made it
 // so (a figure it left as it was, or raised, passes); empty otherwise. The caller then rolls
 // back. The refusal names the tank, what it held and what the store would have taken.
-QString ControllaDopo(db::Database &db, const std::map<qint32, Conti> &prima);
+// `togliCarico`: the store deletes or lowers a load (a lot, a purchase, a transfer, a packaging
+// document), and a tank left below nothing is refused with MessaggioMancanza, which sends the
+// office to the later documents that drew the oil; otherwise (a draw) with MessaggioGiacenza.
+QString ControllaDopo(db::Database &db, const std::map<qint32, Conti> &prima,
+                      bool togliCarico = false);
 
 // Every field that names a tank: a tank one of them names may not be deleted, and a new tank
 // may not take its number.

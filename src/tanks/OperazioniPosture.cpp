@@ -356,7 +356,7 @@ QString Elimina(db::Database &db, qint32 id)
     }
     const auto prima = ElencoPosture::LeggiConti(db, posture);
     db.execute(QStringLiteral("DELETE FROM TrasferimentoOlio WHERE ID = ?"), {id});
-    if (QString m = ElencoPosture::ControllaDopo(db, prima); !m.isEmpty())
+    if (QString m = ElencoPosture::ControllaDopo(db, prima, true); !m.isEmpty())
         return m;
     tx.commit();
     return {};

@@ -219,7 +219,7 @@ std::vector<Fonti::Passo> passi(Genere genere)
     case Genere::CaricatoCDeposito:
         return {PassoCaricoCDeposito};
     case Genere::ScaricatoCDeposito:
-        return {PassoScaricoCDeposito};
+        return {PassoScaricoCDeposito, PassoScaricoCDepositoRiportato};
     case Genere::Molenda:
         return {PassoMolenda};
     case Genere::TrasferimentoCarico:

@@ -70,6 +70,10 @@ const Fonte Fonti[NumeroPassi] = {
     {"FROM FattureVenditaOlio_Tab t LEFT JOIN FattureVenditaOlio f ON f.ID = t.IDFattura LEFT "
      "JOIN \"Clienti Esterni\" k ON k.Codice = f.IDClienteEsterno WHERE t.IDPostura = ?",
      "f.Data", "t.Qta", ""},
+    // The withdrawal documents' draws of the custody a season close carried into the tank.
+    {"FROM CustodiaRiportataScarichi s JOIN CustodiaRiportata c ON c.ID = s.IDRiporto LEFT JOIN "
+     "Produttori p ON p.Codice = c.Produttore WHERE c.IDPostura = ?",
+     "s.DataScarico", "s.Olio", ""},
 };
 
 // What each pass's loader reads (the rowid of the source row last), and which of those columns
@@ -104,6 +108,7 @@ const Lettura Letture[NumeroPassi] = {
     {"d.ID, d.Data, d.Ora, d.Quantita, d.Lotto, d.NDDT, d.rowid", 1},
     {"t.Quantita, t.Lotto, d.ID, d.Data, d.Ora, d.NDDT, k.Codice, k.RagioneS, t.rowid", 3},
     {"t.Qta, t.Lotto, f.ID, f.Data, f.Ora, f.NFattura, k.Codice, k.RagioneS, t.rowid", 3},
+    {"s.NDDT, s.DataScarico, s.Olio, p.Codice, p.Cognome, p.Nome, s.rowid", 1},
 };
 
 // The query of a pass: `campi` (the rowid of the source row last) over its source.
@@ -366,6 +371,10 @@ void OlioScaricatoDaCDeposito(Contesto &c)
             aggiungiLotto(c, r, QStringLiteral("OLIO SCARICATO DA C/DEPOSITO"), false, kg(uscito),
                           QStringLiteral("SCD"), 50);
     }
+    // The carried-over custody withdrawn, under its withdrawal document's number.
+    for (const QVariantList &r : leggiPasso(c, PassoScaricoCDepositoRiportato))
+        aggiungiLotto(c, r, QStringLiteral("OLIO SCARICATO DA C/DEPOSITO RIPORTATO"), false,
+                      kg(r[2]), QStringLiteral("DDT"), 50);
 }
 
 void OlioDaMolenda(Contesto &c)
@@ -464,7 +473,8 @@ const std::array<Riepilogo, NumeroPassi> &Riepiloghi(bool soggettiUnici)
                 sql += QStringLiteral(" AND %1").arg(QLatin1String(f.elencate));
             sql += QStringLiteral(" GROUP BY 1");
             const bool carico = p != PassoScaricoCDeposito && p != PassoTrasferimentoScarico &&
-                                p != PassoDdtVendita && p != PassoFatturaVendita;
+                                p != PassoDdtVendita && p != PassoFatturaVendita &&
+                                p != PassoScaricoCDepositoRiportato;
             r[size_t(p)] = {Passo(p), carico, sql};
         }
         return r;

@@ -30,6 +30,7 @@ enum Passo {
     PassoConfezionato,
     PassoDdtVendita,
     PassoFatturaVendita,
+    PassoScaricoCDepositoRiportato, // the custody a season close carried over, withdrawn
     NumeroPassi
 };
 

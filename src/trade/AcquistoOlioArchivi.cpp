@@ -156,7 +156,7 @@ Esito eliminaRicevuta(db::Database &db, qint64 idRicevuta)
     db.execute(QStringLiteral("DELETE FROM RicevuteAcquistoOlio WHERE ID = ?"), {r->id});
     Progressivi::libera(db, AcquistoOlio::numerazione.serieRicevute(db), r->data, r->numero);
     // The oil goes back to the producer's custody: the mill may have sold it meanwhile.
-    e.messaggio = ElencoPosture::ControllaDopo(db, prima);
+    e.messaggio = ElencoPosture::ControllaDopo(db, prima, true);
     if (!e.messaggio.isEmpty())
         return e;
     tx.commit();
@@ -206,7 +206,7 @@ Esito modificaQuantita(db::Database &db, qint64 idRicevuta, const QString &rispo
     db.execute(QStringLiteral("UPDATE RicevuteAcquistoOlio SET QUANTITA = ? WHERE ID = ?"),
                {b, r->id});
     // A lower quantity gives oil back to custody that the mill may have sold meanwhile.
-    e.messaggio = ElencoPosture::ControllaDopo(db, prima);
+    e.messaggio = ElencoPosture::ControllaDopo(db, prima, true);
     if (!e.messaggio.isEmpty())
         return e;
     tx.commit();
@@ -338,7 +338,7 @@ Esito eliminaDocumento(db::Database &db, qint64 rowid)
         Progressivi::libera(db, AcquistoOlio::numerazione.serieAutofatture(db), data, numero);
     // The oil bought leaves the mill's account of its tank, and what the lot still holds goes
     // back to custody: the mill may have sold or moved that oil meanwhile.
-    e.messaggio = ElencoPosture::ControllaDopo(db, prima);
+    e.messaggio = ElencoPosture::ControllaDopo(db, prima, true);
     if (!e.messaggio.isEmpty())
         return e;
     tx.commit();

@@ -184,7 +184,11 @@ void eliminaPrelievo(db::Database &db, qint64 idRiga)
     db.execute(QStringLiteral("DELETE FROM DDTVenditaOlioPosture WHERE ID = ?"), {idRiga});
 }
 
-EsitoEliminazione elimina(db::Database &db, qint64 id, QString *rifiuto)
+namespace {
+
+// The delete, committed only when `scrivi`: without it the transaction is rolled back, and the
+// answer says what a delete would do now.
+EsitoEliminazione eliminazione(db::Database &db, qint64 id, QString *rifiuto, bool scrivi)
 {
     db::Transaction tx(db);
     QDate data;
@@ -209,13 +213,26 @@ EsitoEliminazione elimina(db::Database &db, qint64 id, QString *rifiuto)
     db.execute(QStringLiteral("DELETE FROM \"DDT Vendita Olio\" WHERE ID = ?"), {id});
     if (numero > 0 && data.isValid())
         Progressivi::libera(db, serieArchivio(db), data, qint32(numero));
-    if (const QString m = ElencoPosture::ControllaDopo(db, prima); !m.isEmpty()) {
+    if (const QString m = ElencoPosture::ControllaDopo(db, prima, true); !m.isEmpty()) {
         if (rifiuto)
             *rifiuto = m;
         return EsitoEliminazione::Giacenza;
     }
-    tx.commit();
+    if (scrivi)
+        tx.commit();
     return EsitoEliminazione::Eliminato;
+}
+
+} // namespace
+
+EsitoEliminazione elimina(db::Database &db, qint64 id, QString *rifiuto)
+{
+    return eliminazione(db, id, rifiuto, true);
+}
+
+EsitoEliminazione provaEliminazione(db::Database &db, qint64 id, QString *rifiuto)
+{
+    return eliminazione(db, id, rifiuto, false);
 }
 
 } // namespace ArchivioDDTVenditaOlio

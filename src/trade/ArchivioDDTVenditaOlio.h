@@ -79,5 +79,8 @@ enum class EsitoEliminazione { Eliminato, Mancante, Fatturato, Giacenza };
 // kept too (Giacenza): deleting it would leave the tank below zero or below its producers'
 // custody oil; `rifiuto` then receives ElencoPosture::ControllaDopo's refusal.
 EsitoEliminazione elimina(db::Database &db, qint64 id, QString *rifiuto = nullptr);
+// What elimina would answer now, with nothing written: the check made before the delete's
+// question, so that a document that cannot go is refused without asking first.
+EsitoEliminazione provaEliminazione(db::Database &db, qint64 id, QString *rifiuto = nullptr);
 
 } // namespace ArchivioDDTVenditaOlio

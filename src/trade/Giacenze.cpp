@@ -3,6 +3,7 @@
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "tanks/CategorieOlio.h"
+#include "tanks/CustodiaRiportata.h"
 #include "trade/TipiOlio.h"
 
 #include <QVariantList>
@@ -110,6 +111,11 @@ Sorgenti leggiSorgenti(db::Database &db, int tipoOlio, int tipoOlive, bool trasf
         }
     }
     s.I = numero(db.scalar(kFatture.arg(QString(), f, QString()), p));
+    // The carried-over custody withdrawn counts, like the producers' opening custody it comes
+    // from, under every olive kind.
+    for (const auto &[categoria, c] : CustodiaRiportata::perCategoria(db))
+        if (tipoOlio == -1 || categoria == tipoOlio)
+            s.B2 += c.ritirato;
     if (trasferimenti && tipoOlio != -1) {
         // Each sum takes its own type condition and the kind filter.
         const QString kind = tipoOlive != -1 ? QStringLiteral(" AND TipoOlive = ?") : QString();
@@ -177,6 +183,9 @@ std::array<Sorgenti, 6> leggiPerTipo(db::Database &db, int tipoOlive)
             if (const int t = posizione(st.value(0)); t >= 0)
                 s[t].I = numero(st.value(1));
     }
+    for (const auto &[categoria, c] : CustodiaRiportata::perCategoria(db))
+        if (const int t = posizione(categoria); t >= 0)
+            s[t].B2 += c.ritirato;
     {
         const QString sql =
             QStringLiteral("SELECT 0, NuovoTipoOlio, SUM(Quantita) FROM TrasferimentoOlio"

@@ -499,6 +499,65 @@ TEST(Database, TheDamageCheckLetsTheFileGoForAnothersSave)
     }
 }
 
+// Saves made again and again while the check reads a large table with an index, rows added to
+// that very table meanwhile: the check goes on from where each save left it, and finds a
+// damaged page of the index as it finds one of the table, and nothing on a whole file.
+TEST(Database, TheDamageCheckGoesOnFromWhereAnothersSaveLeftIt)
+{
+    enum class Danno { Nessuno, Tabella, Indice };
+    for (const Danno danno : {Danno::Nessuno, Danno::Tabella, Danno::Indice}) {
+        SCOPED_TRACE(int(danno));
+        CartellaProva cartella;
+        const QString path = cartella.file(QStringLiteral("a.tvr"));
+        qint64 pagina = 0;
+        qint64 danneggiata = 0;
+        {
+            auto d = Database::open(path, Database::OpenMode::Create);
+            d->executeScript(QStringLiteral("CREATE TABLE piccola (n INTEGER);"
+                                            "CREATE TABLE grande (t TEXT, k INTEGER);"
+                                            "CREATE INDEX ix_grande ON grande (k, t);"));
+            db::Transaction tx(*d);
+            for (int i = 0; i < 20000; ++i)
+                d->execute(QStringLiteral("INSERT INTO grande VALUES (?, ?)"),
+                           {QString(120, QLatin1Char('a' + i % 26)), (i * 7919) % 20000});
+            tx.commit();
+            pagina = d->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            if (danno != Danno::Nessuno)
+                danneggiata =
+                    d->scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND "
+                                             "pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 40"),
+                              {danno == Danno::Tabella ? QStringLiteral("grande")
+                                                       : QStringLiteral("ix_grande")})
+                        .toLongLong();
+        }
+        if (danneggiata > 0) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek((danneggiata - 1) * pagina);
+            f.write(QByteArray(int(pagina), '\xA5'));
+        }
+        sqlite3 *altra = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2(path.toUtf8().constData(), &altra, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+        sqlite3_busy_timeout(altra, 10000);
+        db::ControlloDanni::avvia(path);
+        int salvati = 0;
+        for (int i = 0; i < 60 && db::ControlloDanni::inCorso(path); ++i) {
+            salvati += sqlite3_exec(altra,
+                                    "BEGIN IMMEDIATE; INSERT INTO piccola VALUES (6); "
+                                    "INSERT INTO grande VALUES ('z', 20000 + random() % 1000); "
+                                    "COMMIT",
+                                    nullptr, nullptr, nullptr) == SQLITE_OK;
+            QThread::msleep(2);
+        }
+        EXPECT_GT(salvati, 0);
+        EXPECT_EQ(db::ControlloDanni::esito(path).isEmpty(), danno == Danno::Nessuno)
+            << db::ControlloDanni::esito(path).join(u"; ").toStdString();
+        sqlite3_close_v2(altra);
+    }
+}
+
 // The mark a whole check leaves beside the file spares the next opening a whole read only while
 // the file is as this program left it and was read whole within the day. The check is held on
 // an exclusive lock of another connection, so whether it reads the file shows.
@@ -593,6 +652,66 @@ TEST(Database, TheDamageCheckReadsAgainAnyFileNotAsItsMarkLeftIt)
             sqlite3_exec(blocco2, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close_v2(blocco2);
         }
+    }
+}
+
+// Damage that leaves the file's size and time alone, after the day's whole check: the opening
+// does not read the file again, but the first statement that meets the damaged page takes the
+// archive as damaged, as the whole check would. The mark goes, and no save is made any more by
+// that connection nor by one opened after it, even on pages that are whole.
+TEST(Database, ADamagedPageMetAfterTheDaysCheckStopsEverySave)
+{
+    for (const bool sottoControllo : {true, false}) {
+        SCOPED_TRACE(sottoControllo ? "opened under the day's check" : "opened with no check");
+        CartellaProva cartella;
+        const QString path = cartella.file(QStringLiteral("a.tvr"));
+        archivioConPaginaDanneggiata(path, false);
+        if (sottoControllo) {
+            db::ControlloDanni::avvia(path);
+            ASSERT_TRUE(db::ControlloDanni::esito(path).isEmpty());
+            const std::filesystem::path file(path.toStdU16String());
+            const auto ora = std::filesystem::last_write_time(file);
+            danneggiaPaginaDiMezzo(path);
+            std::filesystem::last_write_time(file, ora);
+            db::ControlloDanni::avvia(path);
+            EXPECT_FALSE(db::ControlloDanni::inCorso(path)) << "read whole again";
+            EXPECT_TRUE(QFile::exists(path + QStringLiteral("-verificato")));
+        } else {
+            danneggiaPaginaDiMezzo(path);
+        }
+        auto d = Database::open(path);
+        const auto salva = [&](Database &c, const char *sql) {
+            try {
+                db::Transaction tx(c);
+                c.execute(QString::fromLatin1(sql));
+                tx.commit();
+                return QString();
+            } catch (const db::DbError &e) {
+                EXPECT_EQ(e.primaryCode(), SQLITE_CORRUPT);
+                return e.message();
+            }
+        };
+        EXPECT_EQ(salva(*d, "UPDATE piccola SET n = 2"), QString());
+        try {
+            d->scalar(QStringLiteral("SELECT count(*) FROM grande WHERE t <> ''"));
+            FAIL() << "the damaged page was read";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.primaryCode(), SQLITE_CORRUPT);
+        }
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-verificato")));
+        const QString rifiuto = QStringLiteral("L'archivio \"%1\" è danneggiato: le modifiche "
+                                               "non sono state salvate.")
+                                    .arg(QDir::toNativeSeparators(path));
+        EXPECT_EQ(salva(*d, "UPDATE piccola SET n = 3"), rifiuto);
+        auto altra = Database::open(path);
+        EXPECT_EQ(salva(*altra, "UPDATE piccola SET n = 4"), rifiuto);
+        EXPECT_FALSE(db::ControlloDanni::esito(path).isEmpty());
+        EXPECT_EQ(d->scalar(QStringLiteral("SELECT n FROM piccola")).toInt(), 2);
+        d.reset();
+        altra.reset();
+        // The next check reads it whole and finds it damaged.
+        db::ControlloDanni::avvia(path);
+        EXPECT_FALSE(db::ControlloDanni::esito(path).isEmpty());
     }
 }
 

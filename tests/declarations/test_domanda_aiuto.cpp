@@ -129,7 +129,8 @@ TEST_F(Domande, SezioneIDalSoggetto)
     const auto d = c.domanda(db());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->dataNascita, QStringLiteral("05/03/1961"));
-    EXPECT_EQ(d->luogoNascita, QStringLiteral("BARI"));
+    EXPECT_EQ(d->luogoNascita, QString()); // no birth place recorded: never the residence
+    EXPECT_EQ(d->domComune, QStringLiteral("BARI"));
     EXPECT_EQ(d->domTelefonoPref, QStringLiteral("0831"));
     EXPECT_EQ(d->domTelefonoNum, QStringLiteral("123456"));
     EXPECT_EQ(d->ubiTelefonoNum, QStringLiteral("123456"));
@@ -155,6 +156,77 @@ TEST_F(Domande, SessoDalProduttore)
     CorsaAiuto f(db(), Modo::Fornitore, 10);
     ASSERT_TRUE(f.domanda(db()));
     EXPECT_TRUE(f.domanda(db())->maschio);
+}
+
+// The applicant's personal data: the place and province of birth from the record's own (never
+// the town he lives in), sex and birth date as the record holds them, else from a valid fiscal
+// code; the residence stays the domicile's.
+TEST_F(Domande, DatiAnagraficiDelRichiedente)
+{
+    // Each text nullptr for Null.
+    struct Caso
+    {
+        const char *nome;
+        const char *sesso;
+        bool conNascita; // the record's birth date 05/03/1961, or Null
+        const char *cf, *comuneNascita, *provNascita;
+        bool maschio;
+        const char *dataNascita;
+        const char *luogoNascita;
+        const char *provLuogo;
+    };
+    const char *donna = "FRRLCU75E45A662S";
+    const Caso casi[] = {
+        {"comune di nascita della scheda", "M", true, nullptr, "MOLFETTA", "BA", true, "05/03/1961",
+         "MOLFETTA", "BA"},
+        {"nessun comune di nascita", "M", true, nullptr, nullptr, nullptr, true, "05/03/1961", "",
+         ""},
+        {"comune di nascita vuoto", "M", true, nullptr, "", "", true, "05/03/1961", "", ""},
+        {"importato senza sesso ne' data", nullptr, false, donna, nullptr, nullptr, false,
+         "05/05/1975", "", ""},
+        {"sesso vuoto, data nella scheda", "", true, donna, nullptr, nullptr, false, "05/03/1961",
+         "", ""},
+        {"la scheda prevale sul codice", "M", true, donna, "MOLFETTA", "BA", true, "05/03/1961",
+         "MOLFETTA", "BA"},
+        {"codice con lettera di controllo sbagliata", nullptr, false, "FRRLCU75E45A662T", nullptr,
+         nullptr, true, "", "", ""},
+        {"partita IVA nel codice fiscale", nullptr, false, "12345678903", nullptr, nullptr, true,
+         "", "", ""},
+    };
+    const auto valore = [](const char *t) {
+        return t ? QVariant(QString::fromLatin1(t)) : QVariant();
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        db().execute(QStringLiteral("UPDATE Produttori SET Sesso = ?, DataNascita = ?, CF = ?, "
+                                    "ComuneNascita = ?, ProvNascita = ?, Citta = 'BITONTO', "
+                                    "Prov = 'BA' WHERE Codice = 1"),
+                     {valore(c.sesso), c.conNascita ? QVariant(QDate(1961, 3, 5)) : QVariant(),
+                      valore(c.cf), valore(c.comuneNascita), valore(c.provNascita)});
+        CorsaAiuto corsa(db(), Modo::Produttore, 1);
+        const auto d = corsa.domanda(db());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->maschio, c.maschio);
+        EXPECT_EQ(d->dataNascita, QLatin1String(c.dataNascita));
+        EXPECT_EQ(d->luogoNascita, QLatin1String(c.luogoNascita));
+        EXPECT_EQ(d->prov, QLatin1String(c.provLuogo));
+        EXPECT_EQ(d->domComune, QStringLiteral("BITONTO"));
+        EXPECT_EQ(d->domProv, QStringLiteral("BA"));
+        // The raw text prints the birth place the application holds, never the residence there.
+        const QString nascita = DomandaAiuto::righeDiretta(*d).at(19);
+        EXPECT_EQ(nascita.mid(24, 8).trimmed(), QLatin1String(c.luogoNascita));
+    }
+
+    // A supplier keeps no sex, birth date or birth place: his fiscal code gives the first two.
+    db().execute(QStringLiteral("UPDATE Fornitori SET CF = ? WHERE Codice = 11"),
+                 {QString::fromLatin1(donna)});
+    CorsaAiuto fornitore(db(), Modo::Fornitore, 11);
+    const auto f = fornitore.domanda(db());
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->maschio);
+    EXPECT_EQ(f->dataNascita, QStringLiteral("05/05/1975"));
+    EXPECT_EQ(f->luogoNascita, QString());
+    EXPECT_EQ(f->domComune, QStringLiteral("LECCE"));
 }
 
 // The count is of the applications shown: the mill without lots of its own and the producer

@@ -13,6 +13,7 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "registries/Soggetti.h"
 #include "registries/ui/Anagrafiche.h"
 #include "registries/ui/AperturaLati.h"
 #include "registries/ui/FrmProduttori.h"
@@ -124,7 +125,7 @@ TEST_F(FinestreExport, EsportaNellaCartellaDelProgrammaEContrassegna)
                  "= '1', \"SezionaleIVA_FE\" = '2', \"IvaNsDebito\" = '3', "
                  "\"FE_Molitura_PrestazioneServizio\" = '4'");
     EXPECT_TRUE(w.CmdEsporta_Click());
-    EXPECT_EQ(m.testi_mostrati(), QStringList{"Documenti esportati in contabilita : 1"});
+    EXPECT_EQ(m.testi_mostrati(), QStringList{"Documenti esportati in contabilità : 1"});
     m.pulisci();
     EXPECT_TRUE(a.leggi("pnr1_velgari.csv").contains("\r\n1;31122016;40100045;144,00;;;\r\n"));
     EXPECT_EQ(db().scalar("SELECT \"Flag_Export\" FROM \"FattureMolitura\"").toInt(), 1);
@@ -137,6 +138,36 @@ TEST_F(FinestreExport, EsportaNellaCartellaDelProgrammaEContrassegna)
     EXPECT_TRUE(m.testi_mostrati()[0].startsWith("Nessun documento da esportare dal 30/11/2016"));
     m.pulisci();
     EXPECT_EQ(a.leggi("pnr1_velgari.csv"), righe);
+}
+
+// The journal on an archive whose producer has no accounting code: the refusal offers to give
+// every subject without one his own code; "No" leaves them without, "Sì" gives them and the
+// journal goes out booked on the producer's own account.
+TEST_F(FinestreExport, CodiciContabiliDatiDalRifiutoDelGiornale)
+{
+    db().execute("UPDATE \"Produttori\" SET \"CodPassepartout\" = NULL");
+    // The window gives the empty parameters table its row.
+    FrmPassepartoutDoc w;
+    db().execute("UPDATE \"Parametri_Passepartout\" SET \"Clienti\" = '401', "
+                 "\"CausaleVendite\" = '1', \"SezionaleIVA_FE\" = '2', \"IvaNsDebito\" = '3', "
+                 "\"FE_Molitura_PrestazioneServizio\" = '4'");
+    w.TxtDataRegistrazione->setText("31/12/2016");
+    m.rispondiNo();
+    EXPECT_FALSE(w.CmdEsporta_Click());
+    ASSERT_EQ(m.testi_mostrati().size(), 1);
+    EXPECT_TRUE(m.testi_mostrati()[0].contains("- produttore 1 ROSSI: nessun codice contabile"));
+    EXPECT_TRUE(m.testi_mostrati()[0].endsWith(Soggetti::DomandaCodiciContabili(1)));
+    m.pulisci();
+    EXPECT_EQ(Soggetti::SenzaCodiceContabile(db()), 1);
+    EXPECT_FALSE(QFile::exists(a.file("pnr1_velgari.csv")));
+
+    m.rispondiSi();
+    EXPECT_TRUE(w.CmdEsporta_Click());
+    EXPECT_EQ(m.testi_mostrati().mid(1), (QStringList{Soggetti::MessaggioCodiciContabiliDati(1),
+                                                      "Documenti esportati in contabilita : 1"}));
+    m.pulisci();
+    EXPECT_EQ(db().scalar("SELECT \"CodPassepartout\" FROM \"Produttori\"").toString(), "1");
+    EXPECT_TRUE(a.leggi("pnr1_velgari.csv").contains("\r\n1;31122016;40100001;144,00;;;\r\n"));
 }
 
 TEST_F(FinestreExport, ParametroConPuntoEVirgolaFermaPrimaDiScrivere)

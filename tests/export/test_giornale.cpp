@@ -6,6 +6,7 @@
 
 #include "export/GiornaleContabile.h"
 #include "foundation/db/Database.h"
+#include "registries/Soggetti.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -373,6 +374,58 @@ TEST_F(Giornale, SoggettoMancanteSaltatoESegnalato)
 // A subject without an account of his own (no accounting code, or an account the address book
 // gives another subject too) would be booked where the accountant cannot tell him apart: the
 // run names him and writes and marks nothing; once he has his code the same run goes through.
+// An archive of an older version, whose subjects have no accounting code: the journal is refused
+// naming them; in one step each subject without a code is given his own registry code (a code
+// already typed stays, the mill's own row is left alone), and the journal then books each
+// subject on an account of his own.
+TEST_F(Giornale, CodiciContabiliDatiInUnPassoAChiNonLiHa)
+{
+    db->execute("UPDATE \"Produttori\" SET \"CodPassepartout\" = NULL, "
+                "\"CodPassepartout_Fornitore\" = ''");
+    db->execute("UPDATE \"Produttori\" SET \"CodPassepartout\" = '777' WHERE \"Codice\" = 2");
+    for (const char *tabella : {"Fornitori", "Clienti Esterni", "Sansifici"})
+        db->execute(QStringLiteral("UPDATE %1 SET \"CodPassepartout\" = NULL")
+                        .arg(db::Database::quoteIdentifier(QString::fromLatin1(tabella))));
+    db->execute("INSERT INTO \"Produttori\" (\"Codice\", \"Cognome\") VALUES (0, 'FRANTOIO')");
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    molitura(2, 13, QDate(2016, 11, 6), 2, 1000, 0.12, 20);
+    olive(5, "AUTOFATTURA", QDate(2016, 11, 14), 3, {{1000, 0.5, 4}});
+    tutte();
+    G::Esito e = esporta();
+    ASSERT_EQ(e.stato, G::Esito::SoggettiSenzaConto);
+    EXPECT_TRUE(e.errore.contains("- produttore 1 ROSSI: nessun codice contabile"));
+    EXPECT_FALSE(e.errore.contains("produttore 2 BIANCHI"));
+    EXPECT_TRUE(e.errore.contains("- fornitore 3: nessun codice contabile"));
+
+    // Two producers, two suppliers, the customer and the plant: the mill's row is not one.
+    EXPECT_EQ(Soggetti::SenzaCodiceContabile(*db), 6);
+    EXPECT_EQ(Soggetti::DaiCodiciContabili(*db), 6);
+    EXPECT_EQ(Soggetti::SenzaCodiceContabile(*db), 0);
+    const auto codici = [this](const char *sql) {
+        QStringList t;
+        db::Statement st = db->query(QString::fromLatin1(sql));
+        while (st.next())
+            t << st.value(0).toString() + u'=' + st.value(1).toString() + u'/' +
+                     st.value(2).toString();
+        return t;
+    };
+    EXPECT_EQ(codici("SELECT Codice, CodPassepartout, CodPassepartout_Fornitore FROM Produttori "
+                     "ORDER BY Codice"),
+              (QStringList{"0=/", "1=1/1", "2=777/2"}));
+    EXPECT_EQ(codici("SELECT Codice, CodPassepartout, '' FROM Fornitori ORDER BY Codice"),
+              (QStringList{"1=1/", "3=3/"}));
+    EXPECT_EQ(codici("SELECT Codice, CodPassepartout, '' FROM \"Clienti Esterni\" UNION ALL "
+                     "SELECT Codice, CodPassepartout, '' FROM Sansifici"),
+              (QStringList{"5=5/", "4=4/"}));
+
+    e = esporta();
+    ASSERT_EQ(e.stato, G::Esito::Esportato) << e.errore.toStdString();
+    EXPECT_EQ(e.documenti, 3);
+    const QString righe = QString::fromLatin1(a.leggi("pnr.csv"));
+    for (const char *conto : {";Clienti00001;", ";Clienti00777;", ";Fornitori00003;"})
+        EXPECT_TRUE(righe.contains(QLatin1String(conto))) << conto;
+}
+
 TEST_F(Giornale, SoggettoSenzaContoProprioRifiutatoPrimaDiScrivere)
 {
     struct Caso

@@ -62,22 +62,63 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCartelle{"senza_separatore_finale", "/dati/frantoi", "/opt/x", "/dati/frantoi/",
                      "/dati/"},
         CasoCartelle{"troppo_corto", "/x/", "/opt/torchivar", nullptr, nullptr},
-        CasoCartelle{"solo_frantoi", "frantoi/", "/opt/torchivar", nullptr, nullptr}),
+        // A relative folder lies in the program folder, wherever that was copied to.
+        CasoCartelle{"relativo", "frantoi/", "/opt/torchivar", "/opt/torchivar/frantoi/",
+                     "/opt/torchivar/"},
+        CasoCartelle{"relativo_senza_separatore", "frantoi", "/media/copia",
+                     "/media/copia/frantoi/", "/media/copia/"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
-TEST(SistemaCartelle, PrimoAvvioScriveConfigIni)
+TEST(SistemaCartelle, PrimoAvvioScriveConfigIniRelativoEUnaCopiaUsaIPropriArchivi)
 {
-    CartellaProva cartella;
+    QByteArray config;
+    {
+        CartellaProva cartella;
+        MessaggiScriptati messaggi;
+        GLOBALI::StatoLavoro stato;
+        ASSERT_TRUE(Avvio::SistemaCartelle(stato, messaggi));
+        const QString programma = QDir::toNativeSeparators(cartella.percorso()) + QDir::separator();
+        EXPECT_EQ(stato.PercorsoProgramma, programma);
+        EXPECT_EQ(stato.PercorsoArchivi, programma + QStringLiteral("frantoi") + QDir::separator());
+        // Kept relative to the program folder, so that a copy of the folder does not go on
+        // using these archives.
+        EXPECT_EQ(INI_File::LeggiINI("ARCHIVI", "Percorso_Archivi_Base", "Config.ini"),
+                  QStringLiteral("frantoi") + QDir::separator());
+        EXPECT_FALSE(stato.ModalitaMultiFrantoio);
+        EXPECT_TRUE(messaggi.messaggi.empty());
+        config = cartella.leggi("Config.ini");
+    }
+    CartellaProva copia;
+    copia.scrivi("Config.ini", config);
     MessaggiScriptati messaggi;
     GLOBALI::StatoLavoro stato;
     ASSERT_TRUE(Avvio::SistemaCartelle(stato, messaggi));
-    const QString programma = QDir::toNativeSeparators(cartella.percorso()) + QDir::separator();
+    const QString programma = QDir::toNativeSeparators(copia.percorso()) + QDir::separator();
     EXPECT_EQ(stato.PercorsoProgramma, programma);
     EXPECT_EQ(stato.PercorsoArchivi, programma + QStringLiteral("frantoi") + QDir::separator());
-    EXPECT_EQ(INI_File::LeggiINI("ARCHIVI", "Percorso_Archivi_Base", "Config.ini"),
-              stato.PercorsoArchivi);
-    EXPECT_FALSE(stato.ModalitaMultiFrantoio);
-    EXPECT_TRUE(messaggi.messaggi.empty());
+    EXPECT_EQ(copia.leggi("Config.ini"), config);
+}
+
+TEST(ValoreConfig, RelativoSoloDentroLaCartellaDelProgramma)
+{
+    const struct
+    {
+        const char *archivi;
+        const char *programma;
+        const char *valore;
+    } casi[] = {
+        {"/opt/torchivar/frantoi/", "/opt/torchivar", "frantoi/"},
+        {"/opt/torchivar/frantoi/", "/opt/torchivar/", "frantoi/"},
+        {"/opt/torchivar/dati/frantoi/", "/opt/torchivar", "dati/frantoi/"},
+        // Outside the program folder (another disk, a shared folder): kept whole.
+        {"/srv/dati/frantoi/", "/opt/torchivar", "/srv/dati/frantoi/"},
+        {"/opt/torchivar2/frantoi/", "/opt/torchivar", "/opt/torchivar2/frantoi/"},
+        {"/opt/frantoi/", "/opt/torchivar", "/opt/frantoi/"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.archivi);
+        EXPECT_EQ(Avvio::ValoreConfig(nativo(c.archivi), nativo(c.programma)), nativo(c.valore));
+    }
 }
 
 TEST(SistemaCartelle, ValoreImpostatoNonVieneRiscritto)

@@ -214,4 +214,68 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPartitaIva{"NumeroDelCampo", QVariant(qlonglong(12345678903)), true}),
     [](const auto &caso) { return nomeLeggibile(caso.param.nome); });
 
+// `codice` with its check letter made right again: the one of the 26 that the check accepts.
+QString conControllo(QString codice)
+{
+    for (char16_t c = u'A'; c <= u'Z'; ++c) {
+        QString prova = codice.left(15) + QChar(c);
+        if (FUNZIONI::ControllaCodiceFiscale(prova))
+            return prova;
+    }
+    return codice;
+}
+
+// Sex and birth date read back from a fiscal code: a woman's day over 40, the letters that
+// stand for digits in a second person's code, the century that keeps the birth in the past;
+// nothing from a code that fails the check, a company's number or a date that is none.
+TEST(DatiNascitaDaCodiceFiscale, SessoEDataDelCodice)
+{
+    const QDate oggi(2026, 12, 18);
+    struct Caso
+    {
+        const char *nome;
+        QString codice;
+        const char *sesso; // nullptr: nothing read
+        QDate data;
+    };
+    const Caso casi[] = {
+        {"donna, giorno 45", QStringLiteral("FRRLCU75E45A662S"), "F", {1975, 5, 5}},
+        {"minuscole e spazi", QStringLiteral(" frrlcu75e45a662s "), "F", {1975, 5, 5}},
+        {"uomo", QStringLiteral("RSSMRA80A01H501U"), "M", {1980, 1, 1}},
+        {"donna del 31 agosto",
+         FUNZIONI::CalcolaCodiceFiscale(QStringLiteral("BIANCHI"), QStringLiteral("ANNA"),
+                                        {1975, 8, 31}, QStringLiteral("F"), QStringLiteral("F205")),
+         "F",
+         {1975, 8, 31}},
+        // The same code for a second person: 8 and 0 of the year, 0 and 1 of the day as letters.
+        {"omocodia", conControllo(QStringLiteral("RSSMRAULALMH501U")), "M", {1980, 1, 1}},
+        {"anno di questo secolo",
+         FUNZIONI::CalcolaCodiceFiscale(QStringLiteral("ROSSI"), QStringLiteral("LUCA"),
+                                        {2004, 2, 29}, QStringLiteral("M"), QStringLiteral("H501")),
+         "M",
+         {2004, 2, 29}},
+        {"anno che sarebbe futuro",
+         FUNZIONI::CalcolaCodiceFiscale(QStringLiteral("ROSSI"), QStringLiteral("LUCA"),
+                                        {1927, 3, 1}, QStringLiteral("M"), QStringLiteral("H501")),
+         "M",
+         {1927, 3, 1}},
+        {"lettera di controllo sbagliata", QStringLiteral("FRRLCU75E45A662T"), nullptr, {}},
+        {"partita IVA", QStringLiteral("12345678903"), nullptr, {}},
+        {"vuoto", QString(), nullptr, {}},
+        {"mese che non esiste", conControllo(QStringLiteral("RSSMRA80F01H501U")), nullptr, {}},
+        {"31 febbraio", conControllo(QStringLiteral("RSSMRA80B31H501U")), nullptr, {}},
+        {"giorno 0", conControllo(QStringLiteral("RSSMRA80A00H501U")), nullptr, {}},
+        {"giorno 35", conControllo(QStringLiteral("RSSMRA80A35H501U")), nullptr, {}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto d = FUNZIONI::DatiNascitaDaCodiceFiscale(c.codice, oggi);
+        ASSERT_EQ(d.has_value(), c.sesso != nullptr) << c.codice.toStdString();
+        if (!d)
+            continue;
+        EXPECT_EQ(d->sesso, QLatin1String(c.sesso));
+        EXPECT_EQ(d->data, c.data);
+    }
+}
+
 } // namespace

@@ -3,17 +3,21 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/Guardia.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/DialoghiFile.h"
 #include "foundation/ui/TraduzioniQt.h"
 #include "support/CartellaProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
 #include <QTest>
 #include <QTranslator>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <tuple>
@@ -132,6 +136,54 @@ TEST(TraduzioniQt, DialoghiDiQtInItaliano)
     delete t;
     EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Computer"), "Computer");
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    QLocale::setDefault(prima);
+}
+
+// The program's file dialog on a machine whose own locale is C: the size and date columns are
+// written as the program writes them, each column is as wide as what it shows, and the dialog
+// fits the office's screen.
+TEST(DialoghiFile, ColonneInItalianoEIntere)
+{
+    const QLocale prima;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    CartellaProva cartella;
+    cartella.scrivi("registro.txt", QByteArray(609, 'x'));
+    const QString file = QDir(cartella.percorso()).filePath(QStringLiteral("registro.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(5, 52, 36)),
+                                  QFileDevice::FileModificationTime));
+    }
+
+    const auto d =
+        DialoghiFile::crea(nullptr, QStringLiteral("Esporta"), cartella.percorso(), QString());
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_LE(d->width(), 1366);
+    EXPECT_LE(d->height(), 768);
+    auto *vista = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(vista, nullptr);
+    QAbstractItemModel *modello = vista->model();
+    QModelIndex riga;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (int i = 0; i < modello->rowCount(vista->rootIndex()); ++i)
+            if (modello->index(i, 0, vista->rootIndex()).data() == "registro.txt")
+                riga = modello->index(i, 0, vista->rootIndex());
+        return riga.isValid();
+    }));
+    ASSERT_TRUE(riga.isValid());
+    EXPECT_EQ(riga.siblingAtColumn(1).data().toString(), "609 byte");
+    EXPECT_EQ(riga.siblingAtColumn(3).data().toString(), "18/12/2026 05:52");
+    QTest::qWait(50);
+    fotografa(d.get(), QStringLiteral("DialoghiFile"));
+    for (int colonna = 1; colonna <= 3; ++colonna) {
+        SCOPED_TRACE(colonna);
+        const QString testo = riga.siblingAtColumn(colonna).data().toString();
+        EXPECT_GE(vista->header()->sectionSize(colonna),
+                  vista->fontMetrics().horizontalAdvance(testo));
+    }
     QLocale::setDefault(prima);
 }
 

@@ -76,7 +76,7 @@ TEST_F(ArchivioFinestra, EliminaFinoAllArchivioVuoto)
     f.carica();
     a.messaggi.rispondiSi();
     f.cmdelimina_Click();
-    EXPECT_TRUE(a.messaggi.contiene("Eliminare la ricevuta fiscale corrente corrente?"));
+    EXPECT_TRUE(a.messaggi.contiene("Eliminare la ricevuta fiscale corrente?"));
     EXPECT_EQ(a.idRicevuta(lotto).toInt(), 0);
     EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ricevuta 1 di 1"));
     a.messaggi.rispondiSi();

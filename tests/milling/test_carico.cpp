@@ -42,6 +42,7 @@ protected:
         parametri.carica(*db);
         parametri.imposta(QStringLiteral("CampagnaOlearia"), QStringLiteral("2024/2025"));
         parametri.imposta(QStringLiteral("PassoPesata"), QVariant());
+        parametri.imposta(QStringLiteral("TipoOliveA"), QStringLiteral("NORMALI"));
         Ambiente::impostaOrologio([] { return QDateTime(QDate(2024, 11, 15), QTime(9, 30)); });
     }
     void TearDown() override { Ambiente::ripristinaOrologio(); }
@@ -282,6 +283,29 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "Data di Carico non valida"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
+
+// A new archive names no olive kind: the refusal says where they are named.
+TEST_F(CaricoTest, TipoOliveMaiIndicatiDiceDoveIndicarli)
+{
+    Dati d = dati();
+    d.nPesata = QStringLiteral("5");
+    d.nbc = QStringLiteral("3");
+    d.tipoOliveTesto.clear();
+    for (const bool nominati : {true, false}) {
+        SCOPED_TRACE(nominati);
+        parametri.imposta(QStringLiteral("TipoOliveA"),
+                          nominati ? QVariant(QStringLiteral("NORMALI")) : QVariant());
+        parametri.imposta(QStringLiteral("TipoOliveB"), nominati ? QVariant() : QVariant(" "));
+        QString msg;
+        EXPECT_FALSE(Controllo(d, msg, parametri));
+        EXPECT_EQ(msg, nominati ? QStringLiteral("Specificare il tipo di Olive")
+                                : QStringLiteral("Specificare il tipo di Olive: i tipi di olive "
+                                                 "non sono ancora stati indicati. Indicarli in "
+                                                 "Parametri > Parametri di base, scheda "
+                                                 "\"Olive\", colonna \"Descrizione\" delle "
+                                                 "righe TIPO 1 e TIPO 2, poi riaprire il carico."));
+    }
+}
 
 // --- Save ---
 

@@ -482,6 +482,13 @@ AzioniBanco::Dati nessunLotto()
     return d;
 }
 
+// The producer also holds `kg` of custody the season close carried over.
+AzioniBanco::Dati conRiporto(AzioniBanco::Dati d, double kg = 140)
+{
+    d.custodiaRiportata = kg;
+    return d;
+}
+
 class Azioni : public ::testing::TestWithParam<CasoAzione>
 {
 };
@@ -541,6 +548,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "Olio presente in C/Deposito = O", I::Nessuna, "Torchivar", nullptr, ""},
         CasoAzione{"Scarico", A::DDT, lotto("MOLITO", 1), nullptr, I::Nessuna, "", "FrmDDTRitiro",
                    ""},
+        // Custody carried over by the season close: withdrawn with no lot to start from, or
+        // from a lot that has nothing to give; a lot with custody starts from itself.
+        CasoAzione{"ScaricoDelRiportoSenzaLotti", A::DDT, conRiporto(nessunLotto()), nullptr,
+                   I::Nessuna, "", "FrmDDTRitiro", "RIPORTO"},
+        CasoAzione{"ScaricoDelRiportoConLottoNonMolito", A::DDT, conRiporto(lotto("CARICATO", 50)),
+                   nullptr, I::Nessuna, "", "FrmDDTRitiro", "RIPORTO"},
+        CasoAzione{"ScaricoDelRiportoConLottoSvuotato", A::DDT, conRiporto(lotto("SCARICATO", 0)),
+                   nullptr, I::Nessuna, "", "FrmDDTRitiro", "RIPORTO"},
+        CasoAzione{"ScaricoDalLottoAncheColRiporto", A::DDT, conRiporto(lotto("MOLITO", 30)),
+                   nullptr, I::Nessuna, "", "FrmDDTRitiro", ""},
+        CasoAzione{"RiportoDiUnAltroSuUnLottoDelFrantoio", A::DDT,
+                   conRiporto(lotto("MOLITO", 50, 0)),
+                   "Le olive sono di produzione del frantoio, impossibile scaricare l'olio",
+                   I::Esclamazione, "Torchivar", nullptr, ""},
+        CasoAzione{"SenzaLottiNeRiportoNiente", A::DDT, nessunLotto(), nullptr, I::Nessuna, "",
+                   nullptr, ""},
         CasoAzione{"AcquistoOlioNonMolito", A::AcquistoOlio, lotto("CARICATO", 50),
                    NonMolitoAcquisto, I::Informazione, "Torchivar", nullptr, ""},
         CasoAzione{"AcquistoOlioSenzaDeposito", A::AcquistoOlio, lotto("SCARICATO", 0),

@@ -317,6 +317,19 @@ TEST_F(BancoFinestra, RiaprendoMostraIProduttori)
     }
 }
 
+// A click into the code box that shows "*" then a code: the code is what is searched, not the
+// surnames holding it, and its producer is the one chosen.
+TEST_F(BancoFinestra, ClicNellaCasellaConAsteriscoPoiCodice)
+{
+    FrmMovimenti &w = apri();
+    ASSERT_EQ(w.txtcodice->text(), QStringLiteral("*"));
+    QTest::mouseClick(w.txtcodice, Qt::LeftButton, {}, w.txtcodice->rect().center());
+    QTest::keyClicks(w.txtcodice, QStringLiteral("12"));
+    EXPECT_EQ(w.txtcodice->text(), QStringLiteral("12"));
+    QTest::keyClick(w.txtcodice, Qt::Key_Return);
+    EXPECT_EQ(w.TxtRagioneS->text(), QStringLiteral("ROSSI MARIO"));
+}
+
 TEST_F(BancoFinestra, TuttiILottiFiltriEOrdine)
 {
     ArchivioAperto::corrente().database().execute(

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <tuple>
 
 using ElencoLotti::Stato;
@@ -244,6 +245,48 @@ TEST_F(ContestoLottoTest, LotStoredByAnotherConnectionShowsAfterRefreshKeepingCu
     EXPECT_EQ(contesto->conteggio(), 3);
     ASSERT_TRUE(contesto->trova(7));
     EXPECT_EQ(contesto->campo(QStringLiteral("Numero Pesata")).toInt(), 7);
+}
+
+// The list opened again counts the lots again only when the archive may have changed: a lot
+// stored or deleted by another workstation or by this one, even one undone, is counted; the
+// same list on an archive no one touched keeps its count.
+TEST_F(ContestoLottoTest, TheListsCountIsKeptOnlyWhileNoOneChangedTheArchive)
+{
+    int conteggi = 0;
+    sqlite3_trace_v2(
+        db->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *c, void *, void *x) {
+            // The lists' counts, not the look-up of one lot in a list.
+            const QByteArray sql(static_cast<const char *>(x));
+            if (sql.startsWith("SELECT COUNT(*) FROM Movimenti") && !sql.contains("NMovimento"))
+                ++*static_cast<int *>(c);
+            return 0;
+        },
+        &conteggi);
+    const auto apri = [&] {
+        contesto->mostraTutti(Stato::Tutti);
+        return contesto->conteggio();
+    };
+    EXPECT_EQ(apri(), 4);
+    EXPECT_EQ(apri(), 4);
+    EXPECT_EQ(conteggi, 1);
+    lotto(*altra, 7, 12, 7, QDate(2024, 11, 14), QStringLiteral("CARICATO"));
+    EXPECT_EQ(apri(), 5);
+    lotto(8, 12, 8, QDate(2024, 11, 14), QStringLiteral("CARICATO"));
+    EXPECT_EQ(apri(), 6);
+    {
+        db::Transaction tx(*db);
+        db->execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = 8"));
+        EXPECT_EQ(apri(), 5);
+    }
+    EXPECT_EQ(apri(), 6);
+    altra->execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = 7"));
+    EXPECT_EQ(apri(), 5);
+    contesto->mostraTutti(Stato::DaMolire);
+    EXPECT_EQ(contesto->conteggio(), 3);
+    EXPECT_EQ(apri(), 5);
+    EXPECT_EQ(conteggi, 8);
+    sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
 }
 
 TEST_F(ContestoLottoTest, RefreshFallsBackToTheFirstRowWhenTheCurrentLotWent)

@@ -360,3 +360,58 @@ TEST_F(DDTFinestreTest, DocumentoSenzaIdentificativoSiApreDallaRigaDelLotto)
 }
 
 } // namespace
+
+// A producer with no lot this season and custody the season close carried over: the desk's
+// "Scarico Olio" opens the window on it, proposing the whole of it in its category, and OK
+// stores the document drawing it from its tanks.
+TEST_F(DDTFinestreTest, CustodiaRiportataSenzaLottiSiRitira)
+{
+    auto &d = archivio.db();
+    d.execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome, DestinazioneMerci) "
+                             "VALUES (8, 'BIANCHI', 'ANNA', 'VIA LECCE 3')"));
+    for (const auto &[postura, kg] : {std::pair{4, 140}, std::pair{6, 60}}) {
+        d.execute(QStringLiteral("DELETE FROM Posture WHERE ID = ?"), {postura});
+        d.execute(QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita, EsistenzaI) "
+                                 "VALUES (?, ?, 1000, ?)"),
+                  {postura, QStringLiteral("SILOS %1").arg(postura), kg});
+        d.execute(QStringLiteral("INSERT INTO CustodiaRiportata (Produttore, IDPostura, "
+                                 "TipoOlio, Quantita, DataRiporto) VALUES (8, ?, 0, ?, "
+                                 "'2024-09-30')"),
+                  {postura, kg});
+    }
+    ASSERT_TRUE(contesto->scegliProduttore(8));
+    ASSERT_FALSE(contesto->haLotto());
+    // Without the argument there is nothing to start from.
+    EXPECT_EQ(FrmDDTRitiro::Crea(nullptr, QString()), nullptr);
+
+    std::unique_ptr<QWidget> finestra(FrmDDTRitiro::Crea(nullptr, QStringLiteral("RIPORTO")));
+    auto *w = qobject_cast<FrmDDTRitiro *>(finestra.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->pronta());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->txtOLIO->text(), QStringLiteral("200"));
+    EXPECT_EQ(w->TxtDestinazione->text(), QStringLiteral("VIA LECCE 3"));
+    const auto &lotti = w->modello()->lotti();
+    ASSERT_EQ(lotti.size(), 2u);
+    EXPECT_DOUBLE_EQ(lotti[0].daScaricare, 140);
+    EXPECT_DOUBLE_EQ(lotti[1].daScaricare, 60);
+    EXPECT_EQ(w->modello()->data(w->modello()->index(0, 0)).toString(), QStringLiteral("RIPORTO"));
+
+    // 150 kg: the first tank's 140, then 10 of the second.
+    w->txtOLIO->setFocus();
+    w->txtOLIO->selectAll();
+    QTest::keyClicks(w->txtOLIO, QStringLiteral("150"));
+    EXPECT_DOUBLE_EQ(lotti[0].daScaricare, 140);
+    EXPECT_DOUBLE_EQ(lotti[1].daScaricare, 10);
+    w->TxtCausale->setText(QStringLiteral("RESO C/DEPOSITO"));
+    QTest::mouseClick(w->CmdOk, Qt::LeftButton);
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("SELECT OLIO FROM DDTSCARICO")).toDouble(), 150);
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT IDPRODUTTORE FROM DDTSCARICO")).toString(),
+              QStringLiteral("8"));
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti_Scarico")), 0);
+    EXPECT_DOUBLE_EQ(
+        d.scalar(QStringLiteral("SELECT TOTAL(Olio) FROM CustodiaRiportataScarichi")).toDouble(),
+        150);
+}

@@ -1,6 +1,7 @@
 #include "ArchivioDDT.h"
 
 #include "foundation/db/DbError.h"
+#include "movements/ArchivioDDTScarico.h"
 #include "movements/DDTRitiro.h"
 #include "movements/SalvataggioDDT.h"
 #include "tanks/ElencoPosture.h"
@@ -471,3 +472,97 @@ TEST_F(SalvataggioTest, UnaSolaQuantitaSulDocumentoSulLottoESullaPostura)
 }
 
 } // namespace
+
+// The custody a season close carried over, tank by tank, goes home on a withdrawal document as
+// a lot's custody does: producer 30 has no lot this season and 140 kg of Extravergine carried in
+// tank 4, 60 kg in tank 6, 50 kg of another category in tank 8. The document draws the oldest
+// first, each tank gives up its oil, a draw above what a row still holds stores nothing, and the
+// archive's delete gives the oil back.
+TEST_F(SalvataggioTest, CustodiaRiportataRitirataSenzaLotti)
+{
+    auto &db = archivio.db();
+    for (const auto &[id, kg] : {std::pair{4, 140}, std::pair{6, 60}, std::pair{8, 50}}) {
+        db.execute(QStringLiteral("DELETE FROM Posture WHERE ID = ?"), {id});
+        db.execute(QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita, EsistenzaI) "
+                                  "VALUES (?, ?, 1000, ?)"),
+                   {id, QStringLiteral("SILOS %1").arg(id), kg});
+    }
+    const QDate chiusura(2024, 10, 31);
+    for (const auto &[postura, categoria, kg] :
+         {std::tuple{4, 0, 140}, std::tuple{6, 0, 60}, std::tuple{8, 1, 50}})
+        db.execute(QStringLiteral("INSERT INTO CustodiaRiportata (Produttore, IDPostura, TipoOlio, "
+                                  "Quantita, DataRiporto) VALUES (30, ?, ?, ?, ?)"),
+                   {postura, categoria, kg, chiusura});
+    const auto conti = [&](qint32 id) {
+        const auto c = ElencoPosture::ContiPostura(db, id);
+        return std::pair{c.contenuto, c.custodia};
+    };
+    EXPECT_EQ(conti(4), (std::pair<qint64, qint64>{140, 140}));
+    EXPECT_EQ(conti(6), (std::pair<qint64, qint64>{60, 60}));
+    ASSERT_TRUE(DDTRitiro::categoriaRiportata(db, 30).has_value());
+    EXPECT_EQ(DDTRitiro::categoriaRiportata(db, 30)->toInt(), 0);
+    EXPECT_FALSE(DDTRitiro::categoriaRiportata(db, 7).has_value());
+
+    // Only the category asked, the carried rows as the list shows them.
+    auto d = documento(0, 0);
+    d.produttore = 30;
+    d.codiceProduttore = QStringLiteral("30");
+    d.lotti = DDTRitiro::candidati(db, 30, 0);
+    ASSERT_EQ(d.lotti.size(), 2u);
+    for (const auto &l : d.lotti) {
+        EXPECT_TRUE(l.riporto.has_value());
+        EXPECT_EQ(l.nMovimento, 0);
+        EXPECT_EQ(l.numeroPesata, QStringLiteral("RIPORTO"));
+        EXPECT_EQ(l.dataMolitura, chiusura);
+        EXPECT_EQ(l.idPosturaScarico, l.idPostura);
+    }
+    EXPECT_EQ(d.lotti[0].idPostura, 4);
+    EXPECT_EQ(d.lotti[1].cdeposito, 60);
+    DDTRitiro::ripartisci(d.lotti, 170);
+
+    const auto e = SalvataggioDDT::salva(db, d);
+    ASSERT_EQ(e.stato, Stato::Salvato) << e.messaggio.toStdString();
+    EXPECT_FALSE(e.ricevuta.has_value());
+    EXPECT_EQ(righe(), 0); // no lot's row
+    auto st = db.query(QStringLiteral("SELECT r.IDPostura, s.Olio, s.NDDT, s.DocumentoID, "
+                                      "s.DataScarico FROM CustodiaRiportataScarichi s JOIN "
+                                      "CustodiaRiportata r ON r.ID = s.IDRiporto ORDER BY s.ID"));
+    const QVariantList attese[] = {{4, 140.0, e.numero, e.id, "2024-11-14"},
+                                   {6, 30.0, e.numero, e.id, "2024-11-14"}};
+    for (const auto &a : attese) {
+        ASSERT_TRUE(st.next());
+        for (int i = 0; i < a.size(); ++i)
+            EXPECT_EQ(st.value(i).toString(), a[i].toString()) << i;
+    }
+    EXPECT_FALSE(st.next());
+    st = db::Statement(db, QStringLiteral("SELECT 1"));
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT OLIO FROM DDTSCARICO")), 170);
+    // No olives were milled for it this season: the paper says where the oil comes from.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Descrizione2 FROM DDTSCARICO")).toString(),
+              QStringLiteral("OLIO IN C/DEPOSITO DALLA CAMPAGNA PRECEDENTE"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Descrizione3 FROM DDTSCARICO")).toString(),
+              QStringLiteral("POSTURA 4,6"));
+    EXPECT_EQ(conti(4), (std::pair<qint64, qint64>{0, 0}));
+    EXPECT_EQ(conti(6), (std::pair<qint64, qint64>{30, 30}));
+    EXPECT_EQ(conti(8), (std::pair<qint64, qint64>{50, 50}));
+
+    // Above what the carried row still holds (another workstation drew it meanwhile).
+    auto oltre = documento(0, 0);
+    oltre.produttore = 30;
+    oltre.lotti = DDTRitiro::candidati(db, 30, 0);
+    ASSERT_EQ(oltre.lotti.size(), 1u);
+    oltre.lotti[0].daScaricare = 31;
+    const auto rifiutato = SalvataggioDDT::salva(db, oltre);
+    EXPECT_EQ(rifiutato.stato, Stato::CustodiaInsufficiente);
+    EXPECT_EQ(documenti(), 1);
+    EXPECT_EQ(conti(6), (std::pair<qint64, qint64>{30, 30}));
+
+    // Deleted from the archive: the oil is the producer's again, in its tanks.
+    const auto rowid = ArchivioDDTScarico::perID(db, e.id);
+    ASSERT_TRUE(rowid.has_value());
+    ArchivioDDTScarico::elimina(db, *rowid);
+    EXPECT_EQ(documenti(), 0);
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM CustodiaRiportataScarichi")), 0);
+    EXPECT_EQ(conti(4), (std::pair<qint64, qint64>{140, 140}));
+    EXPECT_EQ(conti(6), (std::pair<qint64, qint64>{60, 60}));
+}

@@ -248,8 +248,7 @@ TEST_F(FinestreCessione, RicevutaEliminataLiberaILotti)
             EXPECT_EQ(f->LblCurrentRecord->text(), QStringLiteral("Ricevuta 1 di 2"));
             messaggi.rispondiSi();
             QTest::mouseClick(f->cmdelimina, Qt::LeftButton);
-            EXPECT_TRUE(
-                messaggi.contiene(QStringLiteral("Eliminare la ricevuta corrente corrente?")));
+            EXPECT_TRUE(messaggi.contiene(QStringLiteral("Eliminare la ricevuta corrente?")));
             EXPECT_EQ(f->LblCurrentRecord->text(), QStringLiteral("Ricevuta 1 di 1"));
             QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
         });

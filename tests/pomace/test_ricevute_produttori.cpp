@@ -250,6 +250,44 @@ TEST_F(RicevuteProduttoriProva, SiMemorizzaQuantoStampato)
     EXPECT_TRUE(m.contiene(QStringLiteral("Nessuna ricevuta da stampare")));
 }
 
+// A run that finds nothing says why: no occasional producer in the range, none of their lots
+// milled in the period, or every lot's pomace and oil already on a document.
+TEST_F(RicevuteProduttoriProva, NessunaRicevutaDiceIlPerche)
+{
+    const struct
+    {
+        const char *nome;
+        std::function<void(RicevuteProduttori::Ingressi &)> imposta;
+        QString motivo;
+    } casi[] = {
+        {"solo produttori non occasionali",
+         [](RicevuteProduttori::Ingressi &in) { in.dalProduttore = in.alProduttore = "6"; },
+         QStringLiteral("nessun produttore occasionale tra i codici indicati (il segno "
+                        "\"Produttore Occasionale\" è nell'anagrafica del produttore).")},
+        {"nessun lotto nel periodo",
+         [](RicevuteProduttori::Ingressi &in) {
+             in.dal = QStringLiteral("01/12/2024");
+             in.al = QStringLiteral("15/12/2024");
+         },
+         QStringLiteral("nessun lotto dei produttori occasionali molito dal 01/12/2024 al "
+                        "15/12/2024.")},
+        {"lotto gia' su una ricevuta",
+         [](RicevuteProduttori::Ingressi &in) { in.dalProduttore = in.alProduttore = "7"; },
+         QStringLiteral("l'unico lotto dei produttori occasionali molito dal 01/11/2024 al "
+                        "30/11/2024 ha già la sansa e l'olio su un altro documento (fattura di "
+                        "molitura, ricevuta fiscale o ricevuta già emessa), o non ha nulla da "
+                        "pagare ai prezzi indicati.")},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        RicevuteProduttori::Ingressi in = ingressiRicevute();
+        c.imposta(in);
+        EXPECT_EQ(esegui(in).fine, Fine::NessunaStampata);
+        EXPECT_TRUE(m.contiene(QStringLiteral("Nessuna ricevuta da stampare: ") + c.motivo));
+        EXPECT_TRUE(stampati.empty());
+    }
+}
+
 // A pomace price of exactly "0" prints and stores no pomace row; "0,00" prints it at 0.
 TEST_F(RicevuteProduttoriProva, PrezzoZero)
 {

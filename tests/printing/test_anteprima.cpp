@@ -6,6 +6,7 @@
 #include "support/Scatti.h"
 #include "support/SchermoUfficio.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -53,6 +54,30 @@ TEST_F(Anteprima, MostraIlFileDiStampaENasconeLaFinestraChiamante)
     EXPECT_TRUE(QTest::qWaitFor([] { return ServiziStampaUi::AnteprimaAperta() == nullptr; }));
     EXPECT_TRUE(chiamante.isVisible());
     EXPECT_TRUE(diretta.scritto.isEmpty());
+}
+
+// A window in front of the main one (a modal listing) asks for a preview: the preview is its
+// child, takes the input and comes to the front, inside the screen.
+TEST_F(Anteprima, FigliaDellaFinestraCheLaChiedeEDavanti)
+{
+    QWidget principale;
+    principale.resize(kSchermoUfficio);
+    principale.show();
+    QDialog chiede(&principale);
+    chiede.setModal(true);
+    chiede.show();
+    chiede.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chiede));
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
+    FrmAnteprima *f = ServiziStampaUi::AnteprimaAperta();
+    ASSERT_NE(f, nullptr);
+    fotografa(f, QStringLiteral("anteprima_figlia"));
+    EXPECT_EQ(f->parentWidget(), &chiede);
+    EXPECT_TRUE(chiede.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([f] { return QApplication::activeWindow() == f; }));
+    EXPECT_TRUE(QRect(QPoint(0, 0), kSchermoUfficio).contains(f->frameGeometry()));
+    f->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return ServiziStampaUi::AnteprimaAperta() == nullptr; }));
 }
 
 TEST_F(Anteprima, StampaInviaIlFileComeFuScritto)
@@ -104,6 +129,39 @@ TEST_F(Anteprima, UnFoglioAllaVoltaComeLaStampa)
     EXPECT_EQ(f->foglioMostrato(), 58);
     EXPECT_TRUE(f->TxtBody->toPlainText().contains(QStringLiteral("REGISTRO CONTO TERZI")));
     f->close();
+}
+
+// A register whose pages are counted (the VAT register on the printer): each page, longer than
+// a listing's, is shrunk to one sheet as the printer path prints it; the same file without
+// that setting runs its pages on over several sheets.
+TEST_F(Anteprima, PaginaInteraSuUnFoglio)
+{
+    QFile origine(
+        QStringLiteral(TORCHIVAR_TEST_DATA_DIR "/registers/golden/iva_acquisti_fogli.txt"));
+    ASSERT_TRUE(origine.open(QIODevice::ReadOnly));
+    cartella.scrivi(QStringLiteral("tabulato.txt"), origine.readAll());
+    imp.TipoStampa = QStringLiteral("TESTO");
+    for (const bool perFoglio : {true, false}) {
+        SCOPED_TRACE(perFoglio);
+        imp.PaginaPerFoglio = perFoglio;
+        ASSERT_TRUE(Stampa::InviaStampa(imp));
+        FrmAnteprima *f = ServiziStampaUi::AnteprimaAperta();
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([f] { return f->lettoTutto(); }, 10000));
+        if (perFoglio) {
+            EXPECT_EQ(f->fogli(), 2);
+            EXPECT_GE(f->impaginazione().righeFoglio, 139);
+            EXPECT_FALSE(f->impaginazione().orizzontale);
+            f->mnultima->trigger();
+            const QStringList righe = f->TxtBody->toPlainText().split(QLatin1Char('\n'));
+            EXPECT_TRUE(righe.value(1).endsWith(QStringLiteral("PAGINA 2")));
+            EXPECT_EQ(righe.last().trimmed(), QString(150, QLatin1Char('*')));
+        } else {
+            EXPECT_GT(f->fogli(), 2);
+        }
+        f->close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return ServiziStampaUi::AnteprimaAperta() == nullptr; }));
+    }
 }
 
 } // namespace

@@ -194,10 +194,12 @@ TEST_F(FinestreStampanti, PersonalizzaSecondoIlModoDellaRiga)
     auto f = apri();
     ASSERT_TRUE(f);
 
-    // No way chosen: nothing to customise.
+    // No way chosen: the window says to choose one first; it is titled.
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Impostazione Stampanti"));
     QTest::mouseClick(f->CmdPersonalizza[2], Qt::LeftButton);
     EXPECT_TRUE(messaggi.contiene(
-        QStringLiteral("Nessuna personalizzazione disponibile per la stampa di tipo diretto")));
+        QStringLiteral("Scegliere prima il tipo di stampa di questa categoria (colonna \"TIPO "
+                       "STAMPA\"), poi personalizzarla.")));
     EXPECT_EQ(messaggi.messaggi.back().icona, Messaggi::Icona::Informazione);
 
     struct Caso

@@ -443,6 +443,123 @@ TEST(FileStampaInScrittura, ScriveRigaPerRiga)
     EXPECT_FALSE(errore.isEmpty());
 }
 
+// The measure handed over beside the print file is the one the printer path would read from
+// the file: the same rules for pitch lines, pitch characters inside a line, blank lines, form
+// feeds, pages too long to fit, line breaks inside a written line and a last line without its
+// line break; lines added at the end go on from it, and no measure is handed over where the
+// file's end is not known.
+TEST(MisuraInScrittura, LaStessaDellaLettura)
+{
+    QTemporaryDir cartella;
+    Stampa::ImpostazioniStampa imp;
+    imp.FileTabulato = cartella.filePath(QStringLiteral("tabulato.txt"));
+    using U = Stampa::UltimaRiga;
+    const auto scrivi = [&](const QStringList &righe, bool accoda, U ultima) {
+        Stampa::FileStampaInScrittura f(imp, accoda);
+        QString errore;
+        EXPECT_TRUE(f.apri(errore)) << errore.toStdString();
+        for (const QString &r : righe)
+            f.riga(r);
+        EXPECT_TRUE(f.chiudi(errore, ultima)) << errore.toStdString();
+    };
+    const auto letta = [&] {
+        Stampa::TestoDaStampare testo(imp.FileTabulato);
+        QString errore;
+        EXPECT_TRUE(testo.apri(errore));
+        return Stampa::Misura(testo);
+    };
+    const auto uguali = [&](const char *caso) {
+        SCOPED_TRACE(caso);
+        Stampa::MisuraInScrittura data;
+        ASSERT_TRUE(Stampa::LeggiMisura(imp.FileTabulato, data));
+        const Stampa::MisuraTesto a = data.misura();
+        const Stampa::MisuraTesto b = letta();
+        EXPECT_EQ(a.colonne, b.colonne);
+        EXPECT_EQ(a.righePagina, b.righePagina);
+        EXPECT_EQ(a.pagine, b.pagine);
+        EXPECT_EQ(a.righe, b.righe);
+        Stampa::TestoDaStampare testo(imp.FileTabulato);
+        QString errore;
+        ASSERT_TRUE(testo.apri(errore));
+        EXPECT_EQ(Stampa::MisuraDelFile(testo).colonne, b.colonne);
+    };
+    const QString cond = Stampa::Condensato;
+    const QString norm = Stampa::PassoNormale;
+    const QString ff = Stampa::FineModulo;
+    QStringList lunga;
+    for (int i = 0; i < Stampa::RighePaginaAdattata + 5; ++i)
+        lunga << QStringLiteral("RIGA %1").arg(i);
+    const struct
+    {
+        const char *nome;
+        QStringList righe;
+        U ultima;
+    } casi[] = {
+        {"vuoto", {}, U::ConFineRiga},
+        {"righe semplici", {QStringLiteral("ABC"), QString(), QStringLiteral("ABCDEFGH")},
+         U::ConFineRiga},
+        {"passo in righe sue e dentro la riga",
+         {cond, QString(40, QLatin1Char('X')), norm + QStringLiteral("AB") + cond +
+                                                   QStringLiteral("CDEFG") + norm + QStringLiteral("H"),
+          QStringLiteral("PIÙ LUNGA ") + cond},
+         U::ConFineRiga},
+        {"bianchi e passo: riga vuota", {QStringLiteral("   ") + cond + QStringLiteral("\t  ")},
+         U::ConFineRiga},
+        {"pagine e una troppo lunga",
+         QStringList{QStringLiteral("A"), ff, QStringLiteral("B"), QStringLiteral("C"), ff} + lunga +
+             QStringList{ff, ff, QStringLiteral("D")},
+         U::ConFineRiga},
+        {"fine modulo senza fine riga", {QStringLiteral("A"), QStringLiteral("B"), ff},
+         U::SenzaFineRiga},
+        {"a capo dentro la riga",
+         {QStringLiteral("UNO UNO UNO\r\nDUE\nTRE\r"), QStringLiteral("X\n"), QStringLiteral("\n"),
+          QStringLiteral("\f\nY")},
+         U::ConFineRiga},
+        {"ultima vuota senza fine riga", {QStringLiteral("A\n"), QString()}, U::SenzaFineRiga},
+        {"ultima con a capo senza fine riga", {QStringLiteral("A"), QStringLiteral("B\n")},
+         U::SenzaFineRiga},
+    };
+    for (const auto &c : casi) {
+        scrivi(c.righe, false, c.ultima);
+        uguali(c.nome);
+    }
+
+    // Added at the end: the open page and the pitch go on.
+    scrivi({cond, QStringLiteral("A"), QStringLiteral("B")}, false, U::ConFineRiga);
+    scrivi(QStringList{QString(30, QLatin1Char('Z'))} + lunga.mid(0, 60), true, U::ConFineRiga);
+    scrivi(lunga.mid(0, 50) + QStringList{ff}, true, U::SenzaFineRiga);
+    uguali("aggiunte");
+    // After a last line without its line break, or to a file written otherwise, no measure.
+    scrivi({QStringLiteral("C")}, true, U::ConFineRiga);
+    Stampa::MisuraInScrittura data;
+    EXPECT_FALSE(Stampa::LeggiMisura(imp.FileTabulato, data));
+    scrivi({QStringLiteral("A")}, false, U::ConFineRiga);
+    {
+        QFile f(imp.FileTabulato);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write(QByteArray(200, 'W') + "\r\n");
+    }
+    EXPECT_FALSE(Stampa::LeggiMisura(imp.FileTabulato, data));
+    scrivi({QStringLiteral("B")}, true, U::ConFineRiga);
+    EXPECT_FALSE(Stampa::LeggiMisura(imp.FileTabulato, data));
+    Stampa::TestoDaStampare testo(imp.FileTabulato);
+    QString errore;
+    ASSERT_TRUE(testo.apri(errore));
+    EXPECT_EQ(Stampa::MisuraDelFile(testo).colonne, 200);
+
+    // The program's own prints, written again line by line.
+    for (const char *stampa :
+         {"registers/golden/provvisorio_rc.txt", "registers/golden/cterzi_estesa.txt",
+          "registers/golden/giacenza_olio.txt", "registers/golden/movimenti_tracciabilita.txt",
+          "declarations/golden/modello_f_standard.txt", "tanks/golden/registro_postura.txt",
+          "printing/golden/griglia_documenti/tabulato.txt"}) {
+        QFile f(QStringLiteral(TORCHIVAR_TEST_DATA_DIR "/") + QLatin1String(stampa));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << stampa;
+        scrivi(Stampa::RigheFile(f.readAll()), false, U::ConFineRiga);
+        uguali(stampa);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -2,12 +2,15 @@
 // pages and navigation, the designer's saving into Report only.
 #include "StrumentiProva.h"
 
+#include "consegna/Installazione.h"
+
 #include "printtools/FinestraAnteprima.h"
 #include "printtools/FrmDesigner.h"
 #include "printtools/FrmStampa.h"
 #include "printtools/ModelloLayout.h"
 #include "printtools/MotoreReport.h"
 #include "printtools/PannelloProprieta.h"
+#include "printtools/ProgrammaStampa.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace printtools;
@@ -70,6 +75,39 @@ TEST(FrmStampa, FinestraDelloStrumento)
     FrmStampa f;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Stampa"));
     EXPECT_EQ(f.Label1->text(), QStringLiteral("Stampa in corso....."));
+}
+
+// The designer and the preview ask for more than a small screen holds, and open over the main
+// program's window that asked: each shows inside the screen, as that window's child, in front.
+TEST(FinestreDavanti, DentroLoSchermoEFiglieDellaFinestraCheChiede)
+{
+    StrumentiProva prova;
+    QWindow chiamante;
+    chiamante.resize(400, 300);
+    chiamante.show();
+    FinestreDavanti davanti(&chiamante);
+    qApp->installEventFilter(&davanti);
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+
+    FrmDesigner designer(QDir(prova.cartellaReport()).filePath(QStringLiteral("NUOVO.frf")),
+                         Layout{}, DatiReport{}, Strumento::Documenti, prova.servizi);
+    FinestraAnteprima anteprima(pagine(1), QStringLiteral("Prova"), prova.servizi);
+    FrmStampa stampa;
+    for (QWidget *w : std::initializer_list<QWidget *>{&designer, &anteprima, &stampa}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        w->show();
+        EXPECT_TRUE(schermo.contains(w->geometry()))
+            << w->geometry().width() << "x" << w->geometry().height() << " in " << schermo.width()
+            << "x" << schermo.height();
+        ASSERT_NE(w->windowHandle(), nullptr);
+        EXPECT_EQ(w->windowHandle()->transientParent(), &chiamante);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        w->close();
+    }
+    qApp->removeEventFilter(&davanti);
+    // Started by hand, the tool names no window: its windows only keep inside the screen.
+    qunsetenv(Installazione::VariabileFinestraChiamante);
+    EXPECT_EQ(FinestreDavanti::chiamanteDaAmbiente(), nullptr);
 }
 
 TEST(FrmDesigner, SalvaSoloNellaCartellaReport)

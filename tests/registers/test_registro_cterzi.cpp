@@ -6,6 +6,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/TotaliRegistroCTerzi.h"
+#include "registers/ElenchiRegistri.h"
 #include "registers/OlioRitirato.h"
 #include "registers/RegistroCTerzi.h"
 #include "support/Golden.h"
@@ -33,40 +34,44 @@ protected:
         a.produttore(6, QStringLiteral("BIANCHI"), QStringLiteral("ANNA"), QString(),
                      QStringLiteral("09876543210"));
         a.produttore(0, QStringLiteral("OLEIFICIO"), QStringLiteral("PROVA"));
-        // Withdrawn on its milling day.
-        a.lotto({{"ClienteID", 5},
-                 {"Numero Pesata", 10},
-                 {"Data Entrata", "2024-11-04"},
-                 {"Data Molitura", "2024-11-05"},
-                 {"Kg Olive", 800},
-                 {"Kg Olio", 100},
-                 {"Molenda", 10},
-                 {"CDEPOSITO", 60},
-                 {"OlioAcquistato", 20},
-                 {"OlioRitirato", 10},
-                 {"Data Scarico", "2024-11-05"},
-                 {"NDDTSCARICO", 7},
-                 {"Stato", "SCARICATO"},
-                 {"Sansa", 300},
-                 {"Sansa Ritirata", "SI"},
-                 {"CPROPRIO", 5},
-                 {"NDocAcquistoOlive", "A12"},
-                 {"NBollettaCDeposito", 3}});
+        // Withdrawn in part on its milling day, and in part bought by the mill then.
+        const qint64 ritiratoSubito = a.lotto({{"ClienteID", 5},
+                                               {"Numero Pesata", 10},
+                                               {"Data Entrata", "2024-11-04"},
+                                               {"Data Molitura", "2024-11-05"},
+                                               {"Kg Olive", 800},
+                                               {"Kg Olio", 100},
+                                               {"Molenda", 10},
+                                               {"CDEPOSITO", 60},
+                                               {"OlioAcquistato", 20},
+                                               {"OlioRitirato", 10},
+                                               {"Data Scarico", "2024-11-05"},
+                                               {"NDDTSCARICO", 7},
+                                               {"Stato", "SCARICATO"},
+                                               {"Sansa", 300},
+                                               {"Sansa Ritirata", "SI"},
+                                               {"CPROPRIO", 30},
+                                               {"NDocAcquistoOlive", "A12"},
+                                               {"NBollettaCDeposito", 3}});
+        scarico(ritiratoSubito, "2024-11-05", 10, 7, "DDT");
+        scarico(ritiratoSubito, "2024-11-05 18:00:00", 20, 4, "AUTOFATTURA");
         // Withdrawn the day after.
-        a.lotto({{"ClienteID", 6},
-                 {"Numero Pesata", 9},
-                 {"Data Entrata", "2024-11-04"},
-                 {"Data Molitura", "2024-11-05 16:00:00"},
-                 {"Kg Olive", 600.5},
-                 {"Kg Olio", 80.5},
-                 {"Molenda", 8},
-                 {"CDEPOSITO", 72.5},
-                 {"OlioRitirato", 72},
-                 {"Data Scarico", "2024-11-06"},
-                 {"NDDTSCARICO", 8},
-                 {"Stato", "SCARICATO"},
-                 {"Sansa", 200},
-                 {"Sansa Ritirata", "NO"}});
+        const qint64 ritiratoDopo = a.lotto({{"ClienteID", 6},
+                                             {"Numero Pesata", 9},
+                                             {"Data Entrata", "2024-11-04"},
+                                             {"Data Molitura", "2024-11-05 16:00:00"},
+                                             {"Kg Olive", 600.5},
+                                             {"Kg Olio", 80.5},
+                                             {"Molenda", 8},
+                                             {"CPROPRIO", 8},
+                                             {"CDEPOSITO", 0.5},
+                                             {"OlioRitirato", 72},
+                                             {"Data Scarico", "2024-11-06"},
+                                             {"NDDTSCARICO", 8},
+                                             {"Stato", "SCARICATO"},
+                                             {"Sansa", 200},
+                                             {"Sansa Ritirata", "NO"}});
+        scarico(ritiratoDopo, "2024-11-06", 72, 8, "DDT");
         // The mill's own lot.
         a.lotto({{"ClienteID", 0},
                  {"Numero Pesata", 11},
@@ -74,6 +79,7 @@ protected:
                  {"Data Molitura", "2024-11-05"},
                  {"Kg Olive", 300},
                  {"Kg Olio", 40},
+                 {"CPROPRIO", 40},
                  {"Stato", "MOLITO"},
                  {"Sansa", 100},
                  {"Sansa Ritirata", "NO"}});
@@ -87,6 +93,8 @@ protected:
                  {"Kg Olive", 900},
                  {"Kg Olio", 120},
                  {"Molenda", 12},
+                 {"CPROPRIO", 12},
+                 {"CDEPOSITO", 108},
                  {"Stato", "MOLITO"},
                  {"Sansa", 350}});
         // Not in the register: still in intake, milled on another day.
@@ -100,6 +108,13 @@ protected:
                  {"Kg Olive", 70},
                  {"Kg Olio", 9},
                  {"Stato", "MOLITO"}});
+    }
+    // An unloading row of a lot: a withdrawal document's ("DDT") or a purchase's.
+    void scarico(qint64 lotto, const char *data, double olio, int numero, const char *tipo)
+    {
+        a.db().execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, DataScarico,"
+                                      " Olio, NDDT, TipoDocumento) VALUES (?, ?, ?, ?, ?)"),
+                       {lotto, QString::fromLatin1(data), olio, numero, QString::fromLatin1(tipo)});
     }
     Scelte scelte(bool olio = true, bool escludi = false, qint64 primo = 1)
     {
@@ -126,6 +141,7 @@ TEST_F(CTerzi, RegoleDelleRighe)
         double olioRitirato;
         bool dataRitiro;
         double nScarico;
+        double cProprio;
         double cDeposito;
         double acquistato;
         double totale;
@@ -133,14 +149,16 @@ TEST_F(CTerzi, RegoleDelleRighe)
         double restituita;
     };
     const Atteso attesi[] = {
-        // Weighing 10 sorts before 9 (text order); withdrawn on the day: the lot's own values.
-        {7, "ROSSI MARIO ANTONIO GIUSEPPE LUIGI", "RSSMRA60A01D653X", "10", 10, true, 7, 60, 20, 90,
-         0, 300},
+        // Weighing 10 sorts before 9 (text order); withdrawn and bought on the day: the fee
+        // own, the rest in custody, the bought oil apart, the withdrawn oil no longer held.
+        {7, "ROSSI MARIO ANTONIO GIUSEPPE LUIGI", "RSSMRA60A01D653X", "10", 10, true, 7, 10, 60, 20,
+         90, 0, 300},
         // Withdrawn later: nothing withdrawn, custody = oil less fee, total = oil.
-        {8, "BIANCHI ANNA", "09876543210", "9", 0, false, 0, 72.5, 0, 80.5, 200, 0},
-        {9, "OLEIFICIO PROVA", "", "11", 0, false, 0, 40, 0, 40, 100, 0},
+        {8, "BIANCHI ANNA", "09876543210", "9", 0, false, 0, 8, 72.5, 0, 80.5, 200, 0},
+        // The mill's own olives: all the oil its own, none in custody.
+        {9, "OLEIFICIO PROVA", "", "11", 0, false, 0, 40, 0, 0, 40, 100, 0},
         // Unknown producer: empty producer fields; a merged lot prints its weighings.
-        {10, "", "", "12-13-14", 0, false, 0, 108, 0, 120, 0, 350},
+        {10, "", "", "12-13-14", 0, false, 0, 12, 108, 0, 120, 0, 350},
     };
     for (size_t i = 0; i < r.size(); ++i) {
         SCOPED_TRACE(i);
@@ -152,6 +170,7 @@ TEST_F(CTerzi, RegoleDelleRighe)
         EXPECT_EQ(r[i].olioRitirato, e.olioRitirato);
         EXPECT_EQ(!r[i].dataRitiro.isNull(), e.dataRitiro);
         EXPECT_EQ(r[i].nScarico, e.nScarico);
+        EXPECT_EQ(r[i].cProprio, e.cProprio);
         EXPECT_EQ(r[i].cDeposito, e.cDeposito);
         EXPECT_EQ(r[i].acquistato, e.acquistato);
         EXPECT_EQ(r[i].totaleGiacenza, e.totale);
@@ -166,6 +185,148 @@ TEST_F(CTerzi, RegoleDelleRighe)
     for (const Riga &x : senzaFrantoio)
         EXPECT_NE(x.clienteID, 0);
     EXPECT_EQ(senzaFrantoio.back().prog, 3);
+}
+
+// A hand-worked season of two days: each lot's oil at the end of its milling day under exactly
+// one of own account, custody and bought (the fee shown again on its own), the withdrawn oil
+// apart; the same figures printed, stored by the definitive print and printed again from the
+// archive, whatever happened to the lots after their day.
+TEST_F(CTerzi, GiacenzeDiOgniLottoSottoUnSoloConto)
+{
+    a.produttore(7, QStringLiteral("VERDI"), QStringLiteral("GINO"));
+    int pesata = 100;
+    auto lotto = [&](qint64 cliente, const char *molitura, double olio, double molenda,
+                     double proprio, double deposito, double acquistato, double ritirato,
+                     const char *stato) {
+        return a.lotto({{"ClienteID", cliente},
+                        {"Numero Pesata", ++pesata},
+                        {"Data Entrata", molitura},
+                        {"Data Molitura", molitura},
+                        {"Kg Olive", olio * 6},
+                        {"Kg Olio", olio},
+                        {"Molenda", molenda},
+                        {"CPROPRIO", proprio},
+                        {"CDEPOSITO", deposito},
+                        {"OlioAcquistato", acquistato},
+                        {"OlioRitirato", ritirato},
+                        {"Stato", stato},
+                        {"Sansa", 0}});
+    };
+    // 10/11: custody with its fee in oil; bought whole by a self-invoice at milling; the mill's
+    // own olives; withdrawn 40 that day and 50 the day after; bought 50 two days later.
+    const qint64 custodia = lotto(5, "2024-11-10", 200, 20, 20, 180, 0, 0, "MOLITO");
+    const qint64 comprato = lotto(6, "2024-11-10", 150, 0, 150, 0, 150, 0, "SCARICATO");
+    scarico(comprato, "2024-11-10", 150, 1, "AUTOFATTURA");
+    lotto(0, "2024-11-10", 263.6, 0, 263.6, 0, 0, 0, "MOLITO");
+    const qint64 ritirato = lotto(7, "2024-11-10", 100, 10, 10, 0, 0, 90, "SCARICATO");
+    scarico(ritirato, "2024-11-10", 40, 3, "DDT");
+    scarico(ritirato, "2024-11-11", 50, 4, "DDT");
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET \"Data Scarico\" = '2024-11-11',"
+                                  " NDDTSCARICO = 4 WHERE NMovimento = ?"),
+                   {ritirato});
+    const qint64 dopo = lotto(5, "2024-11-10", 120, 0, 50, 70, 50, 0, "MOLITO");
+    scarico(dopo, "2024-11-12", 50, 2, "RICEVUTA");
+    // 11/11: bought whole at milling; custody paid in money.
+    const qint64 comprato2 = lotto(6, "2024-11-11", 180, 0, 180, 0, 180, 0, "SCARICATO");
+    scarico(comprato2, "2024-11-11", 180, 2, "AUTOFATTURA");
+    lotto(7, "2024-11-11", 306, 0, 0, 306, 0, 0, "MOLITO");
+
+    struct Conti
+    {
+        double olio, ritirato, proprio, deposito, molenda, acquistato, totale;
+    };
+    auto conti = [](const Riga &r) {
+        return Conti{r.olioProdotto, r.olioRitirato, r.cProprio,      r.cDeposito,
+                     r.cMolenda,     r.acquistato,   r.totaleGiacenza};
+    };
+    auto contiTotali = [](const Totali &t) {
+        return Conti{t[1], t[2], t[3], t[4], t[5], t[6], t[7]};
+    };
+    auto uguali = [](const Conti &x, const Conti &y) {
+        EXPECT_DOUBLE_EQ(x.olio, y.olio);
+        EXPECT_DOUBLE_EQ(x.ritirato, y.ritirato);
+        EXPECT_DOUBLE_EQ(x.proprio, y.proprio);
+        EXPECT_DOUBLE_EQ(x.deposito, y.deposito);
+        EXPECT_DOUBLE_EQ(x.molenda, y.molenda);
+        EXPECT_DOUBLE_EQ(x.acquistato, y.acquistato);
+        EXPECT_DOUBLE_EQ(x.totale, y.totale);
+    };
+    // Oil, withdrawn, own, custody, fee, bought, total held.
+    const Conti giorno10[] = {
+        {200, 0, 20, 180, 20, 0, 200},     {150, 0, 0, 0, 0, 150, 150},
+        {263.6, 0, 263.6, 0, 0, 0, 263.6}, {100, 40, 10, 50, 10, 0, 60},
+        {120, 0, 0, 120, 0, 0, 120},
+    };
+    const Conti giorno11[] = {{180, 0, 0, 0, 0, 180, 180}, {306, 0, 0, 306, 0, 0, 306}};
+    const Conti totale10{833.6, 40, 293.6, 350, 30, 150, 793.6};
+    const Conti totale11{486, 0, 0, 306, 0, 180, 486};
+    const Conti stagione{1319.6, 40, 293.6, 656, 30, 330, 1279.6};
+
+    struct Data
+    {
+        const char *data;
+        QDate giorno;
+        const Conti *righe;
+        size_t quante;
+        Conti totale;
+        Conti stagione;
+    };
+    const Data giorni[] = {
+        {"10/11/2024", {2024, 11, 10}, giorno10, std::size(giorno10), totale10, totale10},
+        {"11/11/2024", {2024, 11, 11}, giorno11, std::size(giorno11), totale11, stagione},
+    };
+    for (const Data &g : giorni) {
+        SCOPED_TRACE(g.data);
+        Scelte s = scelte(false, false, proponi(a.db()));
+        s.data = QString::fromLatin1(g.data);
+        const Invio stampato = InviaReport(a.db(), s, impostazioni(false));
+        ASSERT_TRUE(stampato.inviato);
+        ASSERT_EQ(stampato.righe.size(), g.quante);
+        for (size_t i = 0; i < g.quante; ++i) {
+            SCOPED_TRACE(i);
+            uguali(conti(stampato.righe[i]), g.righe[i]);
+        }
+        uguali(contiTotali(totali(stampato.righe)), g.totale);
+        Totali sommati = totaliArchivio(a.db(), g.giorno);
+        for (size_t i = 0; i < sommati.size(); ++i)
+            sommati[i] += totali(stampato.righe)[i];
+        uguali(contiTotali(sommati), g.stagione);
+        const QByteArray foglio = a.fileStampa();
+
+        // The oil stock at that date lists the same oil for the day's lots: their own and their
+        // custody oil, neither the oil withdrawn nor the oil bought.
+        const auto giacenza = ElenchiRegistri::prepara(
+            a.db(), ElenchiRegistri::Elenco::GiacenzaOlio, QString::fromLatin1(g.data));
+        ASSERT_TRUE(giacenza.rifiuto.isEmpty());
+        double giacente = 0;
+        const std::unique_ptr<Tabulato::Righe> elenco = giacenza.lettura()(a.db());
+        while (elenco->avanti())
+            if (elenco->valore(4).toString() == QLatin1String(g.data))
+                giacente += elenco->valore(5).toDouble();
+        EXPECT_DOUBLE_EQ(giacente, g.totale.proprio + g.totale.deposito);
+
+        // The definitive print stores the printed figures; the reprint reads them back.
+        ASSERT_TRUE(memorizza(a.db(), g.giorno, stampato.righe).memorizzata);
+        const Invio ristampa = InviaReport(a.db(), s, impostazioni(false));
+        ASSERT_TRUE(ristampa.ristampa);
+        ASSERT_EQ(ristampa.righe.size(), g.quante);
+        for (size_t i = 0; i < g.quante; ++i)
+            uguali(conti(ristampa.righe[i]), g.righe[i]);
+        EXPECT_EQ(a.fileStampa(), foglio);
+    }
+
+    // What happens after a day does not change it: withdrawn the last of the first lot's
+    // custody, the 10th reads as it was printed.
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET CDEPOSITO = 0, OlioRitirato = 180,"
+                                  " \"Data Scarico\" = '2024-11-20', Stato = 'SCARICATO'"
+                                  " WHERE NMovimento = ?"),
+                   {custodia});
+    scarico(custodia, "2024-11-20", 180, 9, "DDT");
+    const std::vector<Riga> ancora = righe(a.db(), QDate(2024, 11, 10), false, 1);
+    ASSERT_EQ(ancora.size(), std::size(giorno10));
+    for (size_t i = 0; i < ancora.size(); ++i)
+        uguali(conti(ancora[i]), giorno10[i]);
+    uguali(contiTotali(totaliArchivio(a.db(), QDate(2024, 11, 20))), stagione);
 }
 
 TEST_F(CTerzi, ControlloIngresso)

@@ -50,11 +50,12 @@ protected:
                        {numero, QString::fromLatin1(data), produttore, aliquota, quantita, prezzo});
     }
 
-    QByteArray registro(Registro r, const char *dal, const char *al)
+    QByteArray registro(Registro r, const char *dal, const char *al,
+                        RegistroIVA::Pagine pagine = RegistroIVA::Pagine::Segnate)
     {
         return byteRighe(RegistroIVA::righe(a.db(), r, QString::fromLatin1(dal),
                                             QString::fromLatin1(al),
-                                            RegistroIVA::ragioneSociale(a.db())));
+                                            RegistroIVA::ragioneSociale(a.db()), pagine));
     }
 
     // Invoices over the first days of November: rates summed and ordered, a name that wraps, a
@@ -92,6 +93,7 @@ TEST_F(RegistroIVATest, RegistriComeGolden)
         const char *dal;
         const char *al;
         int acquisti;
+        RegistroIVA::Pagine pagine = RegistroIVA::Pagine::Segnate;
     };
     const Caso casi[] = {
         {"iva_vendite.txt", Registro::Vendite, "01/11/2024", "04/11/2024", 0},
@@ -100,12 +102,16 @@ TEST_F(RegistroIVATest, RegistriComeGolden)
         {"iva_acquisti_diagonale_pagina_intera.txt", Registro::Acquisti, "01/12/2024", "02/12/2024",
          117},
         {"iva_acquisti_senza_diagonale.txt", Registro::Acquisti, "01/12/2024", "02/12/2024", 115},
+        // On the printer: a form feed ends the first page, the second is headed with its number
+        // and struck through.
+        {"iva_acquisti_fogli.txt", Registro::Acquisti, "01/12/2024", "02/12/2024", 140,
+         RegistroIVA::Pagine::Fogli},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.golden);
         acquisti(c.acquisti);
         confrontaGolden(QStringLiteral("registers/golden/") + QString::fromLatin1(c.golden),
-                        registro(c.registro, c.dal, c.al));
+                        registro(c.registro, c.dal, c.al, c.pagine));
     }
 }
 
@@ -186,11 +192,12 @@ TEST_F(RegistroIVATest, DateNonValideRifiutate)
 
 // Rows another workstation holds in the old shared work tables, written from its own
 // connection, neither enter this register nor are touched by it; the printed register goes to
-// the text printer in portrait.
+// the text printer in portrait, a page on a sheet.
 TEST_F(RegistroIVATest, TabelleDiLavoroCondiviseIgnorate)
 {
     fattureDiNovembre();
-    const QByteArray atteso = registro(Registro::Vendite, "01/11/2024", "04/11/2024");
+    const QByteArray atteso =
+        registro(Registro::Vendite, "01/11/2024", "04/11/2024", RegistroIVA::Pagine::Fogli);
     auto altra = db::Database::open(a.db().path());
     altra->execute(QStringLiteral("INSERT INTO RipAliquote (IVA, Imponibile, Imposta)"
                                   " VALUES (22, 1000, 220), (4, 50, 2)"));
@@ -207,6 +214,7 @@ TEST_F(RegistroIVATest, TabelleDiLavoroCondiviseIgnorate)
     EXPECT_EQ(a.fileStampa(), atteso);
     ASSERT_EQ(a.stampanti.lavori.size(), 1);
     EXPECT_EQ(a.stampanti.impostazioni.back().orientamento, 1);
+    EXPECT_TRUE(a.stampanti.impostazioni.back().paginaPerFoglio);
     EXPECT_EQ(altra->scalar(QStringLiteral("SELECT COUNT(*) FROM RipAliquote")).toInt(), 2);
     EXPECT_EQ(altra->scalar(QStringLiteral("SELECT COUNT(*) FROM RipAliquoteTot")).toInt(), 1);
 }

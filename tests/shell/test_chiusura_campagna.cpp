@@ -377,9 +377,58 @@ TEST_F(Chiusura, ArchivioOccupatoDaUnaScrittura)
     altra->begin(db::Database::TransactionMode::Immediate);
     EXPECT_FALSE(Esegui(richiesta(), p.messaggi));
     altra->rollback();
-    EXPECT_TRUE(p.messaggi.contiene("L'archivio è in uso da un'altra postazione"));
+    EXPECT_TRUE(p.messaggi.contiene(ChiusuraCampagna::MessaggioChiusuraInCorso()));
     EXPECT_EQ(istantanea(*db), prima);
     EXPECT_TRUE(fileNellaCartella().isEmpty());
+}
+
+// Two workstations close the season at once, each on its own connection, each having confirmed
+// the close of 2015/2016. The second close starts while the first copies the archive: it is
+// refused at once. Tried again after the first committed, it finds the season already closed
+// and is refused again. The closed season's numbers stay taken, one copy alone is left and it
+// holds the season closed.
+TEST_F(Chiusura, DueChiusureInsiemeUnaSolaChiude)
+{
+    db->execute("UPDATE Parametri SET DataUltimoInvioSian = '31/12/2015'");
+    auto altra = db::Database::open(db->path(), db::Database::OpenMode::ReadWrite, 200);
+    Richiesta unaPostazione = richiesta();
+    Richiesta altraPostazione = unaPostazione;
+    altraPostazione.archivio = altra.get();
+    for (Richiesta *r : {&unaPostazione, &altraPostazione}) {
+        r->data = QDate(2016, 1, 20);
+        p.messaggi.risposte.push_back(Messaggi::Risposta::Si);
+        ASSERT_TRUE(ChiusuraCampagna::Conferma(*r, 1, p.messaggi));
+        EXPECT_EQ(r->campagna, "2015/2016");
+    }
+    p.messaggi.pulisci();
+
+    bool provata = false;
+    bool secondaRifiutata = false;
+    unaPostazione.avanzamento = [&](int, int) {
+        if (provata)
+            return;
+        provata = true;
+        secondaRifiutata = !Esegui(altraPostazione, p.messaggi);
+    };
+    ASSERT_TRUE(Esegui(unaPostazione, p.messaggi));
+    EXPECT_TRUE(secondaRifiutata);
+    EXPECT_TRUE(p.messaggi.contiene(ChiusuraCampagna::MessaggioChiusuraInCorso()));
+    EXPECT_TRUE(p.messaggi.contiene(ChiusuraCampagna::MessaggioSuccesso()));
+    p.messaggi.pulisci();
+    const QString chiusa = istantanea(*db);
+
+    EXPECT_FALSE(Esegui(altraPostazione, p.messaggi));
+    EXPECT_TRUE(
+        p.messaggi.contiene(ChiusuraCampagna::MessaggioGiaChiusa("2015/2016", "2016/2017")));
+    EXPECT_FALSE(altra->inTransaction());
+
+    EXPECT_EQ(istantanea(*db), chiusa);
+    EXPECT_EQ(db->scalar("SELECT CampagnaOlearia FROM Parametri").toString(), "2016/2017");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM NumeriDocumentoChiusi WHERE Numero = 7").toInt(), 1);
+    EXPECT_EQ(fileNellaCartella(), QStringList{"2015_2016.tvr"});
+    auto storica = db::Database::open(copia(), db::Database::OpenMode::ReadOnly);
+    EXPECT_EQ(storica->scalar("SELECT CampagnaOlearia FROM Parametri").toString(), "2015/2016");
+    EXPECT_EQ(storica->scalar("SELECT COUNT(*) FROM FattureMolitura").toInt(), 1);
 }
 
 // A statement of Chiusura.txt that is refused or fails, after one that ran: everything is
@@ -594,16 +643,33 @@ TEST(ChiusuraDomande, OperazioniSianNonInviate)
               "4 operazioni del registro SIAN dal 12/11/2026 al 13/11/2026 non sono ancora state "
               "inviate (l'ultimo invio è del 11/11/2026). La chiusura elimina i loro documenti "
               "dalla campagna corrente: dopo la chiusura si potranno inviare solo dalla campagna "
-              "chiusa, attivando 2026_2027 in \"Gestione campagne olearie\" e generando da "
-              "Invio dati SIAN > Registro commercializzazione oli il registro dal 12/11/2026; poi "
-              "riattivare la campagna corrente.\r\n\r\nChiudere comunque la campagna senza "
-              "inviarle?");
+              "chiusa, attivando 2026_2027 in \"Gestione campagne olearie\" (si apre con un "
+              "clic sulla campagna nella barra di stato, in fondo alla finestra principale) e "
+              "generando da Invio dati SIAN > Registro commercializzazione oli il registro dal "
+              "12/11/2026, con il progressivo che la campagna corrente propone; poi riattivare "
+              "la campagna corrente.\r\n\r\nChiudere comunque la campagna senza inviarle?");
     n.operazioni = 1;
     n.ultimo = n.primo;
     n.ultimoInvio = QDate();
     EXPECT_TRUE(ChiusuraCampagna::DomandaNonInviate(n, "2026_2027")
                     .startsWith("1 operazione del registro SIAN del 12/11/2026 non è ancora "
                                 "stata inviata (nessun invio è stato ancora fatto)."));
+}
+
+TEST(ChiusuraDomande, MessaggioFinaleOperazioniSianSingolareEPlurale)
+{
+    ChiusuraCampagna::Riporto r;
+    r.copia = QStringLiteral("2026_2027");
+    r.nonInviate.operazioni = 1;
+    r.nonInviate.primo = r.nonInviate.ultimo = QDate(2026, 11, 12);
+    EXPECT_TRUE(ChiusuraCampagna::MessaggioFinale(r).contains(
+        "- l'operazione SIAN non inviata del 12/11/2026: inviarla dalla campagna chiusa "
+        "2026_2027, attivandola in \"Gestione campagne olearie\""));
+    r.nonInviate.operazioni = 3;
+    r.nonInviate.ultimo = QDate(2026, 11, 14);
+    EXPECT_TRUE(ChiusuraCampagna::MessaggioFinale(r).contains(
+        "- le 3 operazioni SIAN non inviate (dal 12/11/2026 al 14/11/2026): inviarle dalla "
+        "campagna chiusa 2026_2027, attivandola in \"Gestione campagne olearie\""));
 }
 
 TEST(ChiusuraPassword, DallaConfigurazioneOPredefinita)

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Inserire l'indirizzo del Frantoio!"},
                       CasoRichiesto{"Sede", &DatiFrantoio::Dati::Sede,
                                     "Inserire la Locaità (Città,Paese) del Frantoio!"},
-                      CasoRichiesto{"Cap", &DatiFrantoio::Dati::Cap, "Inserire il Capoluogo(CAP)!"},
+                      CasoRichiesto{"Cap", &DatiFrantoio::Dati::Cap, "Inserire il CAP!"},
                       CasoRichiesto{"Prov", &DatiFrantoio::Dati::Prov, "Inserire la Provincia!"},
                       CasoRichiesto{"PIVA", &DatiFrantoio::Dati::PIVA,
                                     "Inserire la Partita I.V.A. del Frantoio!"}),
@@ -85,7 +85,7 @@ TEST(DatiFrantoio, OrdineDeiControlliEPartitaIvaSoloAvviso)
     d.Prov.clear();
     QString msg;
     EXPECT_FALSE(DatiFrantoio::Controllo(d, msg));
-    EXPECT_EQ(msg, "Inserire il Capoluogo(CAP)!");
+    EXPECT_EQ(msg, "Inserire il CAP!");
 
     // An invalid VAT number is only a notice: the save goes through.
     d = completi();

@@ -43,7 +43,9 @@ TEST(CartellaArchivi, SenzaSeparatoreFinaleLoAggiungeESalva)
     EXPECT_EQ(CartellaArchivi::Salva(cartella, percorso, p.messaggi),
               CartellaArchivi::Esito::Salvata);
     EXPECT_EQ(percorso, cartella + Sep);
-    EXPECT_EQ(configurata(), cartella + Sep);
+    // Inside the program folder: kept relative to it, given whole to the window.
+    EXPECT_EQ(configurata(), "frantoi" + Sep);
+    EXPECT_EQ(CartellaArchivi::Configurata(), cartella + Sep);
     EXPECT_TRUE(p.messaggi.contiene("Percorso Archivi Modificato"));
 
     // The same folder again: nothing written, nothing said.

@@ -147,6 +147,66 @@ TEST_F(FinestreSian, RegistroDalleOfferteAllInvio)
     EXPECT_EQ(w->TxtDataTO->text(), "16/11/2016");
 }
 
+// The SIAN run after a send from the closed season: the copy of season 2016/2017 activated to
+// send an operation its close left unsent proposes the progressive the current season would
+// (here 9, the current season having sent 8 meanwhile, not its own 7); once sent, the current
+// season proposes the next one and shows the send as its last.
+TEST_F(FinestreSian, InvioDallaCampagnaChiusaProsegueLaSerie)
+{
+    const QString cartella = archivio.file(QStringLiteral("invii"));
+    const QString copia = QStringLiteral("TORCHIVAR/2016_2017.tvr");
+    QDir().mkpath(archivio.cartellaArchivi() + QStringLiteral("TORCHIVAR"));
+    db().execute("INSERT INTO Movimenti (ClienteID, \"Data Entrata\", \"Kg Olive\", "
+                 "QualitaOliveID, OliveAcquistate) VALUES (0, '2016-11-02', 300, 1, 0)");
+    db().execute("VACUUM INTO ?", {archivio.cartellaArchivi() + copia});
+    // The close emptied the current season; a send made there since took 8.
+    db().execute("DELETE FROM Movimenti");
+    db().execute("UPDATE Parametri SET SIANREGISTRO_PROGINVIO = '9'");
+
+    ArchivioAperto::corrente().apri(
+        db::Database::open(archivio.cartellaArchivi() + copia),
+        {QStringLiteral("TORCHIVAR"), copia, true, QStringLiteral("torchivar.tvr")});
+    ContestoParametri::corrente().ricarica();
+    RegistroOli::Opzioni o;
+    o.dal = o.al = QStringLiteral("02/11/2016");
+    o.numeroIniziale = QStringLiteral("1");
+    o.spuntate = {QStringLiteral("ChkAP")};
+    o.testata = {QStringLiteral("01234567890"), QStringLiteral("12345")};
+    ASSERT_EQ(RegistroOli::Genera(db(), o).righe, 1);
+    {
+        FrmSianRegistroOli_Anteprima a;
+        a.AllaData = QStringLiteral("02/11/2016");
+        EXPECT_EQ(a.Pannello->TxtProgressivoInvio->text(), "9");
+        a.sceltaFile = [&](const QString &, const QString &nome) {
+            return cartella + u'/' + nome;
+        };
+        m.rispondiSi();
+        a.CmdEsporta_Click();
+    }
+    EXPECT_TRUE(m.contiene("Vuoi salvare la data e il progressivo dell'ultimo invio?"));
+    EXPECT_TRUE(QFile::exists(cartella + "/01234567890_20161115_00009_OPERREGI.txt"));
+    EXPECT_EQ(valore("SELECT SIANREGISTRO_PROGINVIO || ' ' || DataUltimoInvioSian FROM "
+                     "Parametri"),
+              "10 02/11/2016");
+
+    // Back in the current season.
+    ArchivioAperto::corrente().apri(db::Database::open(archivio.archivioCampagna()),
+                                    {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+    ContestoParametri::corrente().ricarica();
+    EXPECT_EQ(valore("SELECT SIANREGISTRO_PROGINVIO || ' ' || DataUltimoInvioSian FROM "
+                     "Parametri"),
+              "10 02/11/2016");
+    std::unique_ptr<FrmSianRegistroOli> w(
+        static_cast<FrmSianRegistroOli *>(FrmSianRegistroOli::Crea(nullptr, {})));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(w->LblDataUltimoInvio->text(), "02/11/2016");
+    EXPECT_EQ(w->LblProssimoInvio->text(), "08/11/2016");
+    EXPECT_EQ(w->TxtDataFrom->text(), "03/11/2016");
+    FrmSianRegistroOli_Anteprima a;
+    EXPECT_EQ(a.Pannello->TxtProgressivoInvio->text(), "10");
+}
+
 // The preview's export: every refusal stops before the file and changes nothing; "No" keeps
 // the last submission and removes the file; selecting twice sends every row again.
 TEST_F(FinestreSian, AnteprimaRifiutiERisposte)

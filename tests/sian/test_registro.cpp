@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <functional>
@@ -548,6 +549,56 @@ TEST(DateSian, DalProposto)
                                     InizioCampagna(QString::fromLatin1(c.campagna)));
         EXPECT_EQ(d.dal, QString::fromLatin1(c.dal));
         EXPECT_EQ(d.al, QString::fromLatin1(c.al));
+    }
+}
+
+// One series across the seasons' turn: a send recorded from a closed season's copy advances the
+// mill's current archive too, whose counter only rises and whose last date only moves on; the
+// copy proposes the higher of the two counters.
+TEST(SerieSian, InvioDallaCampagnaChiusa)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *progressivo, *data;         // the current archive's, before the send
+        const char *proposto;                   // what the copy (at "2") proposes
+        const char *inviato, *allaData;         // what the copy records
+        const char *progressivoDopo, *dataDopo; // the current archive's, after it
+    };
+    const Caso casi[] = {
+        {"SerieFermaAllaChiusura", "2", "11/11/2026", "2", "3", "12/11/2026", "3", "12/11/2026"},
+        {"CorrenteGiaOltre", "5", "20/11/2026", "5", "6", "12/11/2026", "6", "20/11/2026"},
+        {"CorrenteMaiInviato", "", "", "2", "3", "12/11/2026", "3", "12/11/2026"},
+        {"ProgressivoAPiuCifre", "10", "11/11/2026", "10", "11", "12/11/2026", "11", "12/11/2026"},
+    };
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto apri = [&](const char *nome) {
+            const QString file = cartella.filePath(QLatin1String(c.nome) + QLatin1String(nome));
+            auto db = db::Database::open(file, db::Database::OpenMode::Create);
+            db->execute("CREATE TABLE Parametri (SIANREGISTRO_PROGINVIO TEXT, "
+                        "DataUltimoInvioSian TEXT)");
+            return db;
+        };
+        auto chiusa = apri("_chiusa.tvr");
+        auto corrente = apri("_corrente.tvr");
+        chiusa->execute("INSERT INTO Parametri VALUES ('2', '11/11/2026')");
+        corrente->execute("INSERT INTO Parametri VALUES (?, ?)",
+                          {QString::fromLatin1(c.progressivo), QString::fromLatin1(c.data)});
+        // The progressive the copy's send panel proposes.
+        EXPECT_EQ(ProgressivoDellaSerie(QStringLiteral("2"), corrente.get()), c.proposto);
+        RegistraInvio(*chiusa, QString::fromLatin1(c.inviato), QString::fromLatin1(c.allaData),
+                      corrente.get());
+        const auto riga = [](db::Database &db) {
+            db::Statement st(db, "SELECT SIANREGISTRO_PROGINVIO, DataUltimoInvioSian FROM "
+                                 "Parametri");
+            return st.next() ? st.value(0).toString() + u'|' + st.value(1).toString() : QString();
+        };
+        EXPECT_EQ(riga(*corrente), QLatin1String(c.progressivoDopo) + u'|' + c.dataDopo);
+        EXPECT_EQ(riga(*chiusa), QLatin1String(c.inviato) + u'|' + c.allaData);
+        EXPECT_FALSE(corrente->inTransaction());
     }
 }
 

@@ -144,8 +144,14 @@ void casoGolden(const QString &nome)
     ASSERT_EQ(e.rifiuto, QString());
     confrontaGolden(cartella + QStringLiteral("OPERREGI.txt"), fileOperazioni(*db, archivio));
     QByteArray messaggi;
-    for (const QString &m : e.messaggi.elenco())
+    for (const QString &m : e.messaggi.elenco()) {
         messaggi += m.toUtf8() + '\n';
+        // A row in the file is warned about, never called an error.
+        if (m.endsWith(QStringLiteral("(riga nel file)"))) {
+            EXPECT_FALSE(m.contains(QStringLiteral("Errore"), Qt::CaseInsensitive))
+                << m.toStdString();
+        }
+    }
     confrontaGolden(cartella + QStringLiteral("messaggi.txt"), messaggi);
 }
 
@@ -500,7 +506,7 @@ TEST_F(ScrittoriSian, VenditeSenzaClienteELottoTroppoLungo)
              "Codice soggetto Obbligatorio", "Cliente  non trovato",
              "Causale S1: Non è stato trovato il cliente collegato alla fattura immediata di "
              "vendita olio N.320",
-             "Causale S0: Errore. Non è possibile vendere olio sfuso al consumatore finale. Il "
+             "Causale S0: Attenzione! Non è possibile vendere olio sfuso al consumatore finale. Il "
              "cliente associato alla fattura di vendita olio numero 320 non è titolare di "
              "partita IVA",
              "Codice soggetto Obbligatorio",

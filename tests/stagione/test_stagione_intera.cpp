@@ -32,7 +32,9 @@
 #include "pomace/DDTSansa.h"
 #include "pomace/FattureSansa.h"
 #include "pomace/RicevuteProduttori.h"
+#include "registers/ElenchiRegistri.h"
 #include "registers/FigureMolitura.h"
+#include "registers/RegistroCTerzi.h"
 #include "registers/RegistroGiornaliero.h"
 #include "registries/ClientiEsterni.h"
 #include "registries/Fornitori.h"
@@ -53,6 +55,7 @@
 #include "tanks/ContenutoPostura.h"
 #include "tanks/ElencoPosture.h"
 #include "tanks/Postura.h"
+#include "tanks/RegistroPostura.h"
 #include "trade/AcquistoOlio.h"
 #include "trade/AcquistoOlioFatturazione.h"
 #include "trade/AcquistoOlioTerzi.h"
@@ -589,7 +592,7 @@ std::vector<Invariante> Stagione::invarianti()
              }
              return guasti;
          }},
-        {"ogni postura tiene l'olio in C/Deposito dei suoi lotti",
+        {"ogni postura tiene l'olio in C/Deposito dei suoi lotti e quello riportato",
          [this] {
              QStringList guasti;
              for (const auto &r : righe(QStringLiteral("SELECT ID FROM Posture ORDER BY ID"))) {
@@ -660,14 +663,19 @@ std::vector<Invariante> Stagione::invarianti()
                                .arg(posture);
              return guasti;
          }},
-        {"C/DEPOSITO del magazzino = olio che il banco deve ai produttori",
+        {"C/DEPOSITO del magazzino = olio che il banco e la custodia riportata devono ai "
+         "produttori",
          [this] {
              const double magazzino = Giacenze::GiacenzaCDeposito(db(), -1, -1).giacenza();
+             // The opening custody less what the withdrawal documents drew of the custody the
+             // close carried over.
              const double banco =
                  valore(QStringLiteral("SELECT TOTAL(CDEPOSITO) FROM Movimenti WHERE "
                                        "ClienteID <> 0 AND Stato <> 'CARICATO'"))
                      .toDouble() +
-                 valore(QStringLiteral("SELECT TOTAL(Olio_EsistenzaI) FROM Produttori")).toDouble();
+                 valore(QStringLiteral("SELECT TOTAL(Olio_EsistenzaI) FROM Produttori")).toDouble() -
+                 valore(QStringLiteral("SELECT TOTAL(Olio) FROM CustodiaRiportataScarichi"))
+                     .toDouble();
              if (std::abs(magazzino - banco) > 0.5)
                  return QStringList{
                      QStringLiteral("magazzino %1 kg, banco %2 kg").arg(magazzino).arg(banco)};
@@ -1934,6 +1942,248 @@ TEST_F(StagioneChiusa, LaChiusuraRiportaOgniGiacenzaNellaNuovaCampagna)
     });
 }
 
+// The producers' custody the close carries over stays theirs in the new season: custody in two
+// tanks, own oil in two categories; then no sale takes the carried custody, the producer who has
+// no lot withdraws his with a transport document and its SIAN operation, the one who has both
+// withdraws both, and the stock at a date and the third-party register count it.
+TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
+{
+    preparaFrantoio();
+    const QDate g3 = g2.addDays(1);
+    qint64 lottoRossi = 0;
+    passo(QStringLiteral("olio in C/Deposito in due posture e olio proprio in due categorie"),
+          [&] {
+              lottoRossi = lottoMolito(rossi, 1000, 240, extravergine, 1);
+              lottoMolito(bianchi, 2000, 306, vergine, 2);
+              lottoMolito(0, 1000, 170, extravergine, 1);
+              lottoMolito(0, 1500, 250, vergine, 2);
+          });
+    passo(QStringLiteral("invio del registro SIAN del primo giorno"), [&] {
+        InviiAnagrafici::PreparaTabelle(db());
+        InviiAnagrafici::PreparaPosture(db(), FileSian::CuaaImpresa(db()));
+        InviiAnagrafici::SegnaPostureInviate(db());
+        inviaRegistro(g1, g1);
+    });
+    giorno(g2);
+    passo(QStringLiteral("ritiro di una parte e invio SIAN"), [&] {
+        ritiro(rossi, lottoRossi, 100);
+        inviaRegistro(g2, g2);
+    });
+    giorno(g3);
+    passo(QStringLiteral("chiusura della campagna"), [&] {
+        fileSian.clear();
+        impiegato.risposte.push_back(Messaggi::Risposta::Si);
+        if (!chiudi()) {
+            guasto(QStringLiteral("chiusura non eseguita: ") +
+                   impiegato.visti.join(QStringLiteral(" / ")));
+            return;
+        }
+        impiegato.avvisi.clear();
+        libro.giorni.clear();
+        custodiaIniziale[extravergine] = 140;
+        custodiaIniziale[vergine] = 306;
+    });
+    passo(QStringLiteral("la chiusura annota in quale postura è la custodia di ciascuno"), [&] {
+        const auto r = righe(QStringLiteral("SELECT Produttore, IDPostura, TipoOlio, Quantita, "
+                                            "DataRiporto FROM CustodiaRiportata ORDER BY "
+                                            "Produttore, IDPostura"));
+        std::vector<QVariantList> attese{{rossi, 1, extravergine, 140.0, g3},
+                                         {bianchi, 2, vergine, 306.0, g3}};
+        std::sort(attese.begin(), attese.end(), [](const QVariantList &a, const QVariantList &b) {
+            return a[0].toLongLong() < b[0].toLongLong();
+        });
+        ASSERT_EQ(r.size(), attese.size());
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            EXPECT_EQ(r[i][0].toLongLong(), attese[i][0].toLongLong());
+            EXPECT_EQ(r[i][1].toInt(), attese[i][1].toInt());
+            EXPECT_EQ(r[i][2].toInt(), attese[i][2].toInt());
+            EXPECT_EQ(r[i][3].toDouble(), attese[i][3].toDouble());
+            EXPECT_EQ(r[i][4].toDate(), attese[i][4].toDate());
+        }
+        EXPECT_EQ(ElencoPosture::ContiPostura(db(), 1).custodia, 140);
+        EXPECT_EQ(ElencoPosture::ContiPostura(db(), 2).custodia, 306);
+    });
+
+    const auto anni = Campagna::anni(Campagne::Campagna(db()));
+    ASSERT_TRUE(anni);
+    const QDate n1(anni->primo, 11, 3);
+    giorno(n1);
+    qint64 nuovoRossi = 0;
+    // The withdrawal takes the oldest oil first: the 100 kg come from the carried custody.
+    passo(QStringLiteral("nuova campagna: 160 kg in C/Deposito, 100 ritirati"), [&] {
+        nuovoRossi = lottoMolito(rossi, 900, 160, extravergine, 1);
+        ritiro(rossi, nuovoRossi, 100);
+    });
+    passo(QStringLiteral("nuova campagna: nessuna vendita prende la custodia riportata"), [&] {
+        // SILOS 1: 140 carried, 60 of the new lot, 170 of the mill's.
+        QString rifiuto;
+        if (vendi(QStringLiteral("Fattura"), 1, 171, rifiuto))
+            guasto(QStringLiteral("venduti 171 kg di SILOS 1, che ne ha 170 del frantoio"));
+        else if (!rifiuto.contains(QStringLiteral("di cui 200 kg di olio dei produttori")))
+            guasto(QStringLiteral("rifiuto della fattura immediata: ") + rifiuto);
+        DDTVenditaOlio::Bozza b = DDTVenditaOlio::nuova(db(), oggi);
+        b.codiceCliente = QString::number(cliente);
+        b.tipoOlio = vergine;
+        b.quantita = QStringLiteral("251");
+        const QString prelievo = DDTVenditaOlio::controllaPrelievo(db(), b, 2, 251);
+        if (!prelievo.contains(QStringLiteral("di cui 306 kg di olio dei produttori")))
+            guasto(QStringLiteral("DDT di vendita di 251 kg da SILOS 2: ") + prelievo);
+        if (vendi(QStringLiteral("Fattura"), 1, 170, rifiuto))
+            libro.scarica(1, 170, oggi);
+        else
+            guasto(rifiuto);
+    });
+    passo(QStringLiteral("nuova campagna: chi non ha lotti ritira la custodia riportata"), [&] {
+        ASSERT_EQ(DDTRitiro::categoriaRiportata(db(), bianchi).value_or(QVariant()).toInt(),
+                  vergine);
+        auto lotti = DDTRitiro::candidati(db(), bianchi, vergine);
+        ASSERT_EQ(lotti.size(), 1u);
+        DDTRitiro::ripartisci(lotti, 306);
+        SalvataggioDDT::Documento d;
+        d.numero = DDTRitiro::proponiNumero(db());
+        d.data = oggi;
+        d.codiceProduttore = QString::number(bianchi);
+        d.produttore = bianchi;
+        d.destinazione = QStringLiteral("IDEM");
+        d.descrizione = DDTRitiro::descrizioneTipoOlio(db(), vergine);
+        d.causale = QStringLiteral("RESTITUZIONE C/DEPOSITO");
+        d.trasporto = QStringLiteral("DESTINATARIO");
+        d.lotti = lotti;
+        d.ora = QTime(12, 0);
+        const auto e = SalvataggioDDT::salva(db(), d);
+        if (!e.salvato()) {
+            guasto(QStringLiteral("ritiro della custodia riportata non salvato: ") + e.messaggio);
+            return;
+        }
+        libro.scarica(2, 306, oggi);
+        EXPECT_EQ(valore(QStringLiteral("SELECT OLIO FROM DDTSCARICO WHERE ID = ?"), {e.id})
+                      .toDouble(),
+                  306);
+        EXPECT_EQ(valore(QStringLiteral("SELECT Descrizione3 FROM DDTSCARICO WHERE ID = ?"),
+                         {e.id})
+                      .toString(),
+                  QStringLiteral("POSTURA 2"));
+    });
+    passo(QStringLiteral("nuova campagna: chi ha l'uno e l'altro ritira l'uno e l'altro"), [&] {
+        auto lotti = DDTRitiro::candidati(db(), rossi, extravergine);
+        ASSERT_EQ(lotti.size(), 2u);
+        EXPECT_TRUE(lotti[0].riporto.has_value()); // the oldest oil first
+        DDTRitiro::ripartisci(lotti, 170);
+        EXPECT_EQ(lotti[0].daScaricare, 40);
+        EXPECT_EQ(lotti[1].daScaricare, 130);
+        for (auto &l : lotti)
+            if (!l.riporto)
+                l.idPosturaScarico = l.idPostura;
+        SalvataggioDDT::Documento d;
+        d.numero = DDTRitiro::proponiNumero(db());
+        d.data = oggi;
+        d.codiceProduttore = QString::number(rossi);
+        d.produttore = rossi;
+        d.nMovimentoCorrente = nuovoRossi;
+        d.destinazione = QStringLiteral("IDEM");
+        d.descrizione = DDTRitiro::descrizioneTipoOlio(db(), extravergine);
+        d.causale = QStringLiteral("RESTITUZIONE C/DEPOSITO");
+        d.trasporto = QStringLiteral("DESTINATARIO");
+        d.lotti = lotti;
+        d.ora = QTime(12, 30);
+        if (SalvataggioDDT::salva(db(), d).salvato())
+            libro.scarica(1, 170, oggi);
+        else
+            guasto(QStringLiteral("ritiro di custodia riportata e del lotto non salvato"));
+    });
+    passo(QStringLiteral("nuova campagna: registro SIAN con i ritiri della custodia riportata"),
+          [&] {
+              // The file's oil of the day must equal the documents' (the invariant): the
+              // carried custody's withdrawals leave their tanks in it as a lot's do.
+              inviaRegistro(g2.addDays(1), n1);
+          });
+    passo(QStringLiteral("nuova campagna: giacenza alla data e registro conto terzi"), [&] {
+        const auto giacenza = [&](const QDate &g) {
+            const auto p = ElenchiRegistri::prepara(db(), ElenchiRegistri::Elenco::GiacenzaOlio,
+                                                    data(g));
+            std::map<QString, double> perProduttore;
+            db::Transaction lettura(db(), db::Database::TransactionMode::Deferred);
+            const auto r = p.lettura()(db());
+            while (r->avanti())
+                perProduttore[r->valore(0).toString()] += r->valore(5).toDouble();
+            return perProduttore;
+        };
+        // The day before the withdrawals: each producer's carried custody beside the lot.
+        const auto prima = giacenza(n1.addDays(-1));
+        double riportata = 0;
+        for (const auto &[produttore, kg] : prima)
+            riportata += kg;
+        EXPECT_EQ(riportata, 446);
+        EXPECT_EQ(prima.size(), 2u);
+        // The day of the withdrawals: only what the new lot still holds.
+        const auto dopo = giacenza(n1);
+        double resta = 0;
+        for (const auto &[produttore, kg] : dopo)
+            resta += kg;
+        EXPECT_EQ(resta, 30);
+        EXPECT_EQ(RegistroCTerzi::rigaCustodiaRiportata(db(), n1),
+                  QStringLiteral("C/DEPOSITO RIPORTATO DALLA CAMPAGNA PRECEDENTE: KG 446 - "
+                                 "RITIRATO: KG 446 - IN GIACENZA: KG 0"));
+        EXPECT_EQ(RegistroCTerzi::rigaCustodiaRiportata(db(), n1.addDays(-1)),
+                  QStringLiteral("C/DEPOSITO RIPORTATO DALLA CAMPAGNA PRECEDENTE: KG 446 - "
+                                 "RITIRATO: KG 0 - IN GIACENZA: KG 446"));
+        // Each tank's ledger, page by page and whole, ends at its content: the carried custody
+        // withdrawn is among its movements.
+        for (const qint32 id : {1, 2}) {
+            const RegistroPostura::Registro r =
+                RegistroPostura::Carica(db(), id, RegistroPostura::Genere::Tutti, impiegato);
+            const qint64 iniziale =
+                valore(QStringLiteral("SELECT EsistenzaI FROM Posture WHERE ID = ?"), {id})
+                    .toLongLong();
+            EXPECT_EQ(iniziale + r.TotaleEntrata - r.TotaleUscita,
+                      ContenutoPostura::CalcolaCapacitaResidua(db(), id).Contenuto())
+                << id;
+            const auto pagine =
+                RegistroPostura::Pagine::Apri(db(), id, RegistroPostura::Genere::Tutti, impiegato);
+            EXPECT_EQ(pagine.TotaleUscita(), r.TotaleUscita) << id;
+            EXPECT_EQ(pagine.righe(), int(r.movimenti.size())) << id;
+        }
+    });
+
+    // The next close carries only what is still owed: the carried custody withdrawn is not
+    // carried again, the new lot's rest is.
+    giorno(n1.addDays(1));
+    passo(QStringLiteral("seconda chiusura"), [&] {
+        fileSian.clear();
+        impiegato.risposte.push_back(Messaggi::Risposta::Si);
+        if (!chiudi()) {
+            guasto(QStringLiteral("seconda chiusura non eseguita: ") +
+                   impiegato.visti.join(QStringLiteral(" / ")));
+            return;
+        }
+        impiegato.avvisi.clear();
+        libro.giorni.clear();
+        custodiaIniziale[extravergine] = 30;
+        custodiaIniziale[vergine] = 0;
+    });
+    passo(QStringLiteral("la seconda chiusura riporta solo ciò che resta dovuto"), [&] {
+        const auto r = righe(QStringLiteral("SELECT Produttore, IDPostura, Quantita FROM "
+                                            "CustodiaRiportata"));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][0].toLongLong(), rossi);
+        EXPECT_EQ(r[0][1].toInt(), 1);
+        EXPECT_EQ(r[0][2].toDouble(), 30);
+        EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM CustodiaRiportataScarichi")).toInt(),
+                  0);
+        const auto esistenza = [&](qint64 p) {
+            return valore(QStringLiteral("SELECT Olio_EsistenzaI FROM Produttori WHERE "
+                                         "Codice = ?"),
+                          {p})
+                .toDouble();
+        };
+        EXPECT_EQ(esistenza(rossi), 30);
+        EXPECT_EQ(esistenza(bianchi), 0);
+        const auto propria = TipiOlio::esistenze(db(), 0);
+        EXPECT_EQ(propria[std::size_t(extravergine)], 0);
+        EXPECT_EQ(propria[std::size_t(vergine)], 250);
+    });
+}
+
 // The close's checks one at a time, each against the new season's figures: what it asks,
 // whether it closes, the producers' opening custody and the own opening stocks it writes.
 struct CasoChiusura
@@ -2546,7 +2796,9 @@ TEST_F(StagioneRicevuteEGiornale, SansaSuUnDocumentoEGiornaleSuContiVeri)
         // Verdi's pomace is on his fiscal receipt and his fee was paid in money: nothing left.
         if (r.fine != RicevuteProduttori::Fine::NessunaStampata)
             guasto(QStringLiteral("ricevuta del produttore emessa per la sansa già addebitata"));
-        impiegato.avvisi.removeAll(QStringLiteral("Nessuna ricevuta da stampare"));
+        impiegato.avvisi.removeIf([](const QString &a) {
+            return a.startsWith(QStringLiteral("Nessuna ricevuta da stampare"));
+        });
         documenti(QStringLiteral("ricevute dei produttori"));
     });
 

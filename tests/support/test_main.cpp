@@ -5,12 +5,16 @@
 #include "foundation/ui/ApplicazioneProtetta.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test program runs from the build folder, whose programs keep their data in the per-user
+    // folder: a test that does not set a program folder of its own must not reach the office's.
+    QStandardPaths::setTestModeEnabled(true);
     ApplicazioneProtetta app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

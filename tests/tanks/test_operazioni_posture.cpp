@@ -318,8 +318,15 @@ TEST_F(OperazioniPostureTest, EliminazioneDiUnTrasferimentoGiaVendutoRifiutata)
     ASSERT_EQ(e.stato, Esito::Stato::Salvata);
     db.execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, IDPostura, Qta) "
                               "VALUES (1, 1, 7, 400)"));
-    EXPECT_EQ(Elimina(db, e.id), QStringLiteral("La postura 7 (SILOS SETTE) ha una giacenza di "
-                                                "100 kg: non se ne possono scaricare 500 kg."));
+    // The refusal names the tank, what it holds, what the delete would take and what to
+    // correct first.
+    EXPECT_EQ(Elimina(db, e.id),
+              QStringLiteral("La postura 7 (SILOS SETTE) contiene 100 kg: questa operazione ne "
+                             "toglierebbe 500 kg. L'olio che manca è già stato scaricato da "
+                             "documenti successivi: correggere o eliminare prima quei documenti "
+                             "(vendite, ritiri, trasferimenti, operazioni della postura; li elenca "
+                             "la finestra della postura 7, con un clic sulle voci di scarico), poi "
+                             "ripetere."));
     EXPECT_EQ(conta(db, "TrasferimentoOlio"), 1);
     db.execute(QStringLiteral("DELETE FROM FattureVenditaOlio_Tab"));
     EXPECT_EQ(Elimina(db, e.id), QString());

@@ -211,6 +211,52 @@ TEST_F(AcquistoOliveFinestraTest, ParcelTypedByAliasWithTheGridOnFocus)
     EXPECT_EQ(a.conta(QStringLiteral("Movimenti WHERE NMovimento = 1 AND IDTerreno = 12")), 1);
 }
 
+// The parcel list opens under its box but never over the window's buttons; Esc after a
+// supplier was chosen asks before the purchase is dropped.
+TEST_F(AcquistoOliveFinestraTest, ParcelListLeavesTheButtonsAndEscAsksFirst)
+{
+    for (int id = 11; id <= 30; ++id)
+        a.db().execute(QStringLiteral("INSERT INTO Catasto (ID, TipoProprietario, IDProprietario, "
+                                      "Comune, Prov, Localita, Foglio, Particella, Alias) VALUES "
+                                      "(?, 2, 7, 'LECCE', 'LE', 'SAN PIETRO', '1', ?, 'ULIVETO')"),
+                       {id, QString::number(id)});
+    auto w = apri(1, QStringLiteral("DOCUMENTO"));
+    ASSERT_TRUE(w->scegliFornitore(7, false));
+    w->txtTerreno->setFocus();
+    QApplication::processEvents();
+    QFrame *elenco = w->txtTerreno->FrameRicerca;
+    ASSERT_TRUE(elenco->isVisible());
+    fotografa(w.get(), QStringLiteral("FrmOliveAcquistate_terreni_pulsanti"));
+    for (QPushButton *p : {w->CmdOk, w->CmdStampa, w->CmdAnnulla}) {
+        if (!p->isVisible())
+            continue;
+        const QRect pulsante(p->mapTo(w.get(), QPoint(0, 0)), p->size());
+        EXPECT_FALSE(elenco->geometry().intersects(pulsante)) << p->text().toStdString();
+    }
+    EXPECT_TRUE(w->rect().contains(elenco->geometry()));
+
+    // Esc: "No" keeps the window and what was chosen; "Sì" drops the purchase.
+    m.rispondiNo();
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Abbandonare l'acquisto delle olive?")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->fornitoreScelto(), 7);
+    m.rispondiSi();
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Abbandonare l'acquisto delle olive?")));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+}
+
+// Nothing chosen or typed yet: Esc closes at once, as "Annulla" always does.
+TEST_F(AcquistoOliveFinestraTest, EscWithNothingTypedClosesWithoutAsking)
+{
+    auto w = apri(1, QStringLiteral("DOCUMENTO"));
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(m.messaggi.empty());
+}
+
 TEST_F(AcquistoOliveFinestraTest, RefusedOrHiddenOperationsStoreAndOpenNothing)
 {
     // The producer's lot: F12 does nothing at all.

@@ -89,7 +89,7 @@ TEST_F(ArchiviOlioFinestreTest, ReceiptDeletionAndTheBilledBox)
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Ricevuta 1 di 2"));
     m.rispondiNo();
     w.cmdelimina->click();
-    EXPECT_TRUE(m.contiene(QStringLiteral("Eliminare la ricevuta  corrente corrente?")));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Eliminare la ricevuta corrente?")));
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio")), 2);
     m.rispondiSi();
     w.cmdelimina->click();

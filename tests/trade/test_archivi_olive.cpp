@@ -155,7 +155,7 @@ TEST_F(ArchivioRicevuteFinestraTest, BrowseInDateAndNumberOrderThenDeleteNoAndYe
 
     m.rispondiNo();
     w.cmdelimina->click();
-    EXPECT_TRUE(m.contiene(QStringLiteral("Eliminare la ricevuta  corrente corrente?")));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Eliminare la ricevuta corrente?")));
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlive")), 3);
     m.rispondiSi();
     w.cmdelimina->click();

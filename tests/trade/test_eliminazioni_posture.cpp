@@ -145,8 +145,15 @@ TEST(EliminazioniPosture, RifiutataQuandoLOlioNonCeGiu)
         return e.ok ? QString() : e.messaggio;
     };
     const auto ddt = [](Prova &t) {
+        // The check before the question answers as the delete will, and writes nothing.
+        QString prova;
+        const auto p = ArchivioDDTVenditaOlio::provaEliminazione(t.a.db(), 1, &prova);
+        EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM \"DDT Vendita Olio\" WHERE ID = 1")),
+                  1);
         QString rifiuto;
         const auto e = ArchivioDDTVenditaOlio::elimina(t.a.db(), 1, &rifiuto);
+        EXPECT_EQ(p, e);
+        EXPECT_EQ(prova, rifiuto);
         EXPECT_EQ(e == ArchivioDDTVenditaOlio::EsitoEliminazione::Giacenza, !rifiuto.isEmpty());
         return rifiuto;
     };
@@ -167,14 +174,12 @@ TEST(EliminazioniPosture, RifiutataQuandoLOlioNonCeGiu)
          "SELECT COUNT(*) FROM \"DDT Vendita Olio\"", QString()},
         {"confezionamento, olio confezionato venduto", &Prova::confezionamento, 6, 250, ddt,
          "SELECT COUNT(*) FROM \"DDT Vendita Olio\"",
-         QStringLiteral("La postura 6 (SILOS 6) ha una giacenza di 50 kg: non se ne possono "
-                        "scaricare 300 kg.")},
+         ElencoPosture::MessaggioMancanza(6, QStringLiteral("SILOS 6"), 50, 300)},
         {"lotto, olio ancora in postura", &Prova::lottoProprio, 6, 0, lotto,
          "SELECT COUNT(*) FROM Movimenti", QString()},
         {"lotto, olio del lotto venduto", &Prova::lottoProprio, 6, 300, lotto,
          "SELECT COUNT(*) FROM Movimenti",
-         QStringLiteral("La postura 6 (SILOS 6) ha una giacenza di 100 kg: non se ne possono "
-                        "scaricare 400 kg.")},
+         ElencoPosture::MessaggioMancanza(6, QStringLiteral("SILOS 6"), 100, 400)},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);

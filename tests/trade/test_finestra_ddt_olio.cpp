@@ -342,9 +342,11 @@ TEST_F(FinestraDDTOlio, ArchivioSfogliatoFatturatoRifiutatoEliminazioni)
     EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("riportare l'olio in giacenza")));
     EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ddt 1 di 1"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTVenditaOlioPosture")), 0);
-    a.messaggi.rispondiSi();
+    // The invoiced one is refused at once, without the question first.
+    a.messaggi.pulisci();
     f.cmdelimina_Click();
     EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Documento già fatturato")));
+    EXPECT_EQ(a.messaggi.messaggi.size(), 1u);
     EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ddt 1 di 1"));
 
     // Once the last document goes, the buttons follow.

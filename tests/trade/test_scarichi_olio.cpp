@@ -7,13 +7,19 @@
 #include "trade/AcquistoOlioTerzi.h"
 #include "trade/DDTVenditaOlio.h"
 #include "trade/DocumentoVenditaOlio.h"
+#include "trade/Giacenze.h"
 
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "tanks/ContenutoPostura.h"
 #include "tanks/ElencoPosture.h"
+#include "tanks/OperazioniPosture.h"
+
+#include "foundation/Formato.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -455,4 +461,149 @@ TEST_F(ScarichiOlio, QuantitaArrotondataUnaVolta)
             EXPECT_EQ(l.riga->qta, double(c.kg));
         }
     }
+}
+
+namespace {
+
+// After a season close: tank 4 opened with 150 kg that are all producer 7's custody carried
+// over, tank 5 with 350 kg of which 150 carried over; a lot of this season then put 60 kg of
+// custody in tank 5. The mill's own oil: 0 kg in tank 4, 200 kg in tank 5.
+class ScarichiDopoLaChiusura : public ScarichiOlio
+{
+protected:
+    void SetUp() override
+    {
+        ScarichiOlio::SetUp();
+        a.postura(4, 1000, 150);
+        a.postura(5, 1000, 350);
+        for (const auto &[id, postura] : {std::pair{1, 4}, std::pair{2, 5}})
+            a.inserisci(QStringLiteral("CustodiaRiportata"),
+                        {{QStringLiteral("ID"), id},
+                         {QStringLiteral("Produttore"), 7},
+                         {QStringLiteral("IDPostura"), postura},
+                         {QStringLiteral("TipoOlio"), 2},
+                         {QStringLiteral("Quantita"), 150},
+                         {QStringLiteral("DataRiporto"), QStringLiteral("2024-09-30")}});
+        a.inserisci(QStringLiteral("Movimenti"),
+                    {{QStringLiteral("NMovimento"), 1},
+                     {QStringLiteral("ClienteID"), 7},
+                     {QStringLiteral("Stato"), QStringLiteral("MOLITO")},
+                     {QStringLiteral("IDPostura"), 5},
+                     {QStringLiteral("IDPosturaScarico"), 5},
+                     {QStringLiteral("NBollettaCDeposito"), 1},
+                     {QStringLiteral("QuantitaBollettaCDeposito"), 60},
+                     {QStringLiteral("CDeposito"), 60}});
+    }
+    OperazioniPosture::Operazione trasferimento(qint32 da, qint32 a_, double kg)
+    {
+        auto op = OperazioniPosture::Nuova(QDate(2024, 11, 15));
+        op.Quantita = Formato::testoNumero(kg);
+        op.IDPosturaS = QString::number(da);
+        op.IDPosturaC = QString::number(a_);
+        return op;
+    }
+    qint64 documenti()
+    {
+        return conta(QStringLiteral("SELECT (SELECT COUNT(*) FROM FattureVenditaOlio_Tab) + "
+                                    "(SELECT COUNT(*) FROM DDTVenditaOlioPosture) + "
+                                    "(SELECT COUNT(*) FROM TrasferimentoOlio)"));
+    }
+};
+
+} // namespace
+
+// Every draw of the mill's own oil is limited to the tank's content less all the producers'
+// custody in it, the custody carried over by the close included: each path refuses one
+// kilogram above the own oil and stores nothing, and the checks pass the own oil exactly.
+TEST_F(ScarichiDopoLaChiusura, OgniPrelievoLasciaLaCustodiaRiportata)
+{
+    const auto c5 = ElencoPosture::ContiPostura(a.db(), 5);
+    EXPECT_EQ(c5.contenuto, 410);
+    EXPECT_EQ(c5.custodia, 210);
+    EXPECT_EQ(ElencoPosture::ContiPostura(a.db(), 4).proprio(), 0);
+
+    struct Percorso
+    {
+        const char *nome;
+        std::function<QString(qint32 postura, qint64 kg)> prova; // the refusal, empty: passes
+        bool memorizza; // a store: only the refusal is tried
+    };
+    const Percorso percorsi[] = {
+        {"riga della fattura immediata",
+         [&](qint32 p, qint64 kg) {
+             return DocumentoVenditaOlio::controllaRiga(a.db(), riga(p, double(kg)), {}).messaggio;
+         },
+         false},
+        {"fattura immediata salvata",
+         [&](qint32 p, qint64 kg) {
+             return DocumentoVenditaOlio::salva(a.db(), vendita({riga(p, double(kg))})).messaggio;
+         },
+         true},
+        {"prelievo del DDT di vendita",
+         [&](qint32 p, qint64 kg) {
+             return DDTVenditaOlio::controllaPrelievo(a.db(), ddt(QString::number(kg)), p, kg);
+         },
+         false},
+        {"DDT di vendita salvato",
+         [&](qint32 p, qint64 kg) {
+             return DDTVenditaOlio::salva(a.db(), ddt(QString::number(kg), {{p, qint32(kg)}}))
+                 .messaggio;
+         },
+         true},
+        {"operazione sulle posture",
+         [&](qint32 p, qint64 kg) {
+             const auto e = OperazioniPosture::Salva(a.db(), trasferimento(p, 1, double(kg)),
+                                                     QTime(10, 0), a.messaggi);
+             const QString mostrati = a.messaggi.testi_mostrati().join(QLatin1Char('/'));
+             a.messaggi.pulisci();
+             return e.stato == OperazioniPosture::Esito::Stato::Salvata ? QString() : mostrati;
+         },
+         true},
+    };
+    for (const Percorso &p : percorsi) {
+        SCOPED_TRACE(p.nome);
+        const qint64 prima = documenti();
+        EXPECT_EQ(p.prova(4, 1),
+                  QStringLiteral("La postura 4 (SILOS 4) contiene 150 kg, di cui 150 kg di olio "
+                                 "dei produttori in c/deposito: l'olio del frantoio è di 0 kg, "
+                                 "non se ne possono scaricare 1 kg."));
+        EXPECT_EQ(p.prova(5, 201),
+                  QStringLiteral("La postura 5 (SILOS 5) contiene 410 kg, di cui 210 kg di olio "
+                                 "dei produttori in c/deposito: l'olio del frantoio è di 200 kg, "
+                                 "non se ne possono scaricare 201 kg."));
+        if (!p.memorizza) {
+            EXPECT_EQ(p.prova(5, 200), QString());
+        }
+        EXPECT_EQ(documenti(), prima);
+    }
+    EXPECT_EQ(contenuto(4), 150);
+    EXPECT_EQ(contenuto(5), 410);
+}
+
+// A delete that lowers a tank is refused when it would take the custody carried over: 100 kg
+// of the mill's moved into tank 4 and sold from it; the move cannot be deleted, since tank 4
+// would be left with 50 kg while the producer's 150 kg are in it.
+TEST_F(ScarichiDopoLaChiusura, EliminazioneCheToglieLaCustodiaRiportataRifiutata)
+{
+    const auto op = OperazioniPosture::Salva(a.db(), trasferimento(1, 4, 100), QTime(10, 0),
+                                             a.messaggi);
+    ASSERT_EQ(op.stato, OperazioniPosture::Esito::Stato::Salvata);
+    ASSERT_TRUE(DocumentoVenditaOlio::salva(a.db(), vendita({riga(4, 100)})).salvato);
+    EXPECT_EQ(ElencoPosture::ContiPostura(a.db(), 4).proprio(), 0);
+    EXPECT_FALSE(OperazioniPosture::Elimina(a.db(), op.id).isEmpty());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TrasferimentoOlio")), 1);
+    EXPECT_EQ(contenuto(4), 150);
+
+    // What the producer withdrew of it leaves the tank as custody drawn: the rest stays his.
+    a.inserisci(QStringLiteral("CustodiaRiportataScarichi"),
+                {{QStringLiteral("IDRiporto"), 1},
+                 {QStringLiteral("DocumentoID"), 1},
+                 {QStringLiteral("NDDT"), 1},
+                 {QStringLiteral("DataScarico"), QStringLiteral("2024-11-16")},
+                 {QStringLiteral("Olio"), 100}});
+    const auto c4 = ElencoPosture::ContiPostura(a.db(), 4);
+    EXPECT_EQ(c4.contenuto, 50);
+    EXPECT_EQ(c4.custodia, 50);
+    EXPECT_EQ(Giacenze::GiacenzaCDeposito(a.db(), -1, -1).scarico, 100);
+    EXPECT_EQ(Giacenze::GiacenzaCDeposito(a.db(), 2, -1).scarico, 100);
 }

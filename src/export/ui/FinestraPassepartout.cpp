@@ -1,9 +1,11 @@
 #include "export/ui/FinestraPassepartout.h"
 
+#include "foundation/ArchivioAperto.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
+#include "registries/Soggetti.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,4 +106,20 @@ void FinestraPassepartout::reject()
         return;
     }
     QDialog::reject();
+}
+
+bool FinestraPassepartout::offriCodiciContabili(const QString &rifiuto)
+{
+    Messaggi &m = Messaggi::corrente();
+    db::Database &db = ArchivioAperto::corrente().database();
+    const qint64 senza = Soggetti::SenzaCodiceContabile(db);
+    if (senza == 0) {
+        m.avviso(rifiuto);
+        return false;
+    }
+    if (!m.domanda(rifiuto + QStringLiteral("\n\n") + Soggetti::DomandaCodiciContabili(senza),
+                   QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
+        return false;
+    m.informazione(Soggetti::MessaggioCodiciContabiliDati(Soggetti::DaiCodiciContabili(db)));
+    return true;
 }

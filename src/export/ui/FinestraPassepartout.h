@@ -41,6 +41,10 @@ protected:
     void avanzamento(int posizione, int totale);
     // "Annulla", Esc or closing the window asked the run to stop.
     bool annullato() const { return m_annulla; }
+    // A run refused (`rifiuto`) while subjects have no accounting code: offers to give each of
+    // them his own code in one step. True when the codes were given, so that the run is to be
+    // repeated; the refusal shown as it stands otherwise.
+    bool offriCodiciContabili(const QString &rifiuto);
 
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

@@ -7,6 +7,7 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/DialoghiFile.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -109,9 +109,8 @@ FrmPassepartoutAnagrafiche::FrmPassepartoutAnagrafiche(QWidget *parent)
         const QString iniziale =
             attuale.dir().exists() ? attuale.dir().filePath(NomeRubrica) : NomeRubrica;
         const QString filtro = QStringLiteral("CSV File (*.csv)");
-        const QString scelto =
-            apri ? QFileDialog::getOpenFileName(this, QString(), iniziale, filtro)
-                 : QFileDialog::getSaveFileName(this, QString(), iniziale, filtro);
+        const QString scelto = apri ? DialoghiFile::apri(this, QString(), iniziale, filtro)
+                                    : DialoghiFile::salva(this, QString(), iniziale, filtro);
         // A cancelled dialog leaves the path as it was.
         if (!scelto.isEmpty())
             casella->setText(QDir::toNativeSeparators(scelto));
@@ -151,6 +150,10 @@ bool FrmPassepartoutAnagrafiche::CmdEsporta_Click()
          ChkSansifici->isChecked()},
         GiornaleContabile::leggiParametri(db), TxtPercorsoEsporta->text().trimmed(), c);
     if (!errore.isEmpty()) {
+        // Subjects without a code share the prefix's "00000" account: once given their own,
+        // the export is repeated.
+        if (!c.codiciDoppi.isEmpty())
+            return offriCodiciContabili(errore) && CmdEsporta_Click();
         m.avviso(errore);
         return false;
     }

@@ -9,6 +9,7 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/DialoghiFile.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -145,7 +145,7 @@ void FrmPassepartoutDoc::CmdSfoglia_Click(QLineEdit *percorso, const QString &no
     const QFileInfo attuale(percorso->text());
     const QString iniziale = attuale.dir().exists() ? attuale.dir().filePath(nome) : nome;
     const QString scelto =
-        QFileDialog::getSaveFileName(this, QString(), iniziale, QStringLiteral("CSV File (*.csv)"));
+        DialoghiFile::salva(this, QString(), iniziale, QStringLiteral("CSV File (*.csv)"));
     // A cancelled dialog leaves the path as it was.
     if (!scelto.isEmpty())
         percorso->setText(QDir::toNativeSeparators(scelto));
@@ -224,6 +224,9 @@ bool FrmPassepartoutDoc::CmdEsporta_Click()
         m.avviso(e.avviso);
     if (e.stato == G::Esito::NienteDaEsportare) {
         m.informazione(e.errore);
+    } else if (e.stato == G::Esito::SoggettiSenzaConto) {
+        // Once given, every subject has a code: the run repeated is not offered them again.
+        return offriCodiciContabili(e.errore) && CmdEsporta_Click();
     } else if (e.stato != G::Esito::Esportato) {
         m.avviso(e.errore);
         return false;

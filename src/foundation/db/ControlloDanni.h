@@ -12,8 +12,10 @@ namespace db {
 // for a read of the whole file. It reads one table (with its indexes) at a time, each in a read
 // of its own, and lets the file go for another's save: while any connection not waiting for the
 // check holds the write reservation (another workstation's save, or one of this process opened
-// before the check), it reads nothing, and a table it was reading is interrupted and read again
-// from its start once the save has ended. So that save commits without waiting for the check.
+// before the check), it reads nothing, and a table it was reading is interrupted; once the save
+// has ended the table goes on in ranges (its rows by rowid, then each of its indexes walked page
+// by page), each in a read of its own, so that each later save interrupts one range and the
+// check resumes where it left. So that save commits without waiting for the check.
 //
 // A check that found the file whole marks it (a small file beside it, "<file>-verificato": the
 // file's size and time of last change, and the time of the check), and every commit of this
@@ -28,7 +30,8 @@ namespace db {
 // not read the file) every commit of such a connection is turned into a rollback and reported
 // as DbError SQLITE_CORRUPT naming the file. So nothing is written into a damaged archive, as when
 // the check ran before the opening. Reading goes on meanwhile: the engine refuses by itself a page
-// it finds damaged.
+// it finds damaged, and a statement of the program that meets one (between two whole checks too)
+// takes the archive as damaged in the same way: its mark goes and every later commit is refused.
 class ControlloDanni
 {
 public:

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -115,6 +116,7 @@ struct StatoControlloDanni
     bool fermato = false;       // the process is ending: the check stops where it is
     sqlite3 *lettore = nullptr; // the check's own connection, while it reads
     QStringList problemi;       // what the check found; empty when every page is whole
+    QStringList incontrati;     // damaged pages a statement met, while or after the check read
     std::thread thread;
 
     // Letting the file go for another's save. Under the rollback journal a commit needs every
@@ -143,7 +145,8 @@ struct StatoControlloDanni
     bool danneggiato()
     {
         attendi();
-        return !problemi.isEmpty();
+        std::lock_guard l(m);
+        return !problemi.isEmpty() || !incontrati.isEmpty();
     }
     bool finitoOra()
     {
@@ -261,7 +264,7 @@ void dopoScrittura(sqlite3 *h)
     qint64 controllato = 0;
     {
         std::lock_guard l(stato->m);
-        if (!stato->finito || !stato->problemi.isEmpty())
+        if (!stato->finito || !stato->problemi.isEmpty() || !stato->incontrati.isEmpty())
             return;
         controllato = stato->controllatoMs;
     }
@@ -348,6 +351,149 @@ int tabelleDa(sqlite3 *h, QList<QByteArray> &tabelle)
     return rc;
 }
 
+// A table read in ranges, once another's save has interrupted its whole check: its rows in
+// ranges of their rowid, then each of its indexes, each range or index in a read of its own, so
+// that a save costs the check the range it was reading and the check goes on from there. A
+// range reads the last value of each row's record through the table's tree (the record's
+// header and the overflow pages before it), an index is walked page by page, and a page that is
+// not a page of its tree is damage, as the whole check reports it.
+struct Intervalli
+{
+    bool attivi = false;
+    qint64 dopo = 0;          // the rows after this rowid are still to read
+    bool primaRiga = true;    // ... or every row, before the first range
+    bool righeLette = false;
+    QList<QByteArray> indici; // the indexes still to walk
+    QByteArray ultima;        // the table's last column: read, it takes the whole record
+};
+
+constexpr int RighePerIntervallo = 2000;
+
+// Whether `tabella` can be read in ranges (a table with rowids and indexes listed), and they
+// are set to its start.
+bool apriIntervalli(sqlite3 *h, const QByteArray &tabella, Intervalli &v)
+{
+    v = {};
+    if (tabella == "sqlite_schema")
+        return false;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, tabella.constData(), int(tabella.size()), SQLITE_TRANSIENT);
+    const bool conRowid = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;
+    sqlite3_finalize(st);
+    if (!conRowid)
+        return false;
+    if (sqlite3_prepare_v2(h, "SELECT name FROM pragma_index_list(?)", -1, &st, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, tabella.constData(), int(tabella.size()), SQLITE_TRANSIENT);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        v.indici << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return false;
+    if (sqlite3_prepare_v2(h, "SELECT name FROM pragma_table_info(?) ORDER BY cid DESC LIMIT 1", -1,
+                           &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, tabella.constData(), int(tabella.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        v.ultima = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (v.ultima.isEmpty())
+        return false;
+    v.attivi = true;
+    return true;
+}
+
+// Reads the next range of `tabella` in a read of its own. Returns the engine's result code (what
+// a damaged page makes it answer is added to `trovati`), and `finita` once the table and its
+// indexes are read; on an interruption nothing moves on, so the range is read again.
+int controllaIntervallo(sqlite3 *h, const QByteArray &tabella, Intervalli &v, QStringList &trovati,
+                        bool &finita)
+{
+    finita = false;
+    QByteArray nome = tabella;
+    nome.replace('"', "\"\"");
+    sqlite3_stmt *st = nullptr;
+    int rc = SQLITE_OK;
+    if (!v.righeLette) {
+        // The last column of each row: its record read whole, from the overflow pages too.
+        QByteArray colonna = v.ultima;
+        colonna.replace('"', "\"\"");
+        const QByteArray sql = "SELECT rowid, \"" + colonna + "\" FROM \"" + nome +
+                               "\" WHERE rowid > ? ORDER BY rowid LIMIT " +
+                               QByteArray::number(RighePerIntervallo);
+        rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_bind_int64(st, 1, v.primaRiga ? std::numeric_limits<qint64>::min() : v.dopo);
+        int righe = 0;
+        qint64 ultima = v.dopo;
+        while (rc == SQLITE_OK) {
+            const int passo = sqlite3_step(st);
+            if (passo != SQLITE_ROW) {
+                rc = passo == SQLITE_DONE ? SQLITE_OK : passo;
+                break;
+            }
+            ++righe;
+            ultima = sqlite3_column_int64(st, 0);
+            if (sqlite3_column_type(st, 1) == SQLITE_BLOB)
+                sqlite3_column_blob(st, 1);
+        }
+        sqlite3_finalize(st);
+        if (rc == SQLITE_OK) {
+            v.primaRiga = false;
+            v.dopo = ultima;
+            v.righeLette = righe < RighePerIntervallo;
+        } else if ((rc & 0xff) == SQLITE_CORRUPT) {
+            // Damage found: the rest of the table has nothing more to tell.
+            trovati << QStringLiteral("Tabella %1: %2")
+                           .arg(QString::fromUtf8(tabella), QString::fromUtf8(sqlite3_errmsg(h)));
+            finita = true;
+            return SQLITE_OK;
+        }
+        return rc;
+    }
+    if (!v.indici.isEmpty()) {
+        // The index's tree walked page by page: a page of another kind than its tree's is damage.
+        rc = sqlite3_prepare_v2(h,
+                                "SELECT count(*) FROM dbstat WHERE name = ? AND pagetype NOT IN "
+                                "('internal', 'leaf', 'overflow')",
+                                -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray &indice = v.indici.front();
+            sqlite3_bind_text(st, 1, indice.constData(), int(indice.size()), SQLITE_TRANSIENT);
+            const int passo = sqlite3_step(st);
+            if (passo == SQLITE_ROW && sqlite3_column_int64(st, 0) > 0)
+                trovati << QStringLiteral("Indice %1: %2 pagine danneggiate")
+                               .arg(QString::fromUtf8(indice))
+                               .arg(sqlite3_column_int64(st, 0));
+            rc = passo == SQLITE_ROW ? SQLITE_OK : passo;
+        }
+        sqlite3_finalize(st);
+        if ((rc & 0xff) == SQLITE_CORRUPT) {
+            trovati << QStringLiteral("Indice %1: %2")
+                           .arg(QString::fromUtf8(v.indici.front()),
+                                QString::fromUtf8(sqlite3_errmsg(h)));
+            rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_OK)
+            v.indici.removeFirst();
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    finita = v.indici.isEmpty();
+    return SQLITE_OK;
+}
+
 // How long the check waits, before a table, for another's save to end, and how many times one
 // table may be started again for others' saves before it is read through.
 constexpr auto AttesaSalvataggioAltrui = std::chrono::seconds(2);
@@ -428,6 +574,7 @@ void StatoControlloDanni::esegui()
         }
         int cedutiDelPezzo = 0;
         bool leggiSenzaAttendere = false;
+        Intervalli intervalli;
         for (qsizetype i = 0; rc == SQLITE_OK && i < tabelle.size();) {
             {
                 // Another's save under way: the table is read after it, unless it holds the
@@ -441,13 +588,19 @@ void StatoControlloDanni::esegui()
                         l, AttesaSalvataggioAltrui, [this] { return !riservaAltrui || fermato; });
                 stop = fermato;
                 inPezzo = true;
-                cedibile = !leggiSenzaAttendere && cedutiDelPezzo < RipreseMassime;
+                // A range is short: it always lets the file go, and only it is read again.
+                cedibile = !leggiSenzaAttendere &&
+                           (intervalli.attivi || cedutiDelPezzo < RipreseMassime);
                 ceduto = false;
             }
             if (stop)
                 break;
             QStringList delPezzo;
-            const int pezzo = controllaPezzo(h, tabelle[i], delPezzo);
+            bool tabellaFinita = true;
+            const int pezzo = intervalli.attivi
+                                  ? controllaIntervallo(h, tabelle[i], intervalli, delPezzo,
+                                                        tabellaFinita)
+                                  : controllaPezzo(h, tabelle[i], delPezzo);
             bool interrottoPerAltri = false;
             {
                 std::lock_guard l(m);
@@ -459,8 +612,12 @@ void StatoControlloDanni::esegui()
                 break;
             // Interrupted for another's save: what was read of the table counts for nothing
             // (an interrupted check may report pages it never reached); it is read again.
+            // A table whose whole check a save interrupted goes on in ranges, so that the next
+            // saves cost it a range each, not the table again.
             if ((pezzo & 0xff) == SQLITE_INTERRUPT && interrottoPerAltri) {
                 ++cedutiDelPezzo;
+                if (!intervalli.attivi)
+                    apriIntervalli(h, tabelle[i], intervalli);
                 continue;
             }
             cedutiDelPezzo = 0;
@@ -473,11 +630,15 @@ void StatoControlloDanni::esegui()
             // A table another workstation dropped meanwhile has nothing left to check.
             if (pezzo == SQLITE_ERROR &&
                 QByteArray(sqlite3_errmsg(h)).startsWith("no such table")) {
+                intervalli = {};
                 ++i;
                 continue;
             }
             rc = pezzo;
             trovati << delPezzo;
+            if (rc == SQLITE_OK && !tabellaFinita)
+                continue;
+            intervalli = {};
             ++i;
             std::lock_guard l(m);
             tabelleLette = int(i);
@@ -504,12 +665,13 @@ void StatoControlloDanni::esegui()
         trovati << errore;
     const qint64 adesso = QDateTime::currentMSecsSinceEpoch();
     // The mark beside the file tells the next opening, here or on another workstation, what
-    // this check found: a whole file is marked, a damaged one loses its mark.
-    if (!stop && trovati.isEmpty())
-        scriviSigillo(percorso, adesso);
-    else if (!trovati.isEmpty())
-        QFile::remove(fileSigillo(percorso));
+    // this check found: a whole file is marked, a damaged one loses its mark. A damaged page
+    // a statement met meanwhile counts as found.
     std::lock_guard l(m);
+    if (!stop && trovati.isEmpty() && incontrati.isEmpty())
+        scriviSigillo(percorso, adesso);
+    else if (!trovati.isEmpty() || !incontrati.isEmpty())
+        QFile::remove(fileSigillo(percorso));
     problemi = trovati;
     controllatoMs = adesso;
     finito = true;
@@ -555,7 +717,7 @@ QStringList ControlloDanni::esito(const QString &path)
         return {};
     stato->attendi();
     std::lock_guard l(stato->m);
-    return stato->problemi;
+    return stato->problemi + stato->incontrati;
 }
 
 void ControlloDanni::impostaAttesa(Attesa attesa)
@@ -570,6 +732,49 @@ bool ControlloDanni::inCorso(const QString &path)
 }
 
 namespace {
+
+// A statement on `h` met a damaged page (the engine's SQLITE_CORRUPT), where the last whole
+// check did not look again (damage that left the file's size and time alone, found before the
+// next day's check): the archive is taken as damaged, as the whole check would take it. Its mark
+// goes, so that the next opening anywhere reads it whole, and every commit of a connection under
+// its check (this one too, put under it when it was under none) is refused from now on.
+void segnaDanno(sqlite3 *h)
+{
+    const char *nome = sqlite3_db_filename(h, "main");
+    if (!nome || !*nome)
+        return;
+    const QString file = QString::fromUtf8(nome);
+    const QString messaggio = QString::fromUtf8(sqlite3_errmsg(h));
+    auto stato = guardiaDi(h);
+    if (!stato) {
+        auto &registro = registroControlli();
+        std::lock_guard l(registro.m);
+        auto &posto = registro.perFile[chiaveFile(file)];
+        if (!posto) {
+            posto = std::make_shared<StatoControlloDanni>();
+            posto->percorso = file;
+            posto->finito = true;
+            posto->controllatoMs = QDateTime::currentMSecsSinceEpoch();
+        }
+        stato = posto;
+        {
+            auto &g = guardie();
+            std::lock_guard lg(g.m);
+            g.perConnessione[h] = stato;
+        }
+        sqlite3_commit_hook(h, &guardiaCommit, stato.get());
+    }
+    std::lock_guard l(stato->m);
+    if (!stato->incontrati.contains(messaggio))
+        stato->incontrati << messaggio;
+    QFile::remove(fileSigillo(stato->percorso));
+}
+
+bool paginaDanneggiata(sqlite3 *h)
+{
+    const int codice = h ? sqlite3_extended_errcode(h) : SQLITE_OK;
+    return (codice & 0xff) == SQLITE_CORRUPT && codice != SQLITE_CORRUPT_VTAB;
+}
 
 [[noreturn]] void fallisci(sqlite3 *h, int rc, const QString &context)
 {
@@ -586,7 +791,7 @@ namespace {
             QStringList problemi;
             {
                 std::lock_guard l(stato->m);
-                problemi = stato->problemi;
+                problemi = stato->problemi + stato->incontrati;
             }
             throw DbError(SQLITE_CORRUPT,
                           QStringLiteral("L'archivio \"%1\" è danneggiato: le modifiche non sono "
@@ -595,6 +800,8 @@ namespace {
                           stato->percorso + QStringLiteral(": ") + problemi.mid(0, 10).join(u"; "));
         }
     }
+    if (paginaDanneggiata(h))
+        segnaDanno(h);
     const int code = h ? sqlite3_extended_errcode(h) : rc;
     const QString msg =
         h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -719,6 +926,24 @@ std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int
 {
     if (mode != OpenMode::Create && !QFileInfo(path).isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Archivio non trovato: %1").arg(path), path);
+    // A file made here is new: whatever damage a statement met in a file once at this path (set
+    // aside and made anew, as the print hand-over is) is not this file's.
+    if (mode == OpenMode::Create && !QFileInfo::exists(path)) {
+        auto &registro = registroControlli();
+        std::lock_guard l(registro.m);
+        const auto c = registro.perFile.find(chiaveFile(path));
+        if (c != registro.perFile.end()) {
+            std::unique_lock ls(c->second->m);
+            const bool finito = c->second->finito;
+            ls.unlock();
+            if (finito) {
+                // Its reading has ended: the thread that did it only has to be let go.
+                if (c->second->thread.joinable())
+                    c->second->thread.detach();
+                registro.perFile.erase(c);
+            }
+        }
+    }
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case OpenMode::ReadOnly:
@@ -804,6 +1029,8 @@ void Database::executeScript(const QString &sql)
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
+        if (paginaDanneggiata(m_db))
+            segnaDanno(m_db);
         throw DbError(sqlite3_extended_errcode(m_db), msg, sql.left(200));
     }
     dopoScrittura(m_db);
@@ -820,6 +1047,12 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
 Statement Database::query(const QString &sql, const QVariantList &params)
 {
     return Statement(*this, sql, params);
+}
+
+Database::VersioneDati Database::versioneDati()
+{
+    return {scalar(QStringLiteral("PRAGMA data_version")).toLongLong(),
+            qint64(sqlite3_total_changes64(m_db))};
 }
 
 qint64 Database::lastInsertRowId() const

@@ -88,6 +88,18 @@ public:
     // damaged header or schema page, locked beyond the busy timeout).
     QStringList quickCheck();
 
+    // A reading that changes whenever the archive's rows may have changed: a commit of any
+    // other connection on the file (the engine's data version), or any row this connection
+    // inserted, changed or deleted. Two equal readings mean that what was counted between them
+    // still stands.
+    struct VersioneDati
+    {
+        qint64 altri = 0;
+        qint64 propri = 0;
+        bool operator==(const VersioneDati &) const = default;
+    };
+    VersioneDati versioneDati();
+
     sqlite3 *handle() const { return m_db; }
 
     // Quotes an identifier the standard way ("Clienti Esterni"). Only for names from the

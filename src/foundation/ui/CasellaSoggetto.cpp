@@ -8,8 +8,10 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 CasellaSoggetto::CasellaSoggetto(const StatementiRicerca &statementi,
                                  const QStringList &intestazioni, const QString &chiave,
@@ -96,8 +98,33 @@ int CasellaSoggetto::righe() const
 void CasellaSoggetto::mostraElenco()
 {
     QWidget *finestra = FrameRicerca->parentWidget();
-    if (finestra != this)
-        FrameRicerca->move(mapTo(finestra, QPoint(2, height() + 2)));
+    if (finestra != this) {
+        // Under the box, down to the first button below it (the window's buttons stay in
+        // reach); above the box when there is more room there.
+        const QPoint sotto = mapTo(finestra, QPoint(2, height() + 2));
+        const int sopraBox = mapTo(finestra, QPoint(0, 0)).y() - 2;
+        int limite = finestra->height();
+        for (const QPushButton *p : finestra->findChildren<QPushButton *>()) {
+            if (!p->isVisible() || p->window() != finestra->window())
+                continue;
+            const int cima = p->mapTo(finestra, QPoint(0, 0)).y();
+            if (cima >= sotto.y())
+                limite = std::min(limite, cima - 2);
+        }
+        if (m_altezzaElenco <= 0)
+            m_altezzaElenco = FrameRicerca->height();
+        const int righeMinime = fontMetrics().height() * 5;
+        const int spazioSotto = limite - sotto.y();
+        if (spazioSotto >= std::min(m_altezzaElenco, righeMinime) || spazioSotto >= sopraBox) {
+            FrameRicerca->resize(FrameRicerca->width(),
+                                 std::max(righeMinime / 2, std::min(m_altezzaElenco, spazioSotto)));
+            FrameRicerca->move(sotto);
+        } else {
+            const int h = std::min(m_altezzaElenco, sopraBox);
+            FrameRicerca->resize(FrameRicerca->width(), h);
+            FrameRicerca->move(sotto.x(), sopraBox - h);
+        }
+    }
     FrameRicerca->show();
     FrameRicerca->raise();
 }

@@ -83,6 +83,7 @@ private:
     QVariantList m_parametriSelect;
     Ingresso m_ingresso = Ingresso::Seleziona;
     bool m_tabSceglie = false;
+    int m_altezzaElenco = 0; // the list's own height, before it is fitted to the window
     db::DataSource *m_fonte = nullptr;
     db::DataSourceModel *m_modello = nullptr;
 };

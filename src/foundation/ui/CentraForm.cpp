@@ -84,6 +84,25 @@ QRect areaDiLavoro(const QWidget *principale)
     return principale->geometry();
 }
 
+// The window manager's frame around `finestra` (title bar and borders). Known once the window
+// is shown, and not always at once: until then the frame of the main window (its title bar; a
+// maximised window has no borders) with room for a dialog's borders stands for it, so that a
+// window fitted to the work area keeps its title and its buttons on the screen.
+QSize corniceDi(const QWidget *finestra, const QWidget *principale)
+{
+    QSize cornice(0, 0);
+    if (finestra->isVisible())
+        cornice = finestra->frameGeometry().size() - finestra->size();
+    if (cornice.height() <= 0 && principale && principale != finestra && principale->isVisible()) {
+        const QSize suo = principale->frameGeometry().size() - principale->size();
+        // No frame there either: the platform draws none (a test's offscreen screen).
+        constexpr int bordi = 8;
+        if (suo.height() > 0)
+            cornice = suo + QSize(bordi, bordi);
+    }
+    return cornice.expandedTo(QSize(0, 0));
+}
+
 // Places the window once more when it has been shown: the window manager's frame is known
 // only then, and a window may still settle its size while it is shown.
 const QString NomeCentraAllaComparsa = QStringLiteral("CentraAllaComparsa");
@@ -122,6 +141,16 @@ private:
 } // namespace
 
 namespace FUNZIONI {
+
+QWidget *FinestraRichiedente()
+{
+    for (QWidget *w :
+         {QApplication::activeModalWidget(), QApplication::activeWindow(), finestraConArea()}) {
+        if (w && w->isVisible())
+            return w->window();
+    }
+    return nullptr;
+}
 
 int TwipInPixel(const QWidget *w, int twip)
 {
@@ -177,10 +206,7 @@ void CentraForm(QWidget *finestra, QWidget *principale)
         area = area.intersected(schermo);
     if (area.isEmpty())
         area = schermo;
-    // Shown already, the window manager's frame counts too.
-    const QSize cornice = daMuovere->isVisible()
-                              ? daMuovere->frameGeometry().size() - daMuovere->size()
-                              : QSize(0, 0);
+    const QSize cornice = corniceDi(daMuovere, principale ? principale : finestraConArea());
     // A window opened from another window (not the main one) is centred over it, but its size is
     // bounded by the main window's work area (the screen without one), not by that window: a
     // grid opened from a small dialog keeps the room its columns need.

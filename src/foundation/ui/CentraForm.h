@@ -15,6 +15,11 @@ namespace FUNZIONI {
 // (the content of a sub-window of the work area) stands for the window that holds it.
 void CentraForm(QWidget *finestra, QWidget *principale = nullptr);
 
+// The window that asks for a new one (a preview, a print tool's window): the modal window in
+// front, else the active window, else the program's main window; nullptr when none is shown.
+// A window opened as its child stays in front of it and takes input while it is modal.
+QWidget *FinestraRichiedente();
+
 // Twips (1/1440 inch) as pixels of the screen `w` is on.
 int TwipInPixel(const QWidget *w, int twip);
 

@@ -193,6 +193,8 @@ void FinestraArchivio::cmdelimina_Click()
 {
     if (!cmdelimina->isEnabled() || !haScheda() || isNuova())
         return;
+    if (!eliminabile(chiaveCorrente().toLongLong()))
+        return;
     if (!Messaggi::corrente().domanda(m_descrizione.domandaElimina, m_descrizione.titoloElimina,
                                       m_descrizione.iconaElimina, true))
         return;

@@ -229,6 +229,9 @@ protected:
     // A further question of the window before a delete (asked after the frame's); false
     // keeps the document.
     virtual bool confermaEliminazione(qint64) { return true; }
+    // Before the delete's question: false (the user told why) when the document cannot be
+    // deleted, so that no question is asked that a refusal would follow.
+    virtual bool eliminabile(qint64) { return true; }
     // Deletes the document shown (the question was answered Yes and pending edits dropped);
     // false when nothing was deleted (the window told the user why). By default the
     // description's `elimina`.

@@ -126,7 +126,7 @@ QGridLayout *
 FinestraCorsa::grigliaPrezzi(std::initializer_list<std::pair<QLineEdit *, QLineEdit *>> righe)
 {
     auto *griglia = new QGridLayout;
-    griglia->addWidget(new QLabel(QStringLiteral("Descirizione"), this), 0, 0);
+    griglia->addWidget(new QLabel(QStringLiteral("Descrizione"), this), 0, 0);
     griglia->addWidget(new QLabel(QStringLiteral("Prezzo (Kg)"), this), 0, 1);
     int r = 1;
     for (const auto &[descrizione, prezzo] : righe) {

@@ -147,7 +147,7 @@ protected:
     void virgolaDecimale(std::initializer_list<QLineEdit *> caselle);
     // Starts the timer that makes the window's proposals 200 ms after it opens.
     void proponiAllApertura();
-    // The price grid: "Descirizione" and "Prezzo (Kg)" over a row of description and price
+    // The price grid: "Descrizione" and "Prezzo (Kg)" over a row of description and price
     // boxes each.
     QGridLayout *grigliaPrezzi(std::initializer_list<std::pair<QLineEdit *, QLineEdit *>> righe);
     // Adds the progress frame and the button row under the window's boxes, keeps the frame's

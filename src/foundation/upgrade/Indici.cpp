@@ -152,6 +152,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_Scarico_DataScarico", "Movimenti_Scarico", {"DataScarico"}},
         // A withdrawal document's unloading rows, and the document by its identifier.
         {"IX_Movimenti_Scarico_DocumentoID", "Movimenti_Scarico", {"DocumentoID"}},
+        // The carried-over custody drawn by a withdrawal document, and by each carried row.
+        {"IX_CustodiaRiportataScarichi_DocumentoID", "CustodiaRiportataScarichi", {"DocumentoID"}},
+        {"IX_CustodiaRiportataScarichi_IDRiporto", "CustodiaRiportataScarichi", {"IDRiporto"}},
         {"IX_DDTSCARICO_ID", "DDTSCARICO", {"ID"}},
         {"IX_Produttori_Codice", "Produttori", {"Codice"}},
         // The producers paid by fiscal receipt, whose lots the milling invoices leave out: a

@@ -1417,6 +1417,22 @@ const Campo v44371[] = {{"Id", T::Long, 0, false},
                         {"Trasporto", T::Text, 50, false},
                         {"Vettore", T::Text, 100, false}};
 
+// The producers' custody oil a season close carried over, one row per producer and tank, and
+// what the withdrawal documents of the new season drew from each row.
+const Campo custodiaRiportata[] = {{"ID", T::Long, 0, true},
+                                   {"Produttore", T::Long, 0, false},
+                                   {"IDPostura", T::Long, 0, false},
+                                   {"TipoOlio", T::Long, 0, false},
+                                   {"Quantita", T::Double, 0, false},
+                                   {"DataRiporto", T::DateTime, 0, false}};
+const Campo custodiaRiportataScarichi[] = {{"ID", T::Long, 0, true},
+                                           {"IDRiporto", T::Long, 0, false},
+                                           {"DocumentoID", T::Long, 0, false},
+                                           {"NDDT", T::Long, 0, false},
+                                           {"DataScarico", T::DateTime, 0, false},
+                                           {"Ora", T::Text, 8, false},
+                                           {"Olio", T::Double, 0, false}};
+
 const Tabella v443Tabelle[] = {
     {"ArchivioRegistroCTerzi", v4430, std::size(v4430)},
     {"CaricoGasolio", v4431, std::size(v4431)},
@@ -1490,6 +1506,8 @@ const Tabella v443Tabelle[] = {
     {"RipAliquoteTot", v44369, std::size(v44369)},
     {"CategorieOlio", v44370, std::size(v44370)},
     {"DocVenditaOlive", v44371, std::size(v44371)},
+    {"CustodiaRiportata", custodiaRiportata, std::size(custodiaRiportata)},
+    {"CustodiaRiportataScarichi", custodiaRiportataScarichi, std::size(custodiaRiportataScarichi)},
 };
 
 } // namespace

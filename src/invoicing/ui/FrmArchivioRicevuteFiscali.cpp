@@ -30,7 +30,7 @@ FinestraArchivio::Descrizione descrizioneRicevute()
 {
     FinestraArchivio::Descrizione d;
     d.parola = QStringLiteral("Ricevuta ");
-    d.domandaElimina = QStringLiteral("Eliminare la ricevuta fiscale corrente corrente?");
+    d.domandaElimina = QStringLiteral("Eliminare la ricevuta fiscale corrente?");
     d.ricerca = RicercaArchivi::Origine{QStringLiteral("RicevuteFiscali"),
                                         QStringLiteral("NRicevuta"), QStringLiteral("Data")};
     d.elenco = ArchivioRicevuteFiscali::Elenco;

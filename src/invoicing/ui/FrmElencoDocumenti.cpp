@@ -7,6 +7,7 @@
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CollegamentoGriglia.h"
 #include "foundation/ui/ConnessioneFinestra.h"
+#include "foundation/ui/DialoghiFile.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/DocumentiElenco.h"
@@ -16,7 +17,6 @@
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaGriglia.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -254,9 +254,9 @@ void FrmElencoDocumenti::CmdStampa_Click()
 
 void FrmElencoDocumenti::CmdEsportaCSV_Click()
 {
-    const QString percorso = QFileDialog::getSaveFileName(
-        this, QString(), QStringLiteral("torchivar.csv"), QStringLiteral("File CSV (*.csv)"),
-        nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString percorso =
+        DialoghiFile::salva(this, QString(), QStringLiteral("torchivar.csv"),
+                            QStringLiteral("File CSV (*.csv)"), QFileDialog::DontConfirmOverwrite);
     if (percorso.isEmpty())
         return;
     EsportaIn(percorso);

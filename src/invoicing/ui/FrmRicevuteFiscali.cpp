@@ -119,7 +119,7 @@ FrmRicevuteFiscali::FrmRicevuteFiscali(QWidget *parent)
     griglia->addWidget(m_dalProduttore, r++, 1, 1, 3);
     griglia->addWidget(new QLabel(QStringLiteral("Al produttore    :")), r, 0);
     griglia->addWidget(m_alProduttore, r++, 1, 1, 3);
-    auto *intestazione1 = new QLineEdit(QStringLiteral("Descirizione"), this);
+    auto *intestazione1 = new QLineEdit(QStringLiteral("Descrizione"), this);
     auto *intestazione2 = new QLineEdit(QStringLiteral("Prezzo (Kg)"), this);
     for (QLineEdit *t : {intestazione1, intestazione2}) {
         t->setReadOnly(true);

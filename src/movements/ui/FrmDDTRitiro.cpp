@@ -15,6 +15,7 @@
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "lots/ContestoLotto.h"
+#include "movements/AzioniBanco.h"
 #include "movements/RigheScarico.h"
 #include "movements/StampaDDTScarico.h"
 #include "movements/ui/ModelloLottiDDT.h"
@@ -46,10 +47,12 @@ const QString FinestraStampante = QStringLiteral("FrmStampanteCorrente");
 const QString FinestraClienti = QStringLiteral("FrmClientiEsterni");
 } // namespace
 
-FrmDDTRitiro::FrmDDTRitiro(ContestoLotto &contesto, const QString &dataMolitura, QWidget *parent)
+FrmDDTRitiro::FrmDDTRitiro(ContestoLotto &contesto, const QString &dataMolitura, QWidget *parent,
+                           bool riporto)
     : QDialog(parent)
     , m_contesto(contesto)
     , m_immediato(!dataMolitura.isEmpty())
+    , m_riporto(riporto)
 {
     setObjectName(QStringLiteral("FrmDDTRitiro"));
     setWindowTitle(QStringLiteral(" RITIRO O CONSEGNA OLIO PRODOTTO"));
@@ -65,12 +68,14 @@ FrmDDTRitiro::FrmDDTRitiro(ContestoLotto &contesto, const QString &dataMolitura,
 QWidget *FrmDDTRitiro::Crea(QWidget *principale, const QString &argomento)
 {
     ContestoLotto *contesto = ContestoLotto::corrente();
-    if (!contesto || !contesto->haLotto())
+    const bool riporto = argomento.trimmed() == QLatin1String(AzioniBanco::ArgomentoRiporto);
+    if (!contesto || (!contesto->haLotto() && !(riporto && contesto->haProduttore())))
         return nullptr;
     // Archives opened before the unloading rows had a kind get it now, outside any document
     // transaction.
     RigheScarico::assicuraTipoDocumento(contesto->database());
-    auto *f = new FrmDDTRitiro(*contesto, argomento.trimmed(), principale);
+    auto *f = new FrmDDTRitiro(*contesto, riporto ? QString() : argomento.trimmed(), principale,
+                               riporto);
     if (!f->pronta()) {
         Messaggi::corrente().errore(QStringLiteral("Impossibile emettere il ddt di scarico"));
         f->m_chiusa = true;
@@ -231,32 +236,59 @@ void FrmDDTRitiro::costruisci()
 bool FrmDDTRitiro::inizializza()
 {
     auto &db = m_contesto.database();
-    m_nMovimentoCorrente = m_contesto.nMovimento();
     LblAnagraficaProduttore->setText(m_contesto.rigaProduttore());
+    if (m_riporto) {
+        // No current lot to start from: the producer's oldest carried-over custody gives the
+        // category, and the whole of it in that category is proposed.
+        m_nMovimentoCorrente = 0;
+        m_produttore = m_contesto.haLotto()
+                           ? m_contesto.campo(QStringLiteral("ClienteID")).toLongLong()
+                           : qint64(FUNZIONI::ValoreNumerico(
+                                 m_contesto.produttore(QStringLiteral("Codice"))));
+        const auto categoria = DDTRitiro::categoriaRiportata(db, m_produttore);
+        if (!categoria)
+            return false;
+        m_tipoOlio = *categoria;
+    } else {
+        m_nMovimentoCorrente = m_contesto.nMovimento();
+        m_produttore = m_contesto.campo(QStringLiteral("ClienteID")).toLongLong();
+        m_tipoOlio = m_contesto.campo(QStringLiteral("TipoOlio"));
+    }
 
     TxtCausale->setText(
         INI_File::LeggiINI(Varie, QStringLiteral("DDTRITIROOLIO_CASUALETRASPORTO"), Config));
     m_numeroProposto = DDTRitiro::proponiNumero(db);
     TxtNddt->setText(QString::number(m_numeroProposto));
-    const QVariant custodia = m_contesto.campo(QStringLiteral("CDEPOSITO"));
-    txtOLIO->setText(custodia.isNull() ? QString() : Formato::testoNumero(custodia.toDouble()));
-    CmbTipoOlio->setText(
-        DDTRitiro::descrizioneTipoOlio(db, m_contesto.campo(QStringLiteral("TipoOlio"))));
-
+    CmbTipoOlio->setText(DDTRitiro::descrizioneTipoOlio(db, m_tipoOlio));
     leggiLotti();
-    bool trovato = false;
-    for (auto &l : m_modello->lotti()) {
-        if (l.nMovimento == m_nMovimentoCorrente) {
-            l.daScaricare = std::min(l.cdeposito, FUNZIONI::ValoreNumerico2(txtOLIO->text()));
-            trovato = true;
+    if (m_riporto) {
+        double riportata = 0;
+        for (const auto &l : m_modello->lotti())
+            if (l.riporto)
+                riportata = Formato::arrotonda(riportata + l.cdeposito, 2);
+        if (riportata <= 0)
+            return false;
+        DDTRitiro::ripartisci(m_modello->lotti(), riportata);
+        txtOLIO->setText(Formato::testoNumero(riportata));
+    } else {
+        const QVariant custodia = m_contesto.campo(QStringLiteral("CDEPOSITO"));
+        txtOLIO->setText(custodia.isNull() ? QString()
+                                           : Formato::testoNumero(custodia.toDouble()));
+        bool trovato = false;
+        for (auto &l : m_modello->lotti()) {
+            if (!l.riporto && l.nMovimento == m_nMovimentoCorrente) {
+                l.daScaricare = std::min(l.cdeposito, FUNZIONI::ValoreNumerico2(txtOLIO->text()));
+                trovato = true;
+            }
         }
+        if (!trovato)
+            return false;
     }
-    if (!trovato)
-        return false;
     m_modello->aggiornato();
 
     txtsansa->setEditText(
-        FUNZIONI::TestoNonNullo(m_contesto.campo(QStringLiteral("Sansa ritirata"))));
+        m_riporto ? QString()
+                  : FUNZIONI::TestoNonNullo(m_contesto.campo(QStringLiteral("Sansa ritirata"))));
     TxtDestinazione->setText(
         FUNZIONI::TestoNonNullo(m_contesto.produttore(QStringLiteral("DestinazioneMerci"))));
     cmbvettore->clear();
@@ -270,18 +302,18 @@ bool FrmDDTRitiro::inizializza()
         Txtdata->setText(Formato::data(GLOBALI::stato().DataLavoro));
     const ContestoParametri &par = m_contesto.parametri();
     ChkEmettiFatturaRicevuta->setChecked(
-        FUNZIONI::ValoreNumerico(par.valore(QStringLiteral("FatturaMolituraImmediata"))) != 0);
+        FUNZIONI::ValoreNumerico(par.valore(QStringLiteral("FatturaMolituraImmediata"))) != 0 &&
+        !m_riporto);
     ChkEmettiAutofattura->setChecked(
-        FUNZIONI::ValoreNumerico(par.valore(QStringLiteral("AutofatturaSansaImmediata"))) != 0);
+        FUNZIONI::ValoreNumerico(par.valore(QStringLiteral("AutofatturaSansaImmediata"))) != 0 &&
+        !m_riporto);
     totaleDalleRighe();
     return true;
 }
 
 void FrmDDTRitiro::leggiLotti()
 {
-    m_modello->imposta(DDTRitiro::candidati(
-        m_contesto.database(), m_contesto.campo(QStringLiteral("ClienteID")).toLongLong(),
-        m_contesto.campo(QStringLiteral("TipoOlio"))));
+    m_modello->imposta(DDTRitiro::candidati(m_contesto.database(), m_produttore, m_tipoOlio));
     double totale = 0;
     for (const auto &l : m_modello->lotti())
         totale = Formato::arrotonda(totale + l.cdeposito, 2);
@@ -326,6 +358,9 @@ void FrmDDTRitiro::cambiaPostura()
     if (!i.isValid() || !FrameScarico->isVisible())
         return;
     auto &l = m_modello->lotti()[static_cast<std::size_t>(i.row())];
+    // Carried-over custody is in the tank the close found it in.
+    if (l.riporto)
+        return;
     qint32 qta = static_cast<qint32>(Formato::arrotonda(l.daScaricare, 0));
     const QString scelta =
         FrmSelezionaPostura::Seleziona(qta, 1, this, QStringLiteral("Seleziona postura"));
@@ -358,7 +393,7 @@ SalvataggioDDT::Documento FrmDDTRitiro::documento() const
     d.numero = DDTRitiro::leggiNumero(TxtNddt->text()).value_or(0);
     d.numeroProposto = d.numero == m_numeroProposto;
     d.data = Formato::leggiData(Txtdata->text());
-    d.produttore = m_contesto.campo(QStringLiteral("ClienteID")).toLongLong();
+    d.produttore = m_produttore;
     d.codiceProduttore = QString::number(d.produttore);
     d.nMovimentoCorrente = m_nMovimentoCorrente;
     d.destinazione = TxtDestinazione->text();
@@ -371,9 +406,11 @@ SalvataggioDDT::Documento FrmDDTRitiro::documento() const
     d.aspettoBeni = txtAspettoBeni->text();
     d.sansa = txtsansa->currentText();
     d.ritiroImmediato = m_immediato;
-    d.bio = m_contesto.campo(QStringLiteral("BIO")).toLongLong() != 0;
-    d.molituraFreddo = m_contesto.campo(QStringLiteral("MolituraFreddo")).toLongLong() != 0;
-    d.psf = m_contesto.campo(QStringLiteral("PSF")).toLongLong() != 0;
+    if (!m_riporto) {
+        d.bio = m_contesto.campo(QStringLiteral("BIO")).toLongLong() != 0;
+        d.molituraFreddo = m_contesto.campo(QStringLiteral("MolituraFreddo")).toLongLong() != 0;
+        d.psf = m_contesto.campo(QStringLiteral("PSF")).toLongLong() != 0;
+    }
     d.lotti = m_modello->lotti();
     d.ora = Ambiente::adesso().time();
     return d;
@@ -484,12 +521,14 @@ bool FrmDDTRitiro::stampa(qint32 numero)
     d.colli = TxtNColli->text();
     d.aspettoBeni = txtAspettoBeni->text();
     d.totaleOlive = DDTRitiro::TotaleOliveScaricate(m_modello->lotti());
+    d.origine = SalvataggioDDT::descrizioneOrigine(m_modello->lotti());
     d.elencoPosture = DDTRitiro::ElencoPosture(m_modello->lotti());
-    d.bio = m_contesto.campo(QStringLiteral("BIO")).toLongLong() != 0;
-    d.molituraFreddo = m_contesto.campo(QStringLiteral("MolituraFreddo")).toLongLong() != 0;
-    d.psf = m_contesto.campo(QStringLiteral("PSF")).toLongLong() != 0;
-    d.codiceProduttore =
-        QString::number(m_contesto.campo(QStringLiteral("ClienteID")).toLongLong());
+    if (!m_riporto) {
+        d.bio = m_contesto.campo(QStringLiteral("BIO")).toLongLong() != 0;
+        d.molituraFreddo = m_contesto.campo(QStringLiteral("MolituraFreddo")).toLongLong() != 0;
+        d.psf = m_contesto.campo(QStringLiteral("PSF")).toLongLong() != 0;
+    }
+    d.codiceProduttore = QString::number(m_produttore);
     d.ragioneSociale = p("Cognome") + QLatin1Char(' ') + p("Nome");
     d.provProduzione = m_contesto.intestazione().provProduzione;
     d.produttore.indirizzo = p("Indirizzo");
@@ -546,8 +585,7 @@ void FrmDDTRitiro::done(int r)
 void FrmDDTRitiro::seguiti()
 {
     QWidget *principale = parentWidget();
-    const QString codice =
-        QString::number(m_contesto.campo(QStringLiteral("ClienteID")).toLongLong());
+    const QString codice = QString::number(m_produttore);
     const auto vero = [this](const char *campo) {
         return FUNZIONI::ValoreNumerico(m_contesto.produttore(QLatin1String(campo))) != 0;
     };

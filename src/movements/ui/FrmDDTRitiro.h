@@ -26,10 +26,14 @@ class FrmDDTRitiro : public QDialog
 {
     Q_OBJECT
 public:
-    FrmDDTRitiro(ContestoLotto &contesto, const QString &dataMolitura, QWidget *parent = nullptr);
+    // `riporto`: the document starts from the producer's custody carried over by the season
+    // close (no current lot of his), listing it with his lots of its category.
+    FrmDDTRitiro(ContestoLotto &contesto, const QString &dataMolitura, QWidget *parent = nullptr,
+                 bool riporto = false);
 
     // The shell's opener: without a current lot, or when the current lot has no custody oil to
-    // withdraw ("Impossibile emettere il ddt di scarico"), nothing opens.
+    // withdraw ("Impossibile emettere il ddt di scarico"), nothing opens. The argument
+    // AzioniBanco::ArgomentoRiporto opens it on the current producer's carried-over custody.
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
     // Whether the current lot is among the listed lots (the window can be used).
@@ -100,6 +104,9 @@ private:
     bool m_pronta = false;
     bool m_chiusa = false;
     qint64 m_nMovimentoCorrente = 0;
+    bool m_riporto = false;
+    qint64 m_produttore = 0;
+    QVariant m_tipoOlio; // the category listed
     qint32 m_numeroProposto = 0;
     QString m_stampante; // chosen with "Stampante" for this window's print
     std::optional<qint64> m_ricevutaSuLotto;

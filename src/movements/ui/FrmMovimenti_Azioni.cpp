@@ -60,6 +60,11 @@ bool FrmMovimenti::eventFilter(QObject *oggetto, QEvent *evento)
         }
         break;
     case QEvent::MouseButtonRelease:
+        // The click that brought the focus in has put the cursor after the "*" of the search
+        // just started: what is typed then replaces it rather than searching "*" and the text.
+        if (oggetto == txtcodice && txtcodice->text() == QLatin1String("*") &&
+            !txtcodice->hasSelectedText())
+            txtcodice->selectAll();
         if (oggetto == LblCmdMovimenti) {
             mostraTutti();
             return true;

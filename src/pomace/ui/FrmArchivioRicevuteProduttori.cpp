@@ -31,7 +31,7 @@ FinestraArchivio::Descrizione descrizioneRicevute()
 {
     FinestraArchivio::Descrizione d;
     d.parola = QStringLiteral("Ricevuta ");
-    d.domandaElimina = QStringLiteral("Eliminare la ricevuta corrente corrente?");
+    d.domandaElimina = QStringLiteral("Eliminare la ricevuta corrente?");
     d.ricerca = RicercaArchivi::Origine{QStringLiteral("RicevuteProduttori"),
                                         QStringLiteral("NRicevuta"), QStringLiteral("Data")};
     // The list stays at hand on an empty archive: it is where the receipts are looked for.

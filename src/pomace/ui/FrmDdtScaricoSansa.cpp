@@ -87,7 +87,7 @@ void FrmDdtScaricoSansa::costruisci()
     Check1 = new QCheckBox(QStringLiteral("Conto Terzi"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
 
-    LblDestinatario = new QLabel(QStringLiteral("DESTINATARIO - SANFICIO"), this);
+    LblDestinatario = new QLabel(QStringLiteral("DESTINATARIO - SANSIFICIO"), this);
     LblDestinatario->setObjectName(QStringLiteral("LblDestinatario"));
     Elenco = new ElencoRicerca(this);
     Elenco->setObjectName(QStringLiteral("DBGrid2"));
@@ -333,7 +333,7 @@ bool FrmDdtScaricoSansa::TxtCausaleScarico_Validate()
     m_causaleAccettata = codice;
     LblDestinatario->setText(c->restituzione ? QStringLiteral("DESTINATARIO - PRODUTTORI")
                              : codice == QLatin1String("CS")
-                                 ? QStringLiteral("DESTINATARIO - SANFICIO")
+                                 ? QStringLiteral("DESTINATARIO - SANSIFICIO")
                                  : QStringLiteral("DESTINATARIO - CLIENTE ESTERNO"));
     const auto s = DDTSansa::ricercaDestinatari(codice);
     Elenco->setStatementi({s.select, s.perNumero, s.perTesto, s.tutti});

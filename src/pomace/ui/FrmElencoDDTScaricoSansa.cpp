@@ -5,6 +5,7 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/DialoghiFile.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "pomace/DDTSansa.h"
@@ -12,7 +13,6 @@
 #include "pomace/ui/ComandiSansa.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -339,8 +339,8 @@ void FrmElencoDDTScaricoSansa::CmdEsporta_Click()
         return;
     }
     const QString percorso =
-        QFileDialog::getSaveFileName(this, QString(), QStringLiteral("esportazione.csv"),
-                                     QStringLiteral("Comma-separated values (*.csv)"));
+        DialoghiFile::salva(this, QString(), QStringLiteral("esportazione.csv"),
+                            QStringLiteral("Comma-separated values (*.csv)"));
     if (percorso.isEmpty())
         return;
     esportaIn(percorso);

@@ -25,6 +25,8 @@ namespace {
 
 // Lines read in one step while the window stays responsive.
 constexpr qint64 RighePerPasso = 40000;
+// The most lines read of a first page that is to fill its sheet before the sheet is shown.
+constexpr int PrimaPaginaMassima = 1000;
 
 } // namespace
 
@@ -125,15 +127,30 @@ void FrmAnteprima::carica(const QString &file, const Stampa::ImpostazioniStampa 
     m_misuratore = Stampa::Misuratore();
     m_stampante.reset();
 
-    // The first page of the file lays out the first sheet at once; the whole file is then
-    // measured in steps (the widest line and the longest page may come later) and the sheets
-    // laid out again when that changes them.
-    Stampa::TestoDaStampare inizio(file);
+    // The measure the file's writer handed over lays the sheets out once and for all.
+    // Otherwise the first page of the file lays out the first sheet at once; the whole file is
+    // then measured in steps (the widest line and the longest page may come later) and the
+    // sheets laid out again when that changes them.
     QString errore;
+    Stampa::MisuraInScrittura consegnata;
+    if (Stampa::LeggiMisura(file, consegnata)) {
+        impagina(consegnata.misura());
+        indicizza();
+        m_misura.reset();
+        mostraFoglio(0);
+        aggiornaStato();
+        m_lettura.start();
+        return;
+    }
+    Stampa::TestoDaStampare inizio(file);
     Stampa::Misuratore primaPagina;
     if (inizio.apri(errore)) {
         Stampa::RigaTesto riga;
-        for (int n = 0; n <= Stampa::RighePaginaAdattata; ++n) {
+        // A page that is to fill its sheet is read whole, a listing's as far as it is fitted.
+        const int prima = Stampa::ImpostazioniTestoDi(m_impostazioni).paginaPerFoglio
+                              ? PrimaPaginaMassima
+                              : Stampa::RighePaginaAdattata;
+        for (int n = 0; n <= prima; ++n) {
             const auto voce = inizio.prossima(riga);
             if (voce != Stampa::TestoDaStampare::Voce::Riga)
                 break;

@@ -51,6 +51,7 @@ FrmStampanti::FrmStampanti(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmStampanti"));
+    setWindowTitle(QStringLiteral("Impostazione Stampanti"));
     auto pulsante = [this](const QString &nome, const QString &testo) {
         auto *p = new QPushButton(testo, this);
         p->setObjectName(nome);
@@ -141,7 +142,8 @@ void FrmStampanti::CmdPersonalizza_Click(int riga)
     const QString tipo = CmbTipoStampa[riga]->currentText();
     if (tipo.isEmpty()) {
         Messaggi::corrente().informazione(
-            QStringLiteral("Nessuna personalizzazione disponibile per la stampa di tipo diretto"));
+            QStringLiteral("Scegliere prima il tipo di stampa di questa categoria (colonna "
+                           "\"TIPO STAMPA\"), poi personalizzarla."));
         return;
     }
     FrmPersonalizzaStampe personalizza(CodiciStampa::Categorie()[std::size_t(riga)].sezione,

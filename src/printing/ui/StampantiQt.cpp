@@ -60,7 +60,8 @@ Stampa::Impaginazione StampantiQt::Prepara(QPrinter &p, const QString &stampante
     ProprietaStampanti::Applica(p, stampante);
     const bool stampanteOrizzontale = p.pageLayout().orientation() == QPageLayout::Landscape;
     const Stampa::Impaginazione imp = Stampa::Impagina(
-        misura, Caratteri(FontTesto(impostazioni), &p), foglioIn(p, QPageLayout::Portrait),
+        Stampa::PerFoglio(misura, impostazioni.paginaPerFoglio),
+        Caratteri(FontTesto(impostazioni), &p), foglioIn(p, QPageLayout::Portrait),
         foglioIn(p, QPageLayout::Landscape), impostazioni.orientamento, stampanteOrizzontale);
     ImpostaOrientamento(p, imp.orizzontale ? 2 : 1);
     p.setCopyCount(impostazioni.copie);
@@ -124,9 +125,9 @@ bool StampantiQt::stampaTesto(const QString &stampante,
                               const Stampa::ImpostazioniTesto &impostazioni,
                               Stampa::TestoDaStampare &testo, QString &errore)
 {
-    // A first reading finds the widest line and the longest page, so that the sheet can be
-    // turned and the text fitted before anything prints.
-    const Stampa::MisuraTesto misura = Stampa::Misura(testo);
+    // The widest line and the longest page turn the sheet and fit the text before anything
+    // prints: handed over by the file's writer, or else found by a first reading.
+    const Stampa::MisuraTesto misura = Stampa::MisuraDelFile(testo);
     if (misura.righe == 0)
         return true;
     std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);

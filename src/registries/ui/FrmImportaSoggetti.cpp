@@ -4,13 +4,13 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/DialoghiFile.h"
 #include "foundation/ui/Pulsanti.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,7 +37,7 @@ FrmImportaSoggetti::SceltaFile &sceltaFile()
 {
     static FrmImportaSoggetti::SceltaFile scelta = [](QWidget *padre, const QString &proposto,
                                                       const QString &filtro) {
-        return QFileDialog::getOpenFileName(padre, QString(), proposto, filtro);
+        return DialoghiFile::apri(padre, QString(), proposto, filtro);
     };
     return scelta;
 }

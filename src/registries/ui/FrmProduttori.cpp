@@ -241,7 +241,7 @@ void FrmProduttori::costruisciSecondoRiquadro(QWidget *pagina)
     chkOccasionale = casella(riquadro, "chkOccasionale", QStringLiteral("Produttore Occasionale:"));
     CmdCodiciContabili =
         pulsante(riquadro, "CmdCodiciContabili", QStringLiteral("Codici Contabilità"),
-                 QStringLiteral("Permette di inserire i codici  per export in contabilita (F7)"));
+                 QStringLiteral("Permette di inserire i codici per export in contabilità (F7)"));
     CmdUlterioriDati = pulsante(riquadro, "CmdUlterioriDati", QStringLiteral("Ulteriori Dati "),
                                 QStringLiteral("Visualizza ulteriori dati del produttore (F5)"));
     CmdStampaDatiPersonali =

@@ -102,23 +102,35 @@ FrmProduttori_Dettagli::FrmProduttori_Dettagli(qint64 codProduttore, bool conPul
         gp->addWidget(etichetta, r++, 1);
     }
 
-    auto *vendite = new QGroupBox(QStringLiteral("VENDITE"), this);
-    auto *gv = new QGridLayout(vendite);
-    TxtEsistenzaI = new QLineEdit(vendite);
+    // The custody oil he left at the mill over the season close: its opening figure (typed by
+    // hand in an archive closed by an older version), what he withdrew of it and what is left.
+    auto *riportato = new QGroupBox(QStringLiteral("C/DEPOSITO RIPORTATO"), this);
+    riportato->setObjectName(QStringLiteral("FrameRiportato"));
+    auto *gr = new QGridLayout(riportato);
+    TxtEsistenzaI = new QLineEdit(riportato);
     TxtEsistenzaI->setObjectName(QStringLiteral("TxtEsistenzaI"));
     TxtEsistenzaI->setAlignment(Qt::AlignRight);
     ConvenzioniTastiera::segnaNumerico(TxtEsistenzaI);
+    LblRiportatoRitirato = cifra(riportato, "LblRiportatoRitirato");
+    LblRiportatoResiduo = cifra(riportato, "LblRiportatoResiduo");
+    gr->addWidget(new QLabel(QStringLiteral("Esistenza Iniziale"), riportato), 0, 0);
+    gr->addWidget(TxtEsistenzaI, 0, 1);
+    gr->addWidget(new QLabel(QStringLiteral("Ritirato"), riportato), 1, 0);
+    gr->addWidget(LblRiportatoRitirato, 1, 1);
+    gr->addWidget(new QLabel(QStringLiteral("In C/Deposito"), riportato), 2, 0);
+    gr->addWidget(LblRiportatoResiduo, 2, 1);
+
+    auto *vendite = new QGroupBox(QStringLiteral("VENDITE"), this);
+    auto *gv = new QGridLayout(vendite);
     LblCarico = cifra(vendite, "LblCarico");
     LblScarico = cifra(vendite, "LblScarico");
     LblGiacenza = cifra(vendite, "LblGiacenza");
     LblRicavo = cifra(vendite, "LblRicavo");
-    gv->addWidget(new QLabel(QStringLiteral("Esistenza Iniziale"), vendite), 0, 0);
-    gv->addWidget(TxtEsistenzaI, 0, 1);
     const std::pair<const char *, QLabel *> vociVendite[] = {{"Carico", LblCarico},
                                                              {"Scarico", LblScarico},
                                                              {"Giacenza", LblGiacenza},
                                                              {"Ricavo", LblRicavo}};
-    r = 1;
+    r = 0;
     for (const auto &[nome, etichetta] : vociVendite) {
         gv->addWidget(new QLabel(QString::fromLatin1(nome), vendite), r, 0);
         gv->addWidget(etichetta, r++, 1);
@@ -142,6 +154,7 @@ FrmProduttori_Dettagli::FrmProduttori_Dettagli(qint64 codProduttore, bool conPul
     sinistra->addWidget(produzione);
     colonne->addLayout(sinistra);
     auto *destra = new QVBoxLayout;
+    destra->addWidget(riportato);
     destra->addWidget(vendite);
     destra->addStretch();
     colonne->addLayout(destra);
@@ -252,6 +265,9 @@ void FrmProduttori_Dettagli::TxtEsistenzaI_Change()
 {
     const double esistenza = Formato::leggiNumero(TxtEsistenzaI->text()).value_or(0);
     LblGiacenza->setText(testo(SituazioneProduttore::Giacenza(esistenza, m_figure)));
+    LblRiportatoRitirato->setText(testo(m_figure.riportatoRitirato));
+    LblRiportatoResiduo->setText(
+        testo(SituazioneProduttore::RiportatoResiduo(esistenza, m_figure)));
 }
 
 bool FrmProduttori_Dettagli::ControlloScheda(const Scheda &, QString &MsgErr)

@@ -48,6 +48,8 @@ public:
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
     QLineEdit *TxtEsistenzaI = nullptr;
+    QLabel *LblRiportatoRitirato = nullptr;
+    QLabel *LblRiportatoResiduo = nullptr;
     QLabel *TxtCP_Olive = nullptr;
     QLabel *TxtCP_Olio = nullptr;
     QLabel *TxtCP_Sansa = nullptr;

@@ -130,7 +130,11 @@ void FrmCampagne::ListView1_ItemClick(QListWidgetItem *item)
     const QString frantoio = ArchivioAperto::corrente().aperto()
                                  ? ArchivioAperto::corrente().nomeFrantoio()
                                  : GLOBALI::stato().NomeFrantoio;
-    m_selezionato = {frantoio, item->data(RuoloArchivio).toString(), chiave(item) != Corrente};
+    const QString archivio = item->data(RuoloArchivio).toString();
+    m_selezionato =
+        chiave(item) == Corrente
+            ? ArchivioAperto::Scelta{frantoio, archivio, false}
+            : Campagne::SceltaChiusa(GLOBALI::stato().PercorsoArchivi, frantoio, archivio);
 }
 
 void FrmCampagne::CmdAttiva_Click()

@@ -4,10 +4,10 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/DialoghiFile.h"
 #include "foundation/ui/Pulsanti.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,9 +56,8 @@ FrmPercorsoArchivi::FrmPercorsoArchivi(QWidget *parent)
 
 void FrmPercorsoArchivi::SSCommand1_Click()
 {
-    const QString scelta = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Posizione Archivi di Base di Torchivar"), TxtArchiviBase->text(),
-        QFileDialog::ShowDirsOnly);
+    const QString scelta = DialoghiFile::cartella(
+        this, QStringLiteral("Posizione Archivi di Base di Torchivar"), TxtArchiviBase->text());
     if (!scelta.isEmpty())
         TxtArchiviBase->setText(QDir::toNativeSeparators(scelta));
 }

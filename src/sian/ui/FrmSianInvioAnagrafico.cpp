@@ -7,6 +7,7 @@
 #include "foundation/schede/ArchivioSchede.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ConnessioneFinestra.h"
+#include "foundation/ui/DialoghiFile.h"
 #include "foundation/ui/ModelloSorgenteModificabile.h"
 #include "sian/FileSian.h"
 #include "sian/InviiAnagrafici.h"
@@ -15,7 +16,6 @@
 #include "sian/ui/PannelloInvio.h"
 
 #include <QDate>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,9 +119,9 @@ FrmSianInvioAnagrafico::FrmSianInvioAnagrafico(Genere genere, QWidget *parent)
     l->addWidget(Pannello);
 
     sceltaFile = [this](const QString &cartella, const QString &nome) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Esporta"),
-                                            cartella.isEmpty() ? nome : cartella + "/" + nome,
-                                            QStringLiteral("File di testo (*.txt)"));
+        return DialoghiFile::salva(this, QStringLiteral("Esporta"),
+                                   cartella.isEmpty() ? nome : cartella + "/" + nome,
+                                   QStringLiteral("File di testo (*.txt)"));
     };
     Guardia::collega(Pannello->CmdEsporta, &QPushButton::clicked, this,
                      &FrmSianInvioAnagrafico::CmdEsporta_Click);

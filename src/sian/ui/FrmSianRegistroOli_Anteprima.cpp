@@ -7,6 +7,7 @@
 #include "foundation/schede/ArchivioSchede.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ConnessioneFinestra.h"
+#include "foundation/ui/DialoghiFile.h"
 #include "foundation/ui/ModelloSorgenteModificabile.h"
 #include "foundation/ui/Pulsanti.h"
 #include "sian/FileSian.h"
@@ -17,7 +18,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -161,9 +161,9 @@ FrmSianRegistroOli_Anteprima::FrmSianRegistroOli_Anteprima(QWidget *parent)
     l->addLayout(basso);
 
     sceltaFile = [this](const QString &cartella, const QString &nome) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Esporta"),
-                                            cartella.isEmpty() ? nome : cartella + "/" + nome,
-                                            QStringLiteral("File di testo (*.txt)"));
+        return DialoghiFile::salva(this, QStringLiteral("Esporta"),
+                                   cartella.isEmpty() ? nome : cartella + "/" + nome,
+                                   QStringLiteral("File di testo (*.txt)"));
     };
     Guardia::collega(CmdSelDesel, &QPushButton::clicked, this,
                      &FrmSianRegistroOli_Anteprima::CmdSelDesel_Click);
@@ -171,6 +171,10 @@ FrmSianRegistroOli_Anteprima::FrmSianRegistroOli_Anteprima(QWidget *parent)
                      &FrmSianRegistroOli_Anteprima::CmdEsporta_Click);
 
     mostra(archivio().primaRiga(db).value_or(archivio().nuova()));
+    // A closed season's copy sends on the series of the mill's current archive.
+    if (const db::DatabasePtr corrente = ArchivioAperto::corrente().apriCorrenteDelFrantoio())
+        Pannello->TxtProgressivoInvio->setText(RegistroOli::ProgressivoDellaSerie(
+            Pannello->TxtProgressivoInvio->text(), corrente.get()));
     // Every column with its heading as wide as it needs and some fifteen rows: the screen bounds
     // the window when it is placed, and the grid scrolls to the columns it cannot show.
     const QSize griglia =
@@ -245,7 +249,9 @@ void FrmSianRegistroOli_Anteprima::CmdEsporta_Click()
                                  "successo. Vuoi salvare la data e il progressivo dell'ultimo "
                                  "invio?"))) {
         Pannello->TxtProgressivoInvio->setText(FileSian::ProgressivoSuccessivo(progressivo));
-        RegistroOli::RegistraInvio(db, Pannello->TxtProgressivoInvio->text(), AllaData);
+        const db::DatabasePtr corrente = ArchivioAperto::corrente().apriCorrenteDelFrantoio();
+        RegistroOli::RegistraInvio(db, Pannello->TxtProgressivoInvio->text(), AllaData,
+                                   corrente.get());
         ContestoParametri::corrente().ricarica();
     } else {
         // Not recorded as sent: a file left in the folder could be uploaded all the same.

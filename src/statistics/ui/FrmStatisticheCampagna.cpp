@@ -76,7 +76,7 @@ FrmStatisticheCampagna::FrmStatisticheCampagna(QWidget *parent)
                 {QStringLiteral("Restituita ai produttori :"), LblSansaRestituita},
                 {QStringLiteral("Inviata ai Sansifici :"), LblSansaScaricata},
                 {QStringLiteral("Ceduta a terzi diversi dal sansificio :"), LblSansaCE},
-                {QStringLiteral("Altre utilizzazione :"), lblSansaAU},
+                {QStringLiteral("Altre utilizzazioni :"), lblSansaAU},
                 {QStringLiteral("Residua :"), LblSansaResidua}}));
     Frame1->addStretch();
 

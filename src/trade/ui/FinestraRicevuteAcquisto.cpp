@@ -23,7 +23,7 @@ FinestraArchivio::Descrizione descrizioneRicevute(const FinestraRicevuteAcquisto
     const QString &tabella = r.tabella;
     FinestraArchivio::Descrizione d;
     d.parola = QStringLiteral("Ricevuta ");
-    d.domandaElimina = QStringLiteral("Eliminare la ricevuta  corrente corrente?");
+    d.domandaElimina = QStringLiteral("Eliminare la ricevuta corrente?");
     d.ricerca =
         RicercaArchivi::Origine{tabella, QStringLiteral("NRicevuta"), QStringLiteral("Data")};
     d.elenco = r.elenco;

@@ -317,6 +317,28 @@ void FrmArchivioDDTVenditaOlio::caricaPosture()
     }
 }
 
+bool FrmArchivioDDTVenditaOlio::eliminabile(qint64 id)
+{
+    Messaggi &messaggi = Messaggi::corrente();
+    try {
+        QString rifiuto;
+        const auto esito = ArchivioDDTVenditaOlio::provaEliminazione(database(), id, &rifiuto);
+        if (esito == ArchivioDDTVenditaOlio::EsitoEliminazione::Fatturato) {
+            messaggi.informazione(ArchivioDDTVenditaOlio::MessaggioFatturato);
+            return false;
+        }
+        if (esito == ArchivioDDTVenditaOlio::EsitoEliminazione::Giacenza) {
+            messaggi.avviso(rifiuto);
+            return false;
+        }
+    } catch (const db::DbError &e) {
+        messaggi.errore(
+            ErroriDatabase::Registra(e, ModuloArchivioOlio, QStringLiteral("cmdelimina_Click")));
+        return false;
+    }
+    return true;
+}
+
 bool FrmArchivioDDTVenditaOlio::eliminaDocumento(qint64 id)
 {
     Messaggi &messaggi = Messaggi::corrente();

@@ -48,6 +48,9 @@ public:
 
 protected:
     bool eliminaDocumento(qint64 chiave) override;
+    // An invoiced document, or one whose packaging oil was drawn meanwhile, is refused before
+    // the question.
+    bool eliminabile(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
     void mostraDocumento() override;
     void changeEvent(QEvent *e) override;

@@ -254,7 +254,29 @@ void FrmOliveAcquistate::costruisci()
     Guardia::collega(CmdOk, &QPushButton::clicked, this, [this] { registra(false, false); });
     Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { registra(true, false); });
     Guardia::collega(CmbMolitura, &QPushButton::clicked, this, [this] { registra(false, true); });
-    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+}
+
+bool FrmOliveAcquistate::datiInseriti() const
+{
+    if (m_fornitore != 0 || m_terreno != 0)
+        return true;
+    for (const QLineEdit *c : {txtcodice, TxtNdoc, TxtData, TxtPrezzoU, TxtIVA}) {
+        if (c->isModified())
+            return true;
+    }
+    return false;
+}
+
+void FrmOliveAcquistate::reject()
+{
+    if (datiInseriti() &&
+        !Messaggi::corrente().domanda(
+            QStringLiteral("Abbandonare l'acquisto delle olive? I dati inseriti non saranno "
+                           "registrati."),
+            QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
+        return;
+    QDialog::reject();
 }
 
 bool FrmOliveAcquistate::eventFilter(QObject *oggetto, QEvent *evento)

@@ -58,6 +58,12 @@ public:
     // The supplier's sales window.
     void CmdOliveVendute_Click();
 
+    // Esc or the close box: once a supplier, a parcel or a document's data were given, asks
+    // before the purchase is dropped; "Annulla" drops it as asked.
+    void reject() override;
+    // Whether anything was chosen or typed that leaving would drop.
+    bool datiInseriti() const;
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
