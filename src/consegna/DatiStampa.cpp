@@ -116,7 +116,8 @@ std::vector<Tabella> costruisci()
     t.push_back({QStringLiteral("Consegna"),
                  {{QStringLiteral("ID"), C::Intero, 0, true, false},
                   {QStringLiteral("Sequenza"), C::Intero, 0, false, true},
-                  {QStringLiteral("Stato"), C::Testo, 0, false, true}}});
+                  {QStringLiteral("Stato"), C::Testo, 0, false, true},
+                  {QStringLiteral("Esito"), C::Testo, 0, false, false}}});
     return t;
 }
 
@@ -335,8 +336,8 @@ qint64 Sequenza(db::Database &dati)
 
 qint64 SegnaInAttesa(db::Database &dati)
 {
-    dati.execute(QStringLiteral("UPDATE Consegna SET Sequenza = Sequenza + 1, Stato = ? "
-                                "WHERE ID = 1"),
+    dati.execute(QStringLiteral("UPDATE Consegna SET Sequenza = Sequenza + 1, Stato = ?, "
+                                "Esito = NULL WHERE ID = 1"),
                  {StatoAttesa});
     return Sequenza(dati);
 }
@@ -355,6 +356,30 @@ bool Rinuncia(db::Database &dati, qint64 sequenza)
     return dati.execute(QStringLiteral("UPDATE Consegna SET Stato = ? WHERE ID = 1 AND "
                                        "Sequenza = ? AND Stato = ?"),
                         {StatoAnnullata, sequenza, StatoAttesa}) > 0;
+}
+
+bool RegistraEsito(db::Database &dati, qint64 sequenza, const EsitoStampa &esito)
+{
+    return dati.execute(QStringLiteral("UPDATE Consegna SET Stato = ?, Esito = ? WHERE ID = 1 "
+                                       "AND Sequenza = ? AND Stato = ?"),
+                        {esito.stampata ? StatoStampata : StatoFallita, esito.motivo, sequenza,
+                         StatoLetta}) > 0;
+}
+
+std::optional<EsitoStampa> Esito(db::Database &dati, qint64 sequenza)
+{
+    db::Statement st =
+        dati.query(QStringLiteral("SELECT Sequenza, Stato, Esito FROM Consegna WHERE ID = 1"));
+    if (!st.next())
+        return EsitoStampa{false, QString()};
+    const QString stato = st.value(1).toString();
+    if (st.value(0).toLongLong() == sequenza) {
+        if (stato == StatoAttesa || stato == StatoLetta)
+            return std::nullopt;
+        if (stato == StatoStampata)
+            return EsitoStampa{true, QString()};
+    }
+    return EsitoStampa{false, st.value(2).toString()};
 }
 
 } // namespace DatiStampa

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 #include <vector>
 
 // The hand-over database DatiStampa.db in the program folder: what the main program writes for
@@ -29,6 +30,10 @@ inline const QString StatoLetta = QStringLiteral("LETTA");
 // A hand-over given up by the main program (its tool could not start, never read it, or the
 // user stopped waiting).
 inline const QString StatoAnnullata = QStringLiteral("ANNULLATA");
+// The tool's word on a print it claimed: every page went to the printer, or nothing was
+// printed (the reason in the row's `Esito`). A preview records nothing.
+inline const QString StatoStampata = QStringLiteral("STAMPATA");
+inline const QString StatoFallita = QStringLiteral("FALLITA");
 
 // One column of a hand-over table. Texts longer than `lunghezza` are cut to it when written.
 struct Colonna
@@ -98,5 +103,18 @@ bool InAttesa(db::Database &dati, qint64 sequenza);
 // Gives up the hand-over of `sequenza` where it is still waiting. False when a tool claimed it
 // first: it is being printed.
 bool Rinuncia(db::Database &dati, qint64 sequenza);
+
+// What the tool said of the print of a hand-over it claimed.
+struct EsitoStampa
+{
+    bool stampata = false;
+    QString motivo; // not printed: the tool's message
+};
+// Records the tool's word on the print of `sequenza`, only where that hand-over is the one it
+// claimed (read, with no word yet). False when the row holds another hand-over or a word.
+bool RegistraEsito(db::Database &dati, qint64 sequenza, const EsitoStampa &esito);
+// The tool's word on the print of `sequenza`: nothing while the hand-over waits or is being
+// printed. A hand-over replaced by a later one, or given up, is read as not printed.
+std::optional<EsitoStampa> Esito(db::Database &dati, qint64 sequenza);
 
 } // namespace DatiStampa

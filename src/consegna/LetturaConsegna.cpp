@@ -124,6 +124,17 @@ std::optional<ConsegnaLetta> Rivendica(const QString &percorso, Strumento strume
     }
 }
 
+bool RegistraEsitoStampa(const QString &percorso, qint64 sequenza, bool stampata,
+                         const QString &motivo)
+{
+    try {
+        auto d = apri(percorso, db::Database::OpenMode::ReadWrite);
+        return RegistraEsito(*d, sequenza, EsitoStampa{stampata, motivo});
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
 ConsegnaLetta LeggiSenzaRivendicare(const QString &percorso, Strumento strumento)
 {
     try {

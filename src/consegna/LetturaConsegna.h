@@ -57,6 +57,12 @@ struct ConsegnaLetta
 // `ricreata()` true, says so.
 std::optional<ConsegnaLetta> Rivendica(const QString &percorso, Strumento strumento);
 
+// Records the tool's word on the print of the hand-over `sequenza` it claimed at `percorso`
+// (DatiStampa::RegistraEsito), so that the main program waiting for it learns whether anything
+// printed. False when it could not be written (the main program then reads no word).
+bool RegistraEsitoStampa(const QString &percorso, qint64 sequenza, bool stampata,
+                         const QString &motivo);
+
 // Reads the tool's tables without claiming the hand-over (the designer shows the data of the
 // last hand-over and leaves it to the print or preview it was written for). Throws as Rivendica.
 ConsegnaLetta LeggiSenzaRivendicare(const QString &percorso, Strumento strumento);

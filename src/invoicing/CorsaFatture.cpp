@@ -2,9 +2,11 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Globali.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/numbering/CorseInCorso.h"
 #include "invoicing/CompensoMolitura.h"
 #include "printing/ImpostazioniStampa.h"
 
@@ -140,7 +142,7 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         ris.campo = Campo::Produttore;
         return ris;
     }
-    const FatturazioneMoliture::Richiesta r = richiesta(in, p);
+    FatturazioneMoliture::Richiesta r = richiesta(in, p);
     FatturazioneMoliture::Preparazione prep = FatturazioneMoliture::prepara(db, r);
     if (prep.gruppi == 0) {
         messaggi.informazione(
@@ -158,13 +160,22 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     }
     if (!prep.fatture.empty()) {
         const QString numerazione = FatturazioneMoliture::controllaNumerazione(
-            db, r.dataFattura, r.primoNumero, prep.fatture.size());
+            db, r.dataFattura, r.primoNumero, prep.fatture.size(), &ris.inizio);
         if (!numerazione.isEmpty()) {
             messaggi.avviso(numerazione);
             ris.campo = numerazione.startsWith(QLatin1String("La data")) ? Campo::DataFattura
                                                                          : Campo::Ultimo;
             return ris;
         }
+        const CorsaStampa::Inizio inizio =
+            CorsaStampa::confermaInizio(db, FatturazioneMoliture::serie(db), r.dataFattura,
+                                        r.primoNumero, in.ultimoProposto, messaggi);
+        if (!inizio.prosegui) {
+            ris.inizio = inizio.prossimo;
+            ris.campo = Campo::Ultimo;
+            return ris;
+        }
+        prep.vuotoAmmesso = inizio.vuotoAmmesso;
     }
 
     // Prices each a valid number may still give totals no number holds.
@@ -197,6 +208,10 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     }
     // A cancel or a failed print takes back the invoices not printed, so that their numbers
     // are offered again by the next run; those printed are asked about as a whole run is.
+    // Recorded while it prints and asks: a run that never ends is named at the next start.
+    const CorseInCorso::Registrazione registrazione(
+        db, GLOBALI::stato().NumeroTerminale, QStringLiteral("Fatture di molitura"),
+        QStringLiteral("archivio delle fatture di molitura"), ris.esito.memorizzate, r.dataFattura);
     const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
         static_cast<int>(riservate.size()), o, messaggi,
         QStringLiteral("Annullare l'operazione di stampa delle fatture di molitura?"),
@@ -211,9 +226,8 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         });
     ris.stampate = fine.stampate;
     QStringList rapporto;
-    if (const QString testo =
-            CorsaStampa::messaggioRitiro(QStringLiteral("Fatture"), fine.distruggere, fine.tenute,
-                                         QStringLiteral("archivio delle fatture di molitura"));
+    if (const QString testo = CorsaStampa::messaggioFineCorsa(
+            QStringLiteral("Fatture"), fine, QStringLiteral("archivio delle fatture di molitura"));
         !testo.isEmpty())
         rapporto << testo;
     if (fine.confermata) {

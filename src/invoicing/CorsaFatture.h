@@ -30,6 +30,8 @@ inline const QStringList TipiMoliture{QStringLiteral("Standard"),
 struct Ingressi
 {
     QString dal, al, dataFattura, ultimo;
+    // `ultimo` still holds the number the window proposed (not one the user typed).
+    bool ultimoProposto = false;
     bool unSoloProduttore = false;
     std::optional<qint64> produttore; // the producer chosen in the list, when any
     bool perProvincia = false, perFornitore = false, dettaglio = false;
@@ -71,6 +73,9 @@ struct Risultato
     Fine fine = Fine::Rifiutata;
     Campo campo = Campo::Nessuno;
     int stampate = 0;
+    // The number the first number's box is given after a refusal of the numbering: the
+    // series' next one (0: the box stays as it is).
+    qint32 inizio = 0;
     FatturazioneMoliture::Esito esito;
 };
 

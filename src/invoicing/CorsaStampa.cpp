@@ -30,6 +30,26 @@ Ritiro ritiraDocumenti(db::Database &db, const Progressivi::Serie &serie,
     return r;
 }
 
+Inizio confermaInizio(db::Database &db, const Progressivi::Serie &serie, const QDate &data,
+                      qint32 primo, bool proposto, Messaggi &messaggi)
+{
+    Inizio inizio;
+    if (proposto)
+        return inizio;
+    switch (Progressivi::chiediVuoto(db, serie, data, primo, messaggi)) {
+    case Progressivi::Vuoto::Nessuno:
+        break;
+    case Progressivi::Vuoto::Ammesso:
+        inizio.vuotoAmmesso = true;
+        break;
+    case Progressivi::Vuoto::Rifiutato:
+        inizio.prosegui = false;
+        inizio.prossimo = Progressivi::prossimoNellAnno(db, serie, data);
+        break;
+    }
+    return inizio;
+}
+
 QString controllaPrimoNumero(const QString &testo, const QString &errato)
 {
     const auto primo = Formato::leggiNumero(testo);
@@ -83,13 +103,18 @@ FineRiservata stampaRiservati(int totale, const Avanzamento &o, Messaggi &messag
 {
     FineRiservata fine;
     const bool tutte = stampaTutti(totale, o, messaggi, domandaAnnulla, [&](int i) {
-        if (!stampa(i))
+        if (!stampa(i)) {
+            fine.fallita = true;
             return false;
+        }
         ++fine.stampate;
         return true;
     });
     if (!tutte) {
-        fine.tenute = ritira(fine.stampate, totale).tenute;
+        const Ritiro r = ritira(fine.stampate, totale);
+        fine.tenute = r.tenute;
+        if (fine.fallita)
+            fine.nonStampate = r.ritirate;
         if (fine.stampate == 0)
             return fine;
     }
@@ -109,7 +134,8 @@ QString messaggioRitiro(const QString &documenti, const std::vector<qint32> &dis
     QStringList righe;
     if (!distruggere.empty())
         righe << QStringLiteral("%1 stampate e non salvate in archivio, n. %2: distruggere le "
-                                "copie stampate, perché questi numeri saranno assegnati di nuovo.")
+                                "copie stampate, perché questi documenti non sono in archivio e "
+                                "i loro numeri possono essere assegnati ad altri documenti.")
                      .arg(documenti, Progressivi::elencoNumeri(distruggere));
     if (!tenute.empty())
         righe << QStringLiteral("%1 rimaste in archivio, n. %2: un'altra postazione ha già "
@@ -117,6 +143,27 @@ QString messaggioRitiro(const QString &documenti, const std::vector<qint32> &dis
                                 "numerazione. Se non sono state stampate correttamente, "
                                 "ristamparle dall'%3.")
                      .arg(documenti, Progressivi::elencoNumeri(tenute), archivio);
+    return righe.join(QLatin1Char('\n'));
+}
+
+QString messaggioFineCorsa(const QString &documenti, const FineRiservata &fine,
+                           const QString &archivio)
+{
+    if (!fine.fallita)
+        return messaggioRitiro(documenti, fine.distruggere, fine.tenute, archivio);
+    QStringList righe;
+    righe << (fine.stampate == 0
+                  ? QStringLiteral("La stampa non è riuscita: non è stato stampato nessun "
+                                   "documento.")
+                  : QStringLiteral("La stampa non è riuscita dopo %1 documenti stampati: i "
+                                   "successivi non sono stati stampati.")
+                        .arg(fine.stampate));
+    if (!fine.nonStampate.empty())
+        righe << QStringLiteral("%1 non stampate, n. %2: tolte dall'archivio.")
+                     .arg(documenti, Progressivi::elencoNumeri(fine.nonStampate));
+    if (const QString resto = messaggioRitiro(documenti, fine.distruggere, fine.tenute, archivio);
+        !resto.isEmpty())
+        righe << resto;
     return righe.join(QLatin1Char('\n'));
 }
 

@@ -21,6 +21,19 @@ namespace CorsaStampa {
 // number past it; `errato` for anything else.
 QString controllaPrimoNumero(const QString &testo, const QString &errato);
 
+// The first number of a run against the series' next number in the numbering year of `data`:
+// a number the window proposed goes on (the store moves it down to the next number when the
+// numbers before it were taken back meanwhile); a number the user typed that leaves numbers
+// without a document is asked about (Progressivi::chiediVuoto, default No).
+struct Inizio
+{
+    bool prosegui = true;
+    bool vuotoAmmesso = false; // the user agreed to the hole: the first document's flag
+    qint32 prossimo = 0;       // after a No: the series' next number, for the box
+};
+Inizio confermaInizio(db::Database &db, const Progressivi::Serie &serie, const QDate &data,
+                      qint32 primo, bool proposto, Messaggi &messaggi);
+
 // What the window lends a run: the progress (position, total; events are processed there once
 // per document), the cancel request and its withdrawal. A run's own observer adds its print.
 struct Avanzamento
@@ -66,9 +79,12 @@ struct FineRiservata
 {
     int stampate = 0;
     bool confermata = false; // Yes at the final question: the printed documents stay
-    // The printed papers whose numbers were released, and the documents left in the archive
-    // that a later number held.
-    std::vector<qint32> distruggere, tenute;
+    // A print failed (the print engine, the print tool or the printer refused it), as opposed
+    // to a cancel: the documents from it on were not printed and were taken back.
+    bool fallita = false;
+    // The printed papers whose numbers were released, the documents not printed whose numbers
+    // were released, and the documents left in the archive that a later number held.
+    std::vector<qint32> distruggere, nonStampate, tenute;
 };
 
 // The print pass of a run that stored its documents before printing, then the final question.
@@ -82,11 +98,18 @@ FineRiservata stampaRiservati(int totale, const Avanzamento &osservatore, Messag
                               const std::function<Ritiro(int da, int a)> &ritira);
 
 // The closing words on the documents of a run taken back: `distruggere` the numbers of printed
-// papers released (they will be issued again: the papers must be destroyed), `tenute` those left
+// papers released (no longer in the archive, so the papers must be destroyed), `tenute` those left
 // in the archive because another workstation issued a later number meanwhile (to reprint from
 // `archivio` when their paper is not right). `documenti` names them ("Fatture", "Ricevute").
 // "" when neither list holds a number.
 QString messaggioRitiro(const QString &documenti, const std::vector<qint32> &distruggere,
                         const std::vector<qint32> &tenute, const QString &archivio);
+
+// The closing words of a run's print pass: when a print failed, that nothing was printed (or
+// how many documents were, when the failure came after some printed) and which numbers were
+// taken back; then messaggioRitiro of what else was taken back or kept. "" when there is
+// nothing to say.
+QString messaggioFineCorsa(const QString &documenti, const FineRiservata &fine,
+                           const QString &archivio);
 
 } // namespace CorsaStampa

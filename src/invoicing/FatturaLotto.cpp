@@ -38,6 +38,55 @@ QString messaggioData(qint64 lotto, const QDate &data, const Progressivi::Docume
         .arg(u.descrizione);
 }
 
+// A print that failed (the print engine, the print tool or the printer refused it; the user
+// was told why) printed nothing: the invoice is taken back as a run takes back what it did not
+// print, its lot left to invoice and its number released, unless another workstation issued a
+// later number meanwhile (the invoice then stays, to reprint from the archive).
+void ritiraNonStampata(db::Database &db, const Progressivi::Serie &serie,
+                       const FatturaMolitura::Fattura &fattura, qint64 id, qint64 nMovimento,
+                       Messaggi &messaggi, Esito &esito)
+{
+    CorsaStampa::Ritiro r;
+    try {
+        db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+        r = CorsaStampa::ritiraDocumenti(
+            db, serie, {{fattura.data, fattura.numero, true, true}}, [&](std::size_t) {
+                db.execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'NO', "
+                                          "\"IDFatturaMolitura\" = NULL WHERE \"NMovimento\" = ? "
+                                          "AND \"IDFatturaMolitura\" = ?"),
+                           {nMovimento, id});
+                db.execute(QStringLiteral("DELETE FROM \"FattureMolitura\" WHERE \"ID\" = ?"),
+                           {id});
+            });
+        tx.commit();
+    } catch (const db::DbError &e) {
+        messaggi.errore(QStringLiteral("La fattura di molitura n. %1 del lotto %2 non è stata "
+                                       "stampata e non è stato possibile toglierla "
+                                       "dall'archivio: ristamparla dall'archivio delle fatture "
+                                       "di molitura.\n")
+                            .arg(fattura.numero)
+                            .arg(nMovimento) +
+                        ErroriDatabase::Testo(e));
+        return;
+    }
+    if (!r.ritirate.empty()) {
+        esito.risultato = Risultato::NonStampata;
+        messaggi.avviso(QStringLiteral("La stampa non è riuscita: la fattura di molitura n. %1 "
+                                       "del lotto %2 non è stata stampata ed è stata tolta "
+                                       "dall'archivio; il lotto resta da fatturare.")
+                            .arg(fattura.numero)
+                            .arg(nMovimento));
+    } else if (!r.tenute.empty()) {
+        messaggi.avviso(QStringLiteral("La stampa non è riuscita: la fattura di molitura n. %1 "
+                                       "del lotto %2 non è stata stampata ed è rimasta in "
+                                       "archivio, perché un'altra postazione ha già emesso "
+                                       "numeri successivi: ristamparla dall'archivio delle "
+                                       "fatture di molitura.")
+                            .arg(fattura.numero)
+                            .arg(nMovimento));
+    }
+}
+
 } // namespace
 
 Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &parametri,
@@ -120,6 +169,7 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
         return esito; // the user said no: nothing stored
 
     Progressivi::Esito registrato;
+    qint64 idFattura = 0;
     try {
         db::Transaction tx(db, db::Database::TransactionMode::Immediate);
         // Read again inside the write transaction: another workstation may have charged the
@@ -145,6 +195,7 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
             db, serie, {fattura.data, fattura.numero, true, false}, [&](qint32 n) {
                 fattura.numero = n;
                 const qint64 id = FatturaMolitura::nuovoId(db);
+                idFattura = id;
                 FatturaMolitura::scrivi(tx, fattura, id);
                 const int righe =
                     db.execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = ?, "
@@ -178,6 +229,8 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
     DocumentoStampa documento =
         FatturaMolitura::documento(fattura, InfoFrantoio::leggi(db), *produttore, imp.serie);
     esito.stampata = stampaFn(documento);
+    if (!esito.stampata)
+        ritiraNonStampata(db, serie, fattura, idFattura, nMovimento, messaggi, esito);
     return esito;
 }
 

@@ -25,7 +25,8 @@ enum class Risultato {
     LottoNonTrovato, // the lot (or its producer) is not in the archive
     GiaAddebitato,   // the lot's fee is charged already (an invoice or a fiscal receipt), or
                      // its producer is paid by receipt: not issued
-    ErroreScrittura  // the write failed: nothing stored, the lot stays to invoice
+    ErroreScrittura, // the write failed: nothing stored, the lot stays to invoice
+    NonStampata      // stored, its print failed: taken back, the lot stays to invoice
 };
 
 struct Esito
@@ -36,11 +37,13 @@ struct Esito
 };
 
 // Prints an invoice on "CAT0:FATTURA_MOLITURA", without preview. False when the print could not
-// go out (the invoice stays stored, reprintable from the archive).
+// go out (the print engine has told the user why).
 bool stampa(DocumentoStampa &documento);
 
 // Issues the invoice of lot `nMovimento`, asking and telling through `messaggi`. `stampaFn`
-// prints the stored invoice (the real print by default).
+// prints the stored invoice (the real print by default); when it fails the invoice is taken
+// back (`NonStampata`, its number released and the lot left to invoice), or, when another
+// workstation issued a later number meanwhile, kept and the user told to reprint it.
 Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &parametri,
              Messaggi &messaggi, const std::function<bool(DocumentoStampa &)> &stampaFn = stampa);
 

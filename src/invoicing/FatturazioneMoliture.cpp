@@ -442,13 +442,14 @@ qint32 proponiNumero(db::Database &db)
 }
 
 QString controllaNumerazione(db::Database &db, const QDate &dataFattura, qint32 primo,
-                             std::size_t quante)
+                             std::size_t quante, qint32 *prossimo)
 {
-    return controllaNumerazione(db, serie(db), dataFattura, primo, quante);
+    return controllaNumerazione(db, serie(db), dataFattura, primo, quante, prossimo);
 }
 
 QString controllaNumerazione(db::Database &db, const Progressivi::Serie &s,
-                             const QDate &dataFattura, qint32 primo, std::size_t quante)
+                             const QDate &dataFattura, qint32 primo, std::size_t quante,
+                             qint32 *prossimo)
 {
     // The whole run must hold numbers a document can have before anything else is looked at.
     if (const QString fuori = Progressivi::controllaIntervallo(primo, qint64(quante));
@@ -469,11 +470,17 @@ QString controllaNumerazione(db::Database &db, const Progressivi::Serie &s,
     const qint64 fine = std::min<qint64>(qint64(primo) + qint64(quante) - 1, ultimoUsato);
     for (qint64 k = primo; k <= fine; ++k) {
         const qint32 n = static_cast<qint32>(k);
-        if (auto chi = Progressivi::documentoConNumero(db, s, dataFattura, n))
-            return QStringLiteral("Il numero %1 è già usato dal documento del %2 (%3): indicare "
-                                  "un altro inizio numerazione.")
+        if (auto chi = Progressivi::documentoConNumero(db, s, dataFattura, n)) {
+            // The number that continues the series, offered in the box.
+            const qint32 libero = Progressivi::prossimoNellAnno(db, s, dataFattura);
+            if (prossimo)
+                *prossimo = libero;
+            return QStringLiteral("Il numero %1 è già usato dal documento del %2 (%3): il "
+                                  "prossimo numero libero è %4.")
                 .arg(n)
-                .arg(Formato::data(chi->data), chi->descrizione);
+                .arg(Formato::data(chi->data), chi->descrizione)
+                .arg(libero);
+        }
     }
     return {};
 }
@@ -483,6 +490,7 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
     Preparazione p;
     p.frantoio = InfoFrantoio::leggi(db);
     p.serie = r.prezzi.serie;
+    p.vuotoAmmesso = r.vuotoAmmesso;
     // Counted wide: a run past the last number is refused by controllaNumerazione before it
     // prints, never wrapped round to negative numbers here.
     qint64 n = r.primoNumero;
@@ -648,6 +656,9 @@ Esito riserva(db::Database &db, Preparazione &p)
             documenti.push_back({p.fatture[i].fattura.data,
                                  static_cast<qint32>(std::min(n++, Progressivi::NumeroMassimo)),
                                  true, false});
+        // The numbers the user chose to leave without a document lie before the first one.
+        if (!documenti.empty())
+            documenti.front().vuotoAmmesso = p.vuotoAmmesso;
     }
     // The first id is drawn inside this write transaction, which no other workstation can
     // write in; the run's further invoices take the ones after it.
@@ -678,11 +689,8 @@ Esito riserva(db::Database &db, Preparazione &p)
         e.riservate.push_back(i);
         e.id.push_back(idAmmesse[k]);
         e.memorizzate.push_back(esiti[k].numero);
-        if (esiti[k].numero != esiti[k].numeroRichiesto && e.primoProposto == 0) {
-            e.primoProposto = esiti[k].numeroRichiesto;
-            e.primoAssegnato = esiti[k].numero;
-        }
     }
+    e.numeriSpostati = Progressivi::avvisoNumeriSpostati(esiti, QStringLiteral("fatture"));
 
     // The lots left are those of the groups without invoice and of the invoices left out,
     // read again here: another workstation may have invoiced or deleted some of them since the
@@ -742,11 +750,8 @@ QString Esito::avvisoPrimaDellaStampa() const
     QStringList righe;
     if (!nonEmesse.isEmpty())
         righe << QStringLiteral("Fatture non emesse (non vengono stampate):") << nonEmesse;
-    if (primoProposto != 0)
-        righe << QStringLiteral("Il numero %1 è stato assegnato nel frattempo da un'altra "
-                                "postazione: le fatture sono numerate %2.")
-                     .arg(primoProposto)
-                     .arg(Progressivi::elencoNumeri(memorizzate));
+    if (!numeriSpostati.isEmpty())
+        righe << numeriSpostati;
     return righe.join(QLatin1Char('\n'));
 }
 

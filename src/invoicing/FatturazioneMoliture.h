@@ -29,6 +29,8 @@ struct Richiesta
     QDate dal, al;
     QDate dataFattura;
     qint32 primoNumero = 1;
+    // The user agreed to start above the series' next number (CorsaStampa::confermaInizio).
+    bool vuotoAmmesso = false;
     std::optional<qint64> produttore; // one producer; nothing: all of them
     bool perProvincia = false;
     bool perFornitore = false;
@@ -66,6 +68,7 @@ struct Preparazione
     std::vector<std::pair<qint64, FatturaMolitura::Produttore>> produttori;
     FatturaMolitura::Frantoio frantoio; // the mill, read once for the run
     QString serie;                      // the series printed after the number
+    bool vuotoAmmesso = false;          // Richiesta::vuotoAmmesso
 
     // The addressee of invoice `i`.
     const FatturaMolitura::Produttore &produttore(std::size_t i) const;
@@ -114,12 +117,14 @@ qint32 proponiNumero(db::Database &db);
 // The checks before anything is printed: every number of the run from 1 to
 // Progressivi::NumeroMassimo, the invoice date not before the series' latest in its numbering
 // year, and no number of the run already used. Empty when the run may go on,
-// otherwise the message.
+// otherwise the message; a number already used names the series' next number, which
+// `prossimo` (when given) receives for the first number's box.
 QString controllaNumerazione(db::Database &db, const QDate &dataFattura, qint32 primo,
-                             std::size_t quante);
+                             std::size_t quante, qint32 *prossimo = nullptr);
 // The same checks for a run of another invoice series.
 QString controllaNumerazione(db::Database &db, const Progressivi::Serie &serie,
-                             const QDate &dataFattura, qint32 primo, std::size_t quante);
+                             const QDate &dataFattura, qint32 primo, std::size_t quante,
+                             qint32 *prossimo = nullptr);
 
 // The check of the VAT rates before anything is printed: a row charged at a rate whose setting
 // is empty would print and store an invoice without VAT. Empty when every rate the run's rows
@@ -138,10 +143,9 @@ struct Esito
     // The invoices left out before printing (a lot charged meanwhile, the date or the series
     // refused), one line each with the producer and why; "" when none was.
     QString nonEmesse;
-    // The numbers moved on because another workstation took the proposed ones meanwhile: the
-    // first number asked for and found taken, and the number stored instead (0, 0 when none
-    // moved).
-    qint32 primoProposto = 0, primoAssegnato = 0;
+    // The numbers not stored as proposed (taken or released meanwhile by another workstation),
+    // told before the print (Progressivi::avvisoNumeriSpostati); "" when none moved.
+    QString numeriSpostati;
     // The lots left to invoice by producer: those of groups without invoice and those of the
     // invoices left out, less any that meanwhile was invoiced or deleted elsewhere.
     std::vector<std::pair<qint64, std::vector<qint64>>> lottiDaFatturare;

@@ -32,12 +32,12 @@ double numero(const QString &t)
     return Formato::leggiNumero(t).value_or(0.0);
 }
 
+} // namespace
+
 Progressivi::Serie serie(db::Database &db)
 {
     return Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta, Tabella);
 }
-
-} // namespace
 
 Impostazioni Impostazioni::leggi(db::Database &db)
 {
@@ -376,7 +376,8 @@ qint32 NumeroProposto(db::Database &db)
         Progressivi::tabellaFamiglia(Progressivi::Famiglia::Ricevuta, Tabella));
 }
 
-QString ControllaNumeri(db::Database &db, const QDate &data, double primo, int quante)
+QString ControllaNumeri(db::Database &db, const QDate &data, double primo, int quante,
+                        qint32 *prossimo)
 {
     if (primo < 1)
         return QStringLiteral("Il numero della prima ricevuta deve essere maggiore di 0");
@@ -389,11 +390,16 @@ QString ControllaNumeri(db::Database &db, const QDate &data, double primo, int q
         return Progressivi::messaggioDataAnteriore(ultima);
     for (int i = 0; i < quante; ++i) {
         const qint32 n = static_cast<qint32>(primo) + i;
-        if (const auto occupante = Progressivi::documentoConNumero(db, s, data, n))
-            return QStringLiteral("Il numero %1 è già usato (%2 del %3): indicare un altro "
-                                  "numero di inizio")
+        if (const auto occupante = Progressivi::documentoConNumero(db, s, data, n)) {
+            const qint32 libero = Progressivi::prossimoNellAnno(db, s, data);
+            if (prossimo)
+                *prossimo = libero;
+            return QStringLiteral("Il numero %1 è già usato (%2 del %3): il prossimo numero "
+                                  "libero è %4.")
                 .arg(n)
-                .arg(occupante->descrizione, Formato::data(occupante->data));
+                .arg(occupante->descrizione, Formato::data(occupante->data))
+                .arg(libero);
+        }
     }
     return {};
 }
@@ -414,7 +420,8 @@ qint64 SansaOra(db::Database &db, const std::vector<qint64> &lotti)
 
 } // namespace
 
-Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const QDate &data)
+Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const QDate &data,
+                bool vuotoAmmesso)
 {
     Esito esito;
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
@@ -453,6 +460,8 @@ Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const Q
         d.numero = static_cast<qint32>(std::min(numero++, Progressivi::NumeroMassimo));
         d.proposto = true;
         d.stampato = false;
+        // The numbers the user chose to leave without a document lie before the first one.
+        d.vuotoAmmesso = documenti.empty() && vuotoAmmesso;
         documenti.push_back(d);
     }
 
@@ -487,7 +496,6 @@ Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const Q
                                           " WHERE NMovimento = ?"),
                            {id[k], lotto});
         });
-    qint32 spostata = 0; // the first number asked for and found taken
     for (std::size_t k = 0; k < esiti.size(); ++k) {
         const Ricevuta &r = ricevute[libere[k]];
         if (!esiti[k].memorizzato()) {
@@ -495,28 +503,24 @@ Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const Q
                 QStringLiteral("produttore %1").arg(r.codProduttore), esiti[k].messaggio());
             continue;
         }
-        if (spostata == 0 && esiti[k].numero != esiti[k].numeroRichiesto)
-            spostata = esiti[k].numeroRichiesto;
         esito.memorizzate.push_back(esiti[k].numero);
         esito.riservate.push_back(libere[k]);
         esito.numeri.push_back(esiti[k].numero);
         esito.id.push_back(id[k]);
     }
-    if (spostata != 0)
-        esito.scartate << QStringLiteral("Il numero %1 è stato assegnato nel frattempo da "
-                                         "un'altra postazione: le ricevute sono numerate %2.")
-                              .arg(spostata)
-                              .arg(Progressivi::elencoNumeri(esito.memorizzate));
+    esito.spostate = Progressivi::avvisoNumeriSpostati(esiti, QStringLiteral("ricevute"));
     tx.commit();
     return esito;
 }
 
 QString MessaggioEsito(const Esito &esito)
 {
-    if (esito.scartate.isEmpty())
-        return {};
-    return QStringLiteral("Ricevute non emesse (non vengono stampate):\n") +
-           esito.scartate.join(QLatin1Char('\n'));
+    QStringList righe;
+    if (!esito.scartate.isEmpty())
+        righe << QStringLiteral("Ricevute non emesse (non vengono stampate):") << esito.scartate;
+    if (!esito.spostate.isEmpty())
+        righe << esito.spostate;
+    return righe.join(QLatin1Char('\n'));
 }
 
 CorsaStampa::Ritiro Ritira(db::Database &db, const Esito &esito, std::size_t da, std::size_t a,

@@ -114,13 +114,19 @@ qint64 CodiceCampo(const QString &testo);
 bool StampaRicevuta(db::Database &db, const Ricevuta &r, const QString &data);
 inline const QString CodiceStampa = QStringLiteral("CAT0:RICEVUTE_FISCALI");
 
+// The fiscal receipts' series (the family's with unified numbering, else their own table's).
+Progressivi::Serie serie(db::Database &db);
+
 // The first number a run proposes: the next of the receipts' series.
 qint32 NumeroProposto(db::Database &db);
 
 // Checks before printing: every number from `primo` (as typed, rounded) for `quante` receipts
 // from 1 to Progressivi::NumeroMassimo, the receipt date not before the series' latest receipt,
 // and each of those numbers free in the series. The message, empty when the run may go.
-QString ControllaNumeri(db::Database &db, const QDate &data, double primo, int quante);
+// A number already used names the series' next number, which `prossimo` (when given) receives
+// for the first number's box.
+QString ControllaNumeri(db::Database &db, const QDate &data, double primo, int quante,
+                        qint32 *prossimo = nullptr);
 
 // What a store did.
 struct Esito
@@ -128,6 +134,9 @@ struct Esito
     std::vector<qint32> memorizzate;
     // Receipts left out, with the reason, for the message before the print.
     QStringList scartate;
+    // When another workstation took or released the proposed numbers meanwhile, the numbers the
+    // receipts got (Progressivi::avvisoNumeriSpostati); "" otherwise.
+    QString spostate;
     // The places in the run of the receipts stored, in order, with the number each was stored
     // with (which is the number printed) and its id.
     std::vector<std::size_t> riservate;
@@ -142,7 +151,10 @@ struct Esito
 // of whose lots was charged meanwhile is left out and named in `scartate`. The receipts stored
 // are numbered one by one from the first receipt's number; a number taken meanwhile moves them
 // on past the series' highest. Exactly the receipts stored are then printed, with `numeri`.
-Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const QDate &data);
+// With `vuotoAmmesso` the user agreed that the first receipt's number leaves the numbers
+// before it without a document (CorsaStampa::confermaInizio).
+Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const QDate &data,
+                bool vuotoAmmesso = false);
 
 // The message before the print of a store that left receipts out or moved their numbers;
 // empty when it stored all of them with the numbers asked for.

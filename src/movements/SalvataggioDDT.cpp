@@ -264,12 +264,15 @@ Esito salva(db::Database &db, const Documento &d)
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        {l.nMovimento, d.data, ora, l.daScaricare, olive, n, id, qualita,
                         d.ritiroImmediato, QString::fromLatin1(RigheScarico::TipoDDT)});
+            // A document started from the carried-over custody has no lot whose pomace box
+            // the window showed: the lots it also draws keep their own.
             db.execute(QStringLiteral("UPDATE Movimenti SET CDEPOSITO = ?, OlioRitirato = ?, "
-                                      "\"Data Scarico\" = ?, \"Sansa Ritirata\" = ?, "
+                                      "\"Data Scarico\" = ?, \"Sansa Ritirata\" = "
+                                      "CASE WHEN ? THEN \"Sansa Ritirata\" ELSE ? END, "
                                       "NDDTSCARICO = ?, "
                                       "IDPosturaScarico = COALESCE(?, IDPosturaScarico) "
                                       "WHERE NMovimento = ?"),
-                       {custodia, ritirato, d.data, d.sansa, n,
+                       {custodia, ritirato, d.data, d.nMovimentoCorrente == 0, d.sansa, n,
                         l.idPosturaScarico ? QVariant(*l.idPosturaScarico) : QVariant(),
                         l.nMovimento});
         }

@@ -259,10 +259,10 @@ void compilaDaFinestra(DocumentoStampa &doc, const Frantoio &frantoio, const QSt
     doc.Quantita[1] = d.quantita;
     doc.UM[1] = QStringLiteral("K.G.");
     doc.DESCRIZIONE[1] = d.descrizione;
-    doc.DESCRIZIONE[2] = !d.origine.isEmpty() ? d.origine
-                                              : QStringLiteral("OLIVE MOLITE ") +
-                                                    QString::number(d.totaleOlive) +
-                                                    QStringLiteral(" K.G.");
+    doc.DESCRIZIONE[2] = !d.origine.isEmpty()
+                             ? d.origine
+                             : QStringLiteral("OLIVE MOLITE ") + QString::number(d.totaleOlive) +
+                                   QStringLiteral(" K.G.");
     if (!d.elencoPosture.isEmpty())
         doc.DESCRIZIONE[3] = QStringLiteral("POSTURA ") + d.elencoPosture;
     if (d.bio)

@@ -3,11 +3,13 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Globali.h"
 #include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
+#include "foundation/numbering/CorseInCorso.h"
 #include "foundation/numbering/RitiroNumeri.h"
 #include "invoicing/CompensoMolitura.h"
 #include "invoicing/FatturazioneMoliture.h"
@@ -345,6 +347,8 @@ Riserva riserva(db::Database &db, Preparazione &p)
         documenti.push_back({d.documento.data,
                              static_cast<qint32>(std::min((*numero)++, Progressivi::NumeroMassimo)),
                              true, false});
+        // The numbers the user chose to leave without a document lie before the first one.
+        documenti.back().vuotoAmmesso = documenti.size() == 1 && p.vuotoAmmesso;
     }
     if (!numerati.empty()) {
         const std::vector<Progressivi::Esito> esiti = Progressivi::memorizzaLotto(
@@ -352,8 +356,6 @@ Riserva riserva(db::Database &db, Preparazione &p)
                 p.documenti[numerati[k]].documento.numero = n;
                 scrivi(numerati[k]);
             });
-        qint32 spostato = 0; // the first number asked for and found taken
-        std::vector<qint32> numeri;
         for (std::size_t k = 0; k < esiti.size(); ++k) {
             if (!esiti[k].memorizzato()) {
                 nonEmesso(numerati[k], esiti[k].stato == Progressivi::Esito::Stato::Escluso
@@ -361,15 +363,8 @@ Riserva riserva(db::Database &db, Preparazione &p)
                                            : esiti[k].messaggio());
                 continue;
             }
-            if (spostato == 0 && esiti[k].numero != esiti[k].numeroRichiesto)
-                spostato = esiti[k].numeroRichiesto;
-            numeri.push_back(esiti[k].numero);
         }
-        if (spostato != 0)
-            r.nonEmessi << QStringLiteral("Il numero %1 è stato assegnato nel frattempo da "
-                                          "un'altra postazione: le autofatture sono numerate %2.")
-                               .arg(spostato)
-                               .arg(Progressivi::elencoNumeri(numeri));
+        r.spostati = Progressivi::avvisoNumeriSpostati(esiti, QStringLiteral("autofatture"));
     }
     tx.commit();
     for (std::size_t i = 0; i < id.size(); ++i)
@@ -461,13 +456,21 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         const qint32 primo =
             static_cast<qint32>(Formato::leggiNumero(in.ultimo.trimmed()).value_or(1));
         const QString numerazione = FatturazioneMoliture::controllaNumerazione(
-            db, CessioneSansa::serie(db), data, primo, std::size_t(n));
+            db, CessioneSansa::serie(db), data, primo, std::size_t(n), &ris.inizio);
         if (!numerazione.isEmpty()) {
             messaggi.avviso(numerazione);
             ris.campo = numerazione.startsWith(QLatin1String("La data")) ? Campo::DataAutofattura
                                                                          : Campo::Ultimo;
             return ris;
         }
+        const CorsaStampa::Inizio inizio = CorsaStampa::confermaInizio(
+            db, CessioneSansa::serie(db), data, primo, in.ultimoProposto, messaggi);
+        if (!inizio.prosegui) {
+            ris.inizio = inizio.prossimo;
+            ris.campo = Campo::Ultimo;
+            return ris;
+        }
+        prep.vuotoAmmesso = inizio.vuotoAmmesso;
     }
     // Asked before anything prints: a "No" leaves the run undone and the window as it was.
     if (!Campagna::confermaDataDocumento(data, p, messaggi)) {
@@ -479,10 +482,17 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     // the archive holds: a run started meanwhile on another workstation leaves them out.
     const Riserva riservati = riserva(db, prep);
     ris.nonMemorizzati = riservati.nonEmessi;
-    if (!riservati.nonEmessi.isEmpty())
-        messaggi.avviso(QStringLiteral("Documenti non emessi (non vengono stampati, i loro lotti "
-                                       "restano da pagare):\n") +
-                        riservati.nonEmessi.join(QLatin1Char('\n')));
+    {
+        QStringList avviso;
+        if (!riservati.nonEmessi.isEmpty())
+            avviso << QStringLiteral("Documenti non emessi (non vengono stampati, i loro lotti "
+                                     "restano da pagare):")
+                   << riservati.nonEmessi;
+        if (!riservati.spostati.isEmpty())
+            avviso << riservati.spostati;
+        if (!avviso.isEmpty())
+            messaggi.avviso(avviso.join(QLatin1Char('\n')));
+    }
     if (riservati.riservati.empty()) {
         messaggi.avviso(QStringLiteral("Nessuna Autofattura/fattura da stampare"));
         ris.fine = Fine::NessunaStampata;
@@ -491,6 +501,14 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     const bool ivaInclusaSansa = CessioneSansa::prezzoSansaIvaInclusa(p);
     // A cancel or a failed print (the print engine has told the user) takes back the documents
     // not printed; those printed are asked about.
+    // Recorded while it prints and asks: a run that never ends is named at the next start.
+    std::vector<qint32> numeri;
+    for (std::size_t i : riservati.riservati)
+        if (prep.documenti[i].documento.tipo == Tipo::Autofattura)
+            numeri.push_back(prep.documenti[i].documento.numero);
+    const CorseInCorso::Registrazione registrazione(
+        db, GLOBALI::stato().NumeroTerminale, QStringLiteral("Autofatture cessione sansa"),
+        QStringLiteral("archivio delle autofatture cessione sansa"), numeri, data);
     const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
         int(riservati.riservati.size()), o, messaggi,
         QStringLiteral("Annullare l'operazione di stampa delle autofatture?"),
@@ -514,8 +532,8 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
             return ritira(db, prep, riservati, std::size_t(da), std::size_t(a));
         });
     ris.stampate = fine.stampate;
-    if (const QString testo = CorsaStampa::messaggioRitiro(
-            QStringLiteral("Autofatture"), fine.distruggere, fine.tenute,
+    if (const QString testo = CorsaStampa::messaggioFineCorsa(
+            QStringLiteral("Autofatture"), fine,
             QStringLiteral("archivio delle autofatture cessione sansa"));
         !testo.isEmpty())
         messaggi.avviso(testo);

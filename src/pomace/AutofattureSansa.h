@@ -26,6 +26,8 @@ namespace AutofattureSansa {
 struct Ingressi
 {
     QString dal, al, dataAutofattura, ultimo;
+    // `ultimo` still holds the number the window proposed (not one the user typed).
+    bool ultimoProposto = false;
     bool unSoloProduttore = false;
     std::optional<qint64> produttore; // the producer chosen in the list, when any
     bool biologiche = false;
@@ -85,6 +87,8 @@ struct Preparazione
     // The producers the run's lots name, as read, each once, in code order: the documents'
     // producers among them.
     std::vector<std::pair<qint64, FatturaMolitura::Produttore>> produttori;
+    // The user agreed to start above the series' next number (CorsaStampa::confermaInizio).
+    bool vuotoAmmesso = false;
     int autofatture() const;
     // The producer of document `i`.
     const FatturaMolitura::Produttore &produttore(std::size_t i) const;
@@ -101,9 +105,11 @@ struct Riserva
     // rowids: exactly these are printed, and a run undone takes exactly these back.
     std::vector<std::size_t> riservati;
     std::vector<qint64> id;
-    // One line per document left out (a lot paid meanwhile, the series refused) and, when
-    // another workstation took the proposed numbers, the numbers the self-invoices got.
+    // One line per document left out (a lot paid meanwhile, the series refused).
     QStringList nonEmessi;
+    // When another workstation took or released the proposed numbers meanwhile, the numbers the
+    // self-invoices got (Progressivi::avvisoNumeriSpostati); "" otherwise.
+    QString spostati;
 };
 
 // Stores the run's documents before anything is printed, in one short BEGIN IMMEDIATE
@@ -137,6 +143,8 @@ struct Risultato
     Campo campo = Campo::Nessuno;
     int stampate = 0;
     QStringList nonMemorizzati;
+    // The number the first number's box is given after a refusal of the numbering (0: none).
+    qint32 inizio = 0;
 };
 
 // What the window lends the run: the progress (events processed there once per document), the

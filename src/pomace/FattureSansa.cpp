@@ -2,10 +2,12 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Globali.h"
 #include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/numbering/CorseInCorso.h"
 #include "foundation/numbering/RitiroNumeri.h"
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
@@ -335,6 +337,9 @@ Esito riserva(db::Database &db, Preparazione &p)
             documenti.push_back({p.fatture[i].data,
                                  static_cast<qint32>(std::min(n++, Progressivi::NumeroMassimo)),
                                  true, false});
+        // The numbers the user chose to leave without a document lie before the first one.
+        if (!documenti.empty())
+            documenti.front().vuotoAmmesso = p.vuotoAmmesso;
     }
     std::vector<qint64> id(ammesse.size(), 0);
     auto scrivi = [&](std::size_t k, qint32 numero) {
@@ -377,15 +382,12 @@ Esito riserva(db::Database &db, Preparazione &p)
     };
     const std::vector<Progressivi::Esito> esiti =
         Progressivi::memorizzaLotto(db, serie(db), documenti, scrivi);
-    qint32 spostata = 0; // the first number asked for and found taken
     for (std::size_t k = 0; k < esiti.size(); ++k) {
         e.esiti[ammesse[k]] = esiti[k];
         if (!esiti[k].memorizzato()) {
             nonEmessa(ammesse[k], esiti[k].messaggio());
             continue;
         }
-        if (spostata == 0 && esiti[k].numero != esiti[k].numeroRichiesto)
-            spostata = esiti[k].numeroRichiesto;
         e.riservate.push_back(ammesse[k]);
         e.id.push_back(id[k]);
         e.memorizzate.push_back(esiti[k].numero);
@@ -396,11 +398,10 @@ Esito riserva(db::Database &db, Preparazione &p)
         righe << QStringLiteral("Fatture non emesse (non vengono stampate, i loro DDT restano da "
                                 "fatturare):")
               << nonEmesse;
-    if (spostata != 0)
-        righe << QStringLiteral("Il numero %1 è stato assegnato nel frattempo da un'altra "
-                                "postazione: le fatture sono numerate %2.")
-                     .arg(spostata)
-                     .arg(Progressivi::elencoNumeri(e.memorizzate));
+    if (const QString spostati =
+            Progressivi::avvisoNumeriSpostati(esiti, QStringLiteral("fatture"));
+        !spostati.isEmpty())
+        righe << spostati;
     e.rapporto = righe.join(QLatin1Char('\n'));
     return e;
 }
@@ -456,13 +457,21 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     }
     // Numbers and date are checked before anything prints.
     const QString numerazione = FatturazioneMoliture::controllaNumerazione(
-        db, serie(db), r.dataFattura, r.primoNumero, prep.fatture.size());
+        db, serie(db), r.dataFattura, r.primoNumero, prep.fatture.size(), &ris.inizio);
     if (!numerazione.isEmpty()) {
         messaggi.avviso(numerazione);
         ris.campo =
             numerazione.startsWith(QLatin1String("La data")) ? Campo::DataFattura : Campo::Ultimo;
         return ris;
     }
+    const CorsaStampa::Inizio inizio = CorsaStampa::confermaInizio(
+        db, serie(db), r.dataFattura, r.primoNumero, in.ultimoProposto, messaggi);
+    if (!inizio.prosegui) {
+        ris.inizio = inizio.prossimo;
+        ris.campo = Campo::Ultimo;
+        return ris;
+    }
+    prep.vuotoAmmesso = inizio.vuotoAmmesso;
     if (!Campagna::confermaDataDocumento(r.dataFattura, parametri, messaggi)) {
         ris.campo = Campo::DataFattura;
         return ris;
@@ -482,6 +491,10 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     }
     // A cancel or a failed print (the print engine has told the user) takes back the invoices
     // not printed, so that their numbers are offered again; those printed are asked about.
+    // Recorded while it prints and asks: a run that never ends is named at the next start.
+    const CorseInCorso::Registrazione registrazione(
+        db, GLOBALI::stato().NumeroTerminale, QStringLiteral("Fatture della sansa"),
+        QStringLiteral("archivio delle fatture della sansa"), ris.esito.memorizzate, r.dataFattura);
     const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
         static_cast<int>(ris.esito.riservate.size()), o, messaggi,
         QStringLiteral("Annullare l'operazione di stampa?"),
@@ -496,9 +509,8 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
                           static_cast<std::size_t>(a));
         });
     ris.stampate = fine.stampate;
-    if (const QString testo =
-            CorsaStampa::messaggioRitiro(QStringLiteral("Fatture"), fine.distruggere, fine.tenute,
-                                         QStringLiteral("archivio delle fatture della sansa"));
+    if (const QString testo = CorsaStampa::messaggioFineCorsa(
+            QStringLiteral("Fatture"), fine, QStringLiteral("archivio delle fatture della sansa"));
         !testo.isEmpty())
         messaggi.avviso(testo);
     ris.fine = fine.confermata       ? Fine::Memorizzata

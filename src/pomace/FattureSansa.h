@@ -40,6 +40,8 @@ struct Ingressi
     QString causale = QStringLiteral("TUTTE"); // "CS", "CE", "AU" or "TUTTE"
     QString sansificio;                        // "<code> <name>"; code 0: every plant
     QString dataFattura, ultimo;
+    // `ultimo` still holds the number the window proposed (not one the user typed).
+    bool ultimoProposto = false;
     QString prezzoSansa, prezzoNocciolino;
     bool usaPrezzoDDT = false;
     bool elencoDDT = false;
@@ -122,6 +124,8 @@ struct Preparazione
     QStringList avvisi;
     FatturaMolitura::Frantoio frantoio;
     QString serie;
+    // The user agreed to start above the series' next number (CorsaStampa::confermaInizio).
+    bool vuotoAmmesso = false;
 
     DocumentoStampa documento(std::size_t i) const;
 };
@@ -172,6 +176,8 @@ struct Risultato
     Fine fine = Fine::Rifiutata;
     Campo campo = Campo::Nessuno;
     int stampate = 0;
+    // The number the first number's box is given after a refusal of the numbering (0: none).
+    qint32 inizio = 0;
     Esito esito;
 };
 

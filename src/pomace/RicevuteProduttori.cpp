@@ -3,11 +3,13 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Globali.h"
 #include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
+#include "foundation/numbering/CorseInCorso.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/numbering/RitiroNumeri.h"
 #include "invoicing/CompensoMolitura.h"
@@ -235,7 +237,7 @@ DocumentoStampa documento(db::Database &db, const Ricevuta &r)
     return d;
 }
 
-Riserva riserva(db::Database &db, std::vector<Ricevuta> &ricevute)
+Riserva riserva(db::Database &db, std::vector<Ricevuta> &ricevute, bool vuotoAmmesso)
 {
     Riserva r;
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
@@ -277,6 +279,8 @@ Riserva riserva(db::Database &db, std::vector<Ricevuta> &ricevute)
         documenti.push_back({x.data,
                              static_cast<qint32>(std::min((*numero)++, Progressivi::NumeroMassimo)),
                              true, false});
+        // The numbers the user chose to leave without a document lie before the first one.
+        documenti.back().vuotoAmmesso = documenti.size() == 1 && vuotoAmmesso;
     }
     std::vector<qint64> id(ricevute.size(), 0);
     const auto esiti =
@@ -306,8 +310,6 @@ Riserva riserva(db::Database &db, std::vector<Ricevuta> &ricevute)
                            {nuovo, lotto});
             id[numerate[k]] = nuovo;
         });
-    qint32 spostato = 0; // the first number asked for and found taken
-    std::vector<qint32> numeri;
     for (std::size_t k = 0; k < esiti.size(); ++k) {
         Ricevuta &x = ricevute[numerate[k]];
         if (!esiti[k].memorizzato()) {
@@ -318,15 +320,8 @@ Riserva riserva(db::Database &db, std::vector<Ricevuta> &ricevute)
             x.numero = 0;
             continue;
         }
-        if (spostato == 0 && esiti[k].numero != esiti[k].numeroRichiesto)
-            spostato = esiti[k].numeroRichiesto;
-        numeri.push_back(esiti[k].numero);
     }
-    if (spostato != 0)
-        r.nonEmesse << QStringLiteral("Il numero %1 è stato assegnato nel frattempo da "
-                                      "un'altra postazione: le ricevute sono numerate %2.")
-                           .arg(spostato)
-                           .arg(Progressivi::elencoNumeri(numeri));
+    r.spostate = Progressivi::avvisoNumeriSpostati(esiti, QStringLiteral("ricevute"));
     tx.commit();
     for (std::size_t i = 0; i < id.size(); ++i)
         if (id[i] != 0) {
@@ -436,22 +431,38 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     }
     for (const Ricevuta &r : ricevute)
         if (const auto chi = Progressivi::documentoConNumero(db, s, data, r.numero)) {
-            messaggi.avviso(QStringLiteral("Il numero %1 è già usato (%2 del %3): indicare un "
-                                           "altro numero di inizio.")
+            ris.inizio = Progressivi::prossimoNellAnno(db, s, data);
+            messaggi.avviso(QStringLiteral("Il numero %1 è già usato (%2 del %3): il prossimo "
+                                           "numero libero è %4.")
                                 .arg(r.numero)
-                                .arg(chi->descrizione, Formato::data(chi->data)));
+                                .arg(chi->descrizione, Formato::data(chi->data))
+                                .arg(ris.inizio));
             ris.campo = Campo::Ultimo;
             return ris;
         }
+    const CorsaStampa::Inizio inizio = CorsaStampa::confermaInizio(
+        db, s, data, ricevute.front().numero, in.ultimoProposto, messaggi);
+    if (!inizio.prosegui) {
+        ris.inizio = inizio.prossimo;
+        ris.campo = Campo::Ultimo;
+        return ris;
+    }
 
     // The run takes its lots and numbers before anything prints, so that what prints is what
     // the archive holds: a run started meanwhile on another workstation leaves them out.
-    const Riserva riservate = riserva(db, ricevute);
+    const Riserva riservate = riserva(db, ricevute, inizio.vuotoAmmesso);
     ris.nonMemorizzate = riservate.nonEmesse;
-    if (!riservate.nonEmesse.isEmpty())
-        messaggi.avviso(QStringLiteral("Ricevute non emesse (non vengono stampate, i loro lotti "
-                                       "restano da pagare):\n") +
-                        riservate.nonEmesse.join(QLatin1Char('\n')));
+    {
+        QStringList avviso;
+        if (!riservate.nonEmesse.isEmpty())
+            avviso << QStringLiteral("Ricevute non emesse (non vengono stampate, i loro lotti "
+                                     "restano da pagare):")
+                   << riservate.nonEmesse;
+        if (!riservate.spostate.isEmpty())
+            avviso << riservate.spostate;
+        if (!avviso.isEmpty())
+            messaggi.avviso(avviso.join(QLatin1Char('\n')));
+    }
     if (riservate.riservate.empty()) {
         messaggi.avviso(QStringLiteral("Nessuna ricevuta da stampare"));
         ris.fine = Fine::NessunaStampata;
@@ -459,6 +470,13 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     }
     // A cancel or a failed print (the print engine has told the user) takes back the receipts
     // not printed; those printed are asked about.
+    // Recorded while it prints and asks: a run that never ends is named at the next start.
+    std::vector<qint32> numeri;
+    for (std::size_t i : riservate.riservate)
+        numeri.push_back(ricevute[i].numero);
+    const CorseInCorso::Registrazione registrazione(
+        db, GLOBALI::stato().NumeroTerminale, QStringLiteral("Ricevute dei produttori"),
+        QStringLiteral("archivio delle ricevute dei produttori"), numeri, data);
     const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
         int(riservate.riservate.size()), o, messaggi,
         QStringLiteral("Annullare l'operazione di stampa delle ricevute?"),
@@ -473,9 +491,9 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
             return ritira(db, ricevute, riservate, std::size_t(da), std::size_t(a));
         });
     ris.stampate = fine.stampate;
-    if (const QString testo =
-            CorsaStampa::messaggioRitiro(QStringLiteral("Ricevute"), fine.distruggere, fine.tenute,
-                                         QStringLiteral("archivio delle ricevute dei produttori"));
+    if (const QString testo = CorsaStampa::messaggioFineCorsa(
+            QStringLiteral("Ricevute"), fine,
+            QStringLiteral("archivio delle ricevute dei produttori"));
         !testo.isEmpty())
         messaggi.avviso(testo);
     ris.fine = fine.confermata      ? Fine::Memorizzata

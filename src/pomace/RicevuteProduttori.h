@@ -32,6 +32,8 @@ inline const QString CodiceStampa = QStringLiteral("CAT0:RICEVUTE_PRODUTTORI");
 struct Ingressi
 {
     QString dal, al, data, ultimo;
+    // `ultimo` still holds the number the window proposed (not one the user typed).
+    bool ultimoProposto = false;
     QString dalProduttore = QStringLiteral("0"), alProduttore = QStringLiteral("0");
     QString descrizioneSansa = QStringLiteral("SANSA VERGINE DI OLIVA");
     QString prezzoSansa;
@@ -103,9 +105,11 @@ struct Riserva
     std::vector<std::size_t> riservate;
     std::vector<qint64> id;
     // One line per receipt left out (a lot paid meanwhile, its pomace charged meanwhile on a
-    // milling invoice or fiscal receipt, the series refused) and, when another workstation took
-    // the first numbers, the numbers the receipts got.
+    // milling invoice or fiscal receipt, the series refused).
     QStringList nonEmesse;
+    // When another workstation took or released the proposed numbers meanwhile, the numbers the
+    // receipts got (Progressivi::avvisoNumeriSpostati); "" otherwise.
+    QString spostate;
 };
 
 // Stores the receipts before anything is printed, in one short BEGIN IMMEDIATE transaction:
@@ -115,7 +119,7 @@ struct Riserva
 // meanwhile, is left out with its lots as they are. The receipts stored are numbered one by one
 // from the run's first number (a number taken meanwhile moves them on), and `ricevute` is given
 // the numbers stored, which are the numbers printed.
-Riserva riserva(db::Database &db, std::vector<Ricevuta> &ricevute);
+Riserva riserva(db::Database &db, std::vector<Ricevuta> &ricevute, bool vuotoAmmesso = false);
 
 // Takes back the stored receipts from place `da` up to, not including, `a` of
 // Riserva::riservate, of a run undone, in one BEGIN IMMEDIATE transaction: from the highest
@@ -133,6 +137,8 @@ struct Risultato
     Campo campo = Campo::Nessuno;
     int stampate = 0;
     QStringList nonMemorizzate; // the receipts left out before printing, one line each
+    // The number the first number's box is given after a refusal of the numbering (0: none).
+    qint32 inizio = 0;
 };
 
 struct Osservatore : CorsaStampa::Avanzamento

@@ -40,6 +40,37 @@ bool attendiLettura(db::Database &dati, qint64 sequenza, const QString &nonLetta
     return false;
 }
 
+// Once the tool claimed the hand-over of `sequenza` for a print, waits in the same modal wait
+// for its word on the print: true only when it printed. A print the tool refused (a damaged
+// layout, no printer, a job the printer did not take) is told with the tool's reason; a tool
+// that claimed it and never said is told too: neither is a print done.
+bool attendiEsito(db::Database &dati, qint64 sequenza)
+{
+    std::optional<DatiStampa::EsitoStampa> esito;
+    const auto detto = [&] {
+        try {
+            esito = DatiStampa::Esito(dati, sequenza);
+        } catch (const std::exception &) {
+            return false; // the tool holds the file a moment longer: ask again
+        }
+        return esito.has_value();
+    };
+    AttesaLettura *attesa = servizi().attesa;
+    if (attesa)
+        attesa->attendi(MessaggioAttesaEsito, detto, g_attesa);
+    if (!esito) {
+        Messaggi::corrente().errore(MessaggioSenzaEsito);
+        return false;
+    }
+    if (esito->stampata)
+        return true;
+    Messaggi::corrente().errore(
+        Messaggi::conMotivo(QStringLiteral("Il programma di stampa grafica non ha stampato: la "
+                                           "stampa non è stata eseguita"),
+                            esito->motivo));
+    return false;
+}
+
 // A hand-over still waiting from before (a tool that never started, a main program that
 // ended while waiting) is waited for before the tables are refilled.
 bool attendiPrecedente(db::Database &dati)
@@ -239,6 +270,8 @@ bool ConsegnaStampaGrafica(const QString &programma, const QString &report,
                 return false;
             }
             if (!attendiLettura(*dati, sequenza, MessaggioNonLetta))
+                return false;
+            if (!imp.ModoAnteprima && !attendiEsito(*dati, sequenza))
                 return false;
         }
         return true;

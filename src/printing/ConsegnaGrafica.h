@@ -50,8 +50,10 @@ bool AvviaStampaGrafica(QString &modo, const QString &programma, const QString &
 // waiting; the tool is started; then the user waits, in a modal wait with a cancel button
 // (AttesaLettura), until the tool has claimed it. A hand-over not claimed in time, or whose
 // wait the user cancels, is given up, so that a tool starting later prints nothing. A
-// hand-over still waiting from before is waited for (and given up) the same way first. False
-// when nothing (or not every copy) went out; the user has been told.
+// hand-over still waiting from before is waited for (and given up) the same way first. A print
+// (not a preview) then waits, the same way, for the tool's word on it (DatiStampa::Esito): a
+// print the tool did not make, or a tool that claimed it and said nothing in time, is a print
+// not done. False when nothing (or not every copy) went out; the user has been told.
 bool ConsegnaStampaGrafica(const QString &programma, const QString &report,
                            const ImpostazioniStampa &impostazioni,
                            const std::function<void(db::Database &)> &riempi);
@@ -76,6 +78,11 @@ inline const QString MessaggioAttesaLettura =
 inline const QString MessaggioNonLetta =
     QStringLiteral("Il programma di stampa grafica non ha letto la stampa: la stampa non è "
                    "stata eseguita. Riprovare.");
+inline const QString MessaggioAttesaEsito =
+    QStringLiteral("Stampa grafica in corso: attendere l'esito della stampa.");
+inline const QString MessaggioSenzaEsito =
+    QStringLiteral("Il programma di stampa grafica non ha comunicato l'esito della stampa: la "
+                   "stampa è considerata non eseguita. Controllare la stampante.");
 inline const QString MessaggioPrecedenteNonLetta =
     QStringLiteral("Il programma di stampa grafica non ha letto la stampa precedente: la "
                    "stampa non è stata eseguita. Riprovare.");

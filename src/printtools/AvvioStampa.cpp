@@ -1,5 +1,6 @@
 #include "printtools/AvvioStampa.h"
 
+#include "consegna/DatiStampa.h"
 #include "printtools/CartellaReport.h"
 #include "printtools/DisegnoReport.h"
 #include "printtools/Espressioni.h"
@@ -84,6 +85,42 @@ std::optional<ReportPreparato> prepara(const LayoutCaricato &l, const DatiReport
     }
 }
 
+// The messages of a print whose hand-over the tool claimed: the first error is the tool's word
+// on the print, recorded in the hand-over before the message shows, so that the main program
+// waiting for it learns at once that nothing printed (not once the user closes the box).
+class MessaggiConEsito : public MessaggiStrumenti
+{
+public:
+    MessaggiConEsito(MessaggiStrumenti &altri, QString percorso, qint64 sequenza)
+        : m_altri(altri)
+        , m_percorso(std::move(percorso))
+        , m_sequenza(sequenza)
+    {}
+    void mostra(const QString &testo, Icona icona) override
+    {
+        if (icona == Icona::Errore)
+            registra(false, testo);
+        m_altri.mostra(testo, icona);
+    }
+    Risposta chiedi(const QString &testo, bool conAnnulla) override
+    {
+        return m_altri.chiedi(testo, conAnnulla);
+    }
+    void registra(bool stampata, const QString &motivo)
+    {
+        if (m_registrato)
+            return;
+        m_registrato = true;
+        DatiStampa::RegistraEsitoStampa(m_percorso, m_sequenza, stampata, motivo);
+    }
+
+private:
+    MessaggiStrumenti &m_altri;
+    QString m_percorso;
+    qint64 m_sequenza;
+    bool m_registrato = false;
+};
+
 } // namespace
 
 bool stampaSuStampante(const ReportPreparato &report, ServiziStampa &s)
@@ -102,6 +139,50 @@ bool stampaSuStampante(const ReportPreparato &report, ServiziStampa &s)
     }
     return true;
 }
+
+namespace {
+
+// What follows the claim (or, for the designer, the reading) of the hand-over: the layout
+// loaded from the Report folder, then the print, the preview or the designer by the mode.
+EsitoAvvio concludi(Strumento strumento, const QString &nome, const DatiReport &dati,
+                    ServiziStampa &s, const QString &modo)
+{
+    const bool stampa = modo == QLatin1String("STAMPA");
+    const bool anteprima = modo == QLatin1String("ANTEPRIMA");
+    const bool designer = modo == QLatin1String("PERSONALIZZA");
+    const LayoutCaricato layout = caricaLayout(nome, s, designer);
+    if (!layout.ok)
+        return EsitoAvvio::Errore;
+
+    if (designer) {
+        if (s.apriDesigner)
+            s.apriDesigner(layout.percorso, layout.layout, dati, strumento);
+        return EsitoAvvio::Designer;
+    }
+
+    QString motivo;
+    const std::optional<ReportPreparato> report =
+        prepara(layout, dati, cartellaReport(s.cartellaProgramma), &motivo);
+    if (!report) {
+        // Both tools refuse to print a report that could not be prepared, rather than print
+        // what part of it there is.
+        s.messaggi->mostra(anteprima ? MessaggioErrorePreparazione + QLatin1Char('\n') + motivo
+                                     : MessaggioErrorePreparazione,
+                           Icona::Errore);
+        if (!anteprima)
+            qWarning("Error preparing report: %s", qPrintable(motivo));
+        return EsitoAvvio::Errore;
+    }
+    if (stampa)
+        return stampaSuStampante(*report, s) ? EsitoAvvio::Stampato : EsitoAvvio::Errore;
+
+    FinestraAnteprima finestra(*report, layout.layout.titolo, s);
+    if (s.mostraAnteprima)
+        s.mostraAnteprima(finestra);
+    return EsitoAvvio::Anteprima;
+}
+
+} // namespace
 
 EsitoAvvio avviaStrumento(Strumento strumento, const QStringList &parametri, ServiziStampa &s)
 {
@@ -144,38 +225,20 @@ EsitoAvvio avviaStrumento(Strumento strumento, const QStringList &parametri, Ser
             return EsitoAvvio::NienteInAttesa;
         }
         dati = std::move(consegna->dati);
+        if (stampa) {
+            // From here on the print's outcome goes back through the hand-over.
+            MessaggiConEsito esito(*s.messaggi, DatiStampa::PercorsoIn(s.cartellaProgramma),
+                                   consegna->sequenza);
+            ServiziStampa conEsito = s;
+            conEsito.messaggi = &esito;
+            const EsitoAvvio e = concludi(strumento, nome, dati, conEsito, modo);
+            esito.registra(e == EsitoAvvio::Stampato,
+                           QStringLiteral("il programma di stampa si è interrotto"));
+            return e;
+        }
     }
 
-    const LayoutCaricato layout = caricaLayout(nome, s, designer);
-    if (!layout.ok)
-        return EsitoAvvio::Errore;
-
-    if (designer) {
-        if (s.apriDesigner)
-            s.apriDesigner(layout.percorso, layout.layout, dati, strumento);
-        return EsitoAvvio::Designer;
-    }
-
-    QString motivo;
-    const std::optional<ReportPreparato> report =
-        prepara(layout, dati, cartellaReport(s.cartellaProgramma), &motivo);
-    if (!report) {
-        // Both tools refuse to print a report that could not be prepared, rather than print
-        // what part of it there is.
-        s.messaggi->mostra(anteprima ? MessaggioErrorePreparazione + QLatin1Char('\n') + motivo
-                                     : MessaggioErrorePreparazione,
-                           Icona::Errore);
-        if (!anteprima)
-            qWarning("Error preparing report: %s", qPrintable(motivo));
-        return EsitoAvvio::Errore;
-    }
-    if (stampa)
-        return stampaSuStampante(*report, s) ? EsitoAvvio::Stampato : EsitoAvvio::Errore;
-
-    FinestraAnteprima finestra(*report, layout.layout.titolo, s);
-    if (s.mostraAnteprima)
-        s.mostraAnteprima(finestra);
-    return EsitoAvvio::Anteprima;
+    return concludi(strumento, nome, dati, s, modo);
 }
 
 } // namespace printtools

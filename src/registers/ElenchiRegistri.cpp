@@ -500,8 +500,7 @@ public:
     RigheInSequenza(std::unique_ptr<Tabulato::Righe> prime, std::unique_ptr<Tabulato::Righe> poi)
         : m_prime(std::move(prime))
         , m_poi(std::move(poi))
-    {
-    }
+    {}
     std::vector<Elenchi::Genere> generi() const override { return m_prime->generi(); }
     int campi() const override { return m_prime->campi(); }
     bool avanti() override

@@ -18,9 +18,8 @@
 #include "registers/OlioRitirato.h"
 #include "tanks/CustodiaRiportata.h"
 
-#include <algorithm>
-
 #include <QHash>
+#include <algorithm>
 
 namespace RegistroCTerzi {
 

@@ -59,9 +59,9 @@ namespace ContenutoPostura {
 // (`DocAcquisto`, `RicevuteAcquistoOlio`, `DocAcquistoOlioTerzi_Tab`), the transport documents'
 // tank rows (reason "L" packaging, any other reason sold), the documents' destination tank, the
 // sale-invoice rows, the tank operations on either side, and the withdrawal documents' draws of
-// the custody a season close carried over (`CustodiaRiportataScarichi`, custody oil drawn). A row with Null in a field of its
-// condition never counts. Each kind becomes whole kilograms (half to even) as its query gives
-// it; the sale-invoice rows are cut to their integer part.
+// the custody a season close carried over (`CustodiaRiportataScarichi`, custody oil drawn). A row
+// with Null in a field of its condition never counts. Each kind becomes whole kilograms (half to
+// even) as its query gives it; the sale-invoice rows are cut to their integer part.
 TotaliPostura CalcolaCapacitaResidua(db::Database &db, qint32 id);
 
 // The content of every tank, by ID, from the same queries over all tanks at once: each tank's

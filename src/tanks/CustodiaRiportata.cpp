@@ -166,11 +166,11 @@ std::vector<Scarico> scarichiDocumento(db::Database &db, qint64 documentoID)
     std::vector<Scarico> v;
     if (!presente(db))
         return v;
-    db::Statement st = db.query(
-        QStringLiteral("SELECT s.IDRiporto, r.IDPostura, r.TipoOlio, r.Produttore, s.Olio "
-                       "FROM CustodiaRiportataScarichi s LEFT JOIN CustodiaRiportata r "
-                       "ON r.ID = s.IDRiporto WHERE s.DocumentoID = ? ORDER BY s.ID"),
-        {documentoID});
+    db::Statement st =
+        db.query(QStringLiteral("SELECT s.IDRiporto, r.IDPostura, r.TipoOlio, r.Produttore, s.Olio "
+                                "FROM CustodiaRiportataScarichi s LEFT JOIN CustodiaRiportata r "
+                                "ON r.ID = s.IDRiporto WHERE s.DocumentoID = ? ORDER BY s.ID"),
+                 {documentoID});
     while (st.next())
         v.push_back({st.value(0).toLongLong(), qint32(st.value(1).toLongLong()), st.value(2),
                      st.value(3).toLongLong(), numero(st.value(4))});

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "tanks/ContenutoPostura.h"
 
@@ -151,6 +152,17 @@ QString MessaggioGiacenza(qint32 id, const QString &descrizione, qint64 giacenza
         .arg(nome, Formato::testoNumero(double(std::max<qint64>(giacenza, 0))),
              conRigheInSospeso ? QStringLiteral(", tolte le righe non ancora salvate") : QString(),
              Formato::testoNumero(kg));
+}
+
+QDate DataEsistenzaProposta(const ContestoParametri &parametri, const QDate &lavoro)
+{
+    const QVariant inizio = parametri.valore(QStringLiteral("DataInizioMoliture"));
+    QDate data = inizio.typeId() == QMetaType::QDate ? inizio.toDate() : QDate();
+    if (!data.isValid())
+        data = QDate::fromString(inizio.toString().left(10), Qt::ISODate);
+    if (!data.isValid())
+        data = Formato::leggiData(inizio.toString());
+    return data.isValid() ? data : lavoro;
 }
 
 QString MessaggioMancanza(qint32 id, const QString &descrizione, qint64 contenuto, double kg)

@@ -5,11 +5,13 @@
 #include "printing/Tabulato.h"
 #include "tanks/SelettorePostura.h"
 
+#include <QDate>
 #include <QString>
 #include <map>
 #include <optional>
 #include <vector>
 
+class ContestoParametri;
 namespace db {
 class Database;
 }
@@ -150,6 +152,10 @@ EsitoEliminazione Elimina(db::Database &db, qint32 id);
 // A new tank's proposed ID: one more than the highest tank number in `Posture` or in any field
 // that names a tank (1 when there is none).
 qint32 ProponiNuovoID(db::Database &db);
+// The opening-stock date a new tank proposes: the season's "Data Inizio lavorazioni" (Parametri
+// `DataInizioMoliture`) when set, so that the tank holds the season's documents from its start;
+// else `lavoro`, the working date.
+QDate DataEsistenzaProposta(const ContestoParametri &parametri, const QDate &lavoro);
 // True when a field of another table names tank `id`.
 bool IDNominato(db::Database &db, qint32 id);
 

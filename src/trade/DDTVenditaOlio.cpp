@@ -252,6 +252,7 @@ Esito salva(db::Database &db, const Bozza &b)
     numerato.numero = numero;
     numerato.proposto = numero == b.numeroProposto;
     numerato.stampato = false;
+    numerato.vuotoAmmesso = b.vuotoAmmesso;
     const auto esito = Progressivi::memorizza(db, serie(db), numerato, [&](qint32 n) {
         db.execute(
             QStringLiteral(
@@ -376,6 +377,18 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint32 id)
         QStringLiteral("SELECT Serie_DDTVENDITAOLIO FROM Parametri ORDER BY rowid LIMIT 1"));
     compila(doc, InfoFrantoio::leggi(db), StampaDDTScarico::serie(serieValore), d, c);
     return true;
+}
+
+bool chiediNumero(db::Database &db, Bozza &b, Messaggi &messaggi)
+{
+    const qint32 numero = NumerazioneVenditaOlio::numeroDigitato(b.numero).value_or(0);
+    const QDate data = dataDocumento(b.data);
+    b.vuotoAmmesso = false;
+    if (numero == 0 || numero == b.numeroProposto || !data.isValid())
+        return true;
+    const Progressivi::Vuoto v = Progressivi::chiediVuoto(db, serie(db), data, numero, messaggi);
+    b.vuotoAmmesso = v == Progressivi::Vuoto::Ammesso;
+    return v != Progressivi::Vuoto::Rifiutato;
 }
 
 } // namespace DDTVenditaOlio

@@ -39,6 +39,8 @@ struct Bozza
 {
     QString numero; // as typed
     qint32 numeroProposto = 0;
+    // The user agreed that the typed number leaves numbers without a document (chiediNumero).
+    bool vuotoAmmesso = false;
     QString data; // "dd/mm/yyyy" as typed
     QString causaleScarico;
     QString codiceCliente; // as typed; stored as "-1" when the reason has no addressee
@@ -117,6 +119,11 @@ struct Esito
 // and `messaggio` names the tank). The checks must have passed. A database error throws
 // after rolling everything back.
 Esito salva(db::Database &db, const Bozza &b);
+
+// Before the store: a number typed (not the one proposed) above the series' next number is
+// asked about (Progressivi::chiediVuoto, default No); the user's Yes is kept in the draft.
+// False on No: nothing to store.
+bool chiediNumero(db::Database &db, Bozza &b, Messaggi &messaggi);
 
 // The print record of the stored document `id`: the mill, the addressee from `Clienti Esterni`,
 // the series, the document's fields. False when the document is missing.

@@ -411,6 +411,7 @@ Esito salva(db::Database &db, const Bozza &b)
     numerato.numero = d.testata.numero;
     numerato.proposto = d.testata.numero == b.numeroProposto;
     numerato.stampato = false;
+    numerato.vuotoAmmesso = b.vuotoAmmesso;
     const auto esito = Progressivi::memorizza(db, NumerazioneVenditaOlio::serie(db, *tipo),
                                               numerato, [&](qint32 n) { scrivi(tx, d, id, n); });
     e.numero = esito.numero;
@@ -594,6 +595,20 @@ bool stampa(DocumentoStampa &doc, const Testata &t, bool anteprima, QString *mot
         break;
     }
     return Stampa::StampaCorrispettivo(doc, false, true, impostazioni);
+}
+
+bool chiediNumero(db::Database &db, Bozza &b, Messaggi &messaggi)
+{
+    const Documento d = documento(b);
+    const auto tipo = NumerazioneVenditaOlio::tipoDa(d.testata.tipoDoc);
+    b.vuotoAmmesso = false;
+    if (!tipo || d.testata.numero == 0 || d.testata.numero == b.numeroProposto ||
+        !d.testata.data.isValid())
+        return true;
+    const Progressivi::Vuoto v = Progressivi::chiediVuoto(
+        db, NumerazioneVenditaOlio::serie(db, *tipo), d.testata.data, d.testata.numero, messaggi);
+    b.vuotoAmmesso = v == Progressivi::Vuoto::Ammesso;
+    return v != Progressivi::Vuoto::Rifiutato;
 }
 
 } // namespace DocumentoVenditaOlio

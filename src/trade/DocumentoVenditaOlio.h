@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class Messaggi;
 namespace db {
 class Database;
 class Transaction;
@@ -162,6 +163,8 @@ struct Bozza
     QString tipoDoc = QStringLiteral("Fattura");
     QString numero;
     qint32 numeroProposto = 0;
+    // The user agreed that the typed number leaves numbers without a document (chiediNumero).
+    bool vuotoAmmesso = false;
     QString data; // "dd/mm/yyyy"
     QTime ora;
     QString codiceCliente;
@@ -210,6 +213,11 @@ struct Esito
 // with its totals and `TotOlio`, and each row through scrivi. The checks must have passed.
 // A database error throws after rolling everything back.
 Esito salva(db::Database &db, const Bozza &b);
+
+// Before the store: a number typed (not the one proposed) above its kind's series' next number
+// is asked about (Progressivi::chiediVuoto, default No); the user's Yes is kept in the draft.
+// False on No: nothing to store.
+bool chiediNumero(db::Database &db, Bozza &b, Messaggi &messaggi);
 
 // Inside the caller's write transaction: one more than the highest of the headers' `ID`, the
 // rows' `IDFattura` and the transport documents' `IDFattura`.

@@ -164,7 +164,7 @@ TEST_F(FinestreExport, CodiciContabiliDatiDalRifiutoDelGiornale)
     m.rispondiSi();
     EXPECT_TRUE(w.CmdEsporta_Click());
     EXPECT_EQ(m.testi_mostrati().mid(1), (QStringList{Soggetti::MessaggioCodiciContabiliDati(1),
-                                                      "Documenti esportati in contabilita : 1"}));
+                                                      "Documenti esportati in contabilità : 1"}));
     m.pulisci();
     EXPECT_EQ(db().scalar("SELECT \"CodPassepartout\" FROM \"Produttori\"").toString(), "1");
     EXPECT_TRUE(a.leggi("pnr1_velgari.csv").contains("\r\n1;31122016;40100001;144,00;;;\r\n"));

@@ -4,6 +4,8 @@
 
 #include "consegna/LetturaConsegna.h"
 #include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/numbering/CorseInCorso.h"
 #include "foundation/numbering/Progressivi.h"
 #include "invoicing/CorsaFatture.h"
 #include "invoicing/FatturaMolitura.h"
@@ -14,7 +16,13 @@
 #include "support/MessaggiScriptati.h"
 #include "support/StampaFinta.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 
 using CorsaFatture::Campo;
 using CorsaFatture::Fine;
@@ -394,15 +402,20 @@ TEST_F(Corsa, NoRitiraLeFattureSeNienteSegue)
         const char *marca;
     };
     const Caso casi[] = {
-        {"niente dopo", false,
+        {"niente dopo",
+         false,
          "Fatture stampate e non salvate in archivio, n. 1-2: distruggere le copie stampate, "
-         "perché questi numeri saranno assegnati di nuovo.",
-         {}, "NO"},
-        {"numero successivo", true,
+         "perché questi documenti non sono in archivio e i loro numeri possono essere assegnati ad "
+         "altri documenti.",
+         {},
+         "NO"},
+        {"numero successivo",
+         true,
          "Fatture rimaste in archivio, n. 1-2: un'altra postazione ha già emesso numeri "
          "successivi, e toglierle lascerebbe un vuoto nella numerazione. Se non sono state "
          "stampate correttamente, ristamparle dall'archivio delle fatture di molitura.",
-         {1, 2, 3}, "SI"},
+         {1, 2, 3},
+         "SI"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -644,8 +657,10 @@ TEST_F(Corsa, NumeriAlLimiteControllatiPrimaDiStampare)
          {Caso{"2147483646", true}, Caso{"2147483647", false}, Caso{"99999999999", false}}) {
         SCOPED_TRACE(c.ultimo);
         stampate.clear();
-        if (c.stampa)
+        if (c.stampa) {
+            m.rispondiSi(); // to the numbers 1 to 2147483645 left without a document
             m.rispondiNo();
+        }
         CorsaFatture::Ingressi in = ingressi();
         in.ultimo = QString::fromLatin1(c.ultimo);
         const auto r = esegui(in);
@@ -653,6 +668,8 @@ TEST_F(Corsa, NumeriAlLimiteControllatiPrimaDiStampare)
             EXPECT_EQ(stampate, (QStringList{QStringLiteral("2147483646:10 ROSSI A"),
                                              QStringLiteral("2147483647:20 VERDI A")}));
             EXPECT_EQ(r.fine, Fine::NonConfermata);
+            EXPECT_TRUE(m.contiene(QStringLiteral("i numeri 1–2147483645 restano senza "
+                                                  "documento. Continuare?")));
         } else {
             EXPECT_TRUE(stampate.isEmpty());
             EXPECT_EQ(r.campo, Campo::Ultimo);
@@ -703,6 +720,203 @@ TEST_F(Corsa, UnSoloProduttore)
     EXPECT_EQ(stampate, QStringList{QStringLiteral("1:20 VERDI A")});
     EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
     m.pulisci();
+}
+
+// Workstation A's run reserves 1-2 and is answered No; meanwhile the one-producer run of
+// workstation B was proposed 3. Stored after A's take-back, B's proposal comes down to 1 and the
+// clerk is told before the print; a 3 B's clerk typed instead is asked about (No: nothing stored
+// and the box offered 1; Yes: stored as typed).
+TEST_F(Corsa, NumeroPropostoPrimaDelRitiroDiUnAltraPostazione)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool proposto;
+        std::optional<bool> risposta; // to the question on the hole, when asked
+        std::vector<qint32> numeri;
+        qint32 inizio;
+    };
+    const Caso casi[] = {
+        {"proposto", true, std::nullopt, {1}, 0},
+        {"digitato, No", false, false, {}, 1},
+        {"digitato, Sì", false, true, {3}, 0},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        a.db().execute(QStringLiteral("DELETE FROM \"FattureMolitura\""));
+        a.db().execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'NO', "
+                                      "\"IDFatturaMolitura\" = NULL"));
+        stampate.clear();
+        auto altra = db::Database::open(a.archivioCampagna());
+        CorsaFatture::Ingressi inB = ingressi();
+        inB.unSoloProduttore = true;
+        inB.produttore = 20;
+        dopoStampa = [&] {
+            if (stampate.size() == 2)
+                inB.ultimo = QString::number(FatturazioneMoliture::proponiNumero(*altra));
+        };
+        m.rispondiNo();
+        ASSERT_EQ(esegui().fine, Fine::NonConfermata);
+        EXPECT_TRUE(m.contiene(QStringLiteral("distruggere le copie stampate")));
+        ASSERT_EQ(inB.ultimo, QStringLiteral("3"));
+        dopoStampa = nullptr;
+
+        inB.ultimoProposto = c.proposto;
+        if (c.risposta)
+            m.rispondi(*c.risposta ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+        if (c.numeri.size() == 1)
+            m.rispondiSi();
+        const auto r = CorsaFatture::esegui(*altra, inB, a.parametri(), m, osservatore);
+        if (c.risposta) {
+            EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 3 i "
+                                                  "numeri 1–2 restano senza documento. "
+                                                  "Continuare?")));
+        }
+        if (c.proposto) {
+            EXPECT_TRUE(m.contiene(QStringLiteral(
+                "I numeri dal 1 sono stati liberati nel frattempo da un'altra postazione: le "
+                "fatture sono numerate 1 invece che dal 3, perché la numerazione resti senza "
+                "vuoti.")));
+        }
+        EXPECT_EQ(numeriFatture(a.db()), c.numeri);
+        EXPECT_EQ(r.inizio, c.inizio);
+        if (c.inizio != 0) {
+            EXPECT_EQ(r.campo, Campo::Ultimo);
+        }
+        m.contiene(QStringLiteral("avvenuta correttamente?"));
+        m.contiene(QStringLiteral("Lotti rimasti"));
+        m.pulisci();
+    }
+}
+
+// A start number found used names the number that continues the series, which the window's
+// box is given.
+TEST_F(Corsa, NumeroGiaUsatoIndicaIlProssimoLibero)
+{
+    for (qint32 n : {1, 2, 3})
+        a.db().execute(QStringLiteral("INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\") "
+                                      "VALUES (?, ?)"),
+                       {n, QDate(2016, 11, 1)});
+    CorsaFatture::Ingressi in = ingressi();
+    in.ultimo = QStringLiteral("2");
+    const auto r = esegui(in);
+    EXPECT_EQ(r.fine, Fine::Rifiutata);
+    EXPECT_EQ(r.campo, Campo::Ultimo);
+    EXPECT_EQ(r.inizio, 4);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Il numero 2 è già usato dal documento del 01/11/2016 "
+                                          "(Fatture di molitura): il prossimo numero libero è "
+                                          "4.")));
+    EXPECT_TRUE(stampate.isEmpty());
+}
+
+// A print that failed is never taken for a printed one: the print tool that prints nothing (a
+// damaged layout) and a job the printer refuses both end the run with every invoice taken
+// back, no question asked, and a message that says nothing was printed.
+TEST_F(Corsa, StampaNonRiuscitaRitiraLeFatture)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *ini;
+        const char *causa; // the print engine's message
+    };
+    const Caso casi[] = {
+        {"programma di stampa grafica",
+         "[CAT0:FATTURA_MOLITURA]\r\nTIPOSTAMPA=GRAFICA\r\nFILE_STAMPA_GRAFICA=FATTURA.FRF\r\n",
+         "Il programma di stampa grafica non ha stampato: la stampa non è stata eseguita"},
+        {"lavoro rifiutato dalla stampante", "[CAT0:FATTURA_MOLITURA]\r\nTIPOSTAMPA=TESTO\r\n",
+         "Stampa non riuscita sulla stampante UFFICIO: lavoro rifiutato"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        a.scrivi(QStringLiteral("Stampanti.ini"), c.ini);
+        const Stampa::ServiziStampa originali = Stampa::servizi();
+        StrumentoCheLegge strumento;
+        strumento.rifiuto = QStringLiteral("Modulo di stampa FATTURA.FRF non valido");
+        StampantiFinte stampanti;
+        stampanti.rifiuto = QStringLiteral("lavoro rifiutato");
+        Stampa::servizi().avvio = &strumento;
+        Stampa::servizi().stampanti = &stampanti;
+        osservatore.stampa = nullptr;
+        const auto r = esegui();
+        Stampa::servizi() = originali;
+        EXPECT_EQ(r.fine, Fine::Annullata);
+        EXPECT_EQ(r.stampate, 0);
+        EXPECT_TRUE(m.contiene(QString::fromUtf8(c.causa)));
+        EXPECT_TRUE(m.contiene(QStringLiteral("La stampa non è riuscita: non è stato stampato "
+                                              "nessun documento.\nFatture non stampate, n. 1-2: "
+                                              "tolte dall'archivio.")));
+        EXPECT_FALSE(m.contiene(QStringLiteral("avvenuta correttamente?")));
+        EXPECT_EQ(fatture(), 0);
+        EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
+        EXPECT_EQ(a.marca(3), QStringLiteral("NO"));
+        EXPECT_EQ(FatturazioneMoliture::proponiNumero(a.db()), 1);
+        m.pulisci();
+    }
+}
+
+// The run of a workstation killed during its print: started again from here as another process,
+// which stores its invoices, prints the first one and is killed while printing. The next start
+// of that workstation names the invoices stored and perhaps never printed, once.
+TEST(CorsaInterrotta, Corsa)
+{
+    const QString percorso = qEnvironmentVariable("TORCHIVAR_CORSA_INTERROTTA");
+    if (percorso.isEmpty())
+        GTEST_SKIP() << "avviata solo dal test della corsa interrotta";
+    auto db = db::Database::open(percorso);
+    ContestoParametri parametri;
+    parametri.carica(*db);
+    GLOBALI::stato().NumeroTerminale = QStringLiteral("4");
+    MessaggiScriptati m;
+    CorsaFatture::Osservatore o;
+    o.stampa = [](DocumentoStampa &) {
+        std::printf("STAMPA\n");
+        std::fflush(stdout);
+        QThread::sleep(600);
+        return true;
+    };
+    CorsaFatture::esegui(*db, ingressi(), parametri, m, o);
+}
+
+TEST_F(Corsa, CorsaInterrottaNominataAllAvvioSuccessivo)
+{
+    QProcess corsa;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TORCHIVAR_CORSA_INTERROTTA"), a.archivioCampagna());
+    corsa.setProcessEnvironment(env);
+    corsa.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=CorsaInterrotta.Corsa")});
+    ASSERT_TRUE(corsa.waitForStarted(10000));
+    QByteArray uscita;
+    while (!uscita.contains("STAMPA") && corsa.waitForReadyRead(60000))
+        uscita += corsa.readAllStandardOutput();
+    ASSERT_TRUE(uscita.contains("STAMPA")) << uscita.toStdString();
+    corsa.kill();
+    corsa.waitForFinished(10000);
+
+    EXPECT_EQ(numeriFatture(a.db()), daUnoA(2));
+    EXPECT_EQ(CorseInCorso::interrotte(a.db(), QStringLiteral("3")), QString());
+    const QString testo = CorseInCorso::interrotte(a.db(), QStringLiteral("4"));
+    EXPECT_TRUE(testo.startsWith(QStringLiteral(
+        "Fatture di molitura n. 1-2 del 30/11/2016: salvate in archivio da una stampa iniziata "
+        "il ")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.endsWith(QStringLiteral(" e mai conclusa, potrebbero non essere state "
+                                              "stampate. Controllarle nell'archivio delle fatture "
+                                              "di molitura e ristamparle o annullarle.")))
+        << testo.toStdString();
+    // Told once.
+    EXPECT_EQ(CorseInCorso::interrotte(a.db(), QStringLiteral("4")), QString());
+
+    // A run that ends, whatever its end, leaves no record.
+    GLOBALI::stato().NumeroTerminale = QStringLiteral("4");
+    a.db().execute(QStringLiteral("DELETE FROM \"FattureMolitura\""));
+    a.db().execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'NO', "
+                                  "\"IDFatturaMolitura\" = NULL"));
+    m.rispondiNo();
+    EXPECT_EQ(esegui().fine, Fine::NonConfermata);
+    m.pulisci();
+    EXPECT_EQ(CorseInCorso::interrotte(a.db(), QStringLiteral("4")), QString());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ArchivioFatture.h"
 
 #include "invoicing/FatturaLotto.h"
+#include "invoicing/FatturazioneMoliture.h"
 #include "support/MessaggiScriptati.h"
 
 #include <gtest/gtest.h>
@@ -156,15 +157,40 @@ TEST_F(PerLotto, DataFuoriCampagnaChiedePrima)
 
 // A print that does not go out leaves the invoice stored, marked and linked, to be reprinted
 // from the archive.
-TEST_F(PerLotto, StampaFallitaLasciaLaFatturaMemorizzata)
+// A print that failed (the print engine told why) printed nothing: the invoice is taken back,
+// its number released and its lot left to invoice, and the clerk told so; when another
+// workstation issued a later number meanwhile, the invoice stays, to reprint from the archive.
+TEST_F(PerLotto, StampaFallitaRitiraLaFattura)
 {
-    const auto e =
-        FatturaLotto::emetti(a.db(), 1, a.parametri(), m, [](DocumentoStampa &) { return false; });
-    EXPECT_EQ(e.risultato, Risultato::Emessa);
-    EXPECT_FALSE(e.stampata);
-    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\"")), 1);
-    EXPECT_EQ(a.marca(1), QStringLiteral("1"));
-    EXPECT_EQ(a.collegamento(1), a.conta(QStringLiteral("SELECT \"ID\" FROM \"FattureMolitura\"")));
+    for (const bool successivo : {false, true}) {
+        SCOPED_TRACE(successivo ? "numero successivo" : "niente dopo");
+        a.db().execute(QStringLiteral("DELETE FROM \"FattureMolitura\""));
+        a.db().execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'NO', "
+                                      "\"IDFatturaMolitura\" = NULL"));
+        const auto e = FatturaLotto::emetti(a.db(), 1, a.parametri(), m, [&](DocumentoStampa &) {
+            if (successivo)
+                a.db().execute(QStringLiteral("INSERT INTO \"FattureMolitura\" (\"NFattura\", "
+                                              "\"Data\") VALUES (2, ?)"),
+                               {QDate(2016, 11, 10)});
+            return false;
+        });
+        EXPECT_FALSE(e.stampata);
+        if (!successivo) {
+            EXPECT_EQ(e.risultato, Risultato::NonStampata);
+            EXPECT_TRUE(m.contiene(QStringLiteral(
+                "La stampa non è riuscita: la fattura di molitura n. 1 del lotto 1 non è stata "
+                "stampata ed è stata tolta dall'archivio; il lotto resta da fatturare.")));
+            EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\"")), 0);
+            EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
+            EXPECT_EQ(FatturazioneMoliture::proponiNumero(a.db()), 1);
+        } else {
+            EXPECT_EQ(e.risultato, Risultato::Emessa);
+            EXPECT_TRUE(m.contiene(QStringLiteral("è rimasta in archivio, perché un'altra "
+                                                  "postazione ha già emesso numeri successivi")));
+            EXPECT_EQ(a.marca(1), QStringLiteral("1"));
+        }
+        m.pulisci();
+    }
 }
 
 // The lot cannot be written: neither invoice nor mark stays, and the user is told.

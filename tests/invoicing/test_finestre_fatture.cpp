@@ -77,6 +77,35 @@ TEST_F(FinestreFatture, CorsaDiDueFattureConfermataChiudeLaFinestra)
     EXPECT_EQ(a.marca(2), QStringLiteral("SI"));
 }
 
+// A start number typed past the series' next one is asked about, naming the hole: No leaves
+// nothing printed and the box offering the next number, which the window then counts as its
+// own proposal (no question again).
+TEST_F(FinestreFatture, InizioDigitatoOltreIlProssimoChiedeEPropone)
+{
+    FrmFatturaMoliture w;
+    QStringList stampate;
+    w.stampa = [&](DocumentoStampa &d) {
+        stampate << d.NDOC;
+        return true;
+    };
+    w.show();
+    w.Timer1_Timer();
+    w.TxtDataFrom->setText(QStringLiteral("01/11/2016"));
+    w.TxtUltimo->setText(QStringLiteral("20"));
+    m.rispondiNo();
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 20 i numeri "
+                                          "1–19 restano senza documento. Continuare?")));
+    EXPECT_TRUE(stampate.isEmpty());
+    EXPECT_EQ(w.TxtUltimo->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w.isVisible());
+
+    m.rispondiSi();
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_TRUE(m.contiene(QStringLiteral("avvenuta correttamente?")));
+    EXPECT_EQ(stampate, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
 TEST_F(FinestreFatture, PresetDelDocumentoDiRitiro)
 {
     FrmFatturaMoliture w(nullptr, QStringLiteral("DDT|20|12/11/2016"));

@@ -406,12 +406,19 @@ TEST_F(PreparaRicevute, MemorizzaComeStampate)
     const Esito e = Memorizza(a.db(), r, QDate(2024, 11, 20));
     EXPECT_EQ(e.memorizzate, (std::vector<qint32>{15, 17}));
     EXPECT_EQ(e.riservate, (std::vector<std::size_t>{0, 2}));
-    ASSERT_EQ(e.scartate.size(), 2);
+    ASSERT_EQ(e.scartate.size(), 1);
     EXPECT_TRUE(e.scartate[0].startsWith("produttore 4: il lotto"));
-    EXPECT_EQ(e.scartate[1], QStringLiteral("Il numero 16 è stato assegnato nel frattempo da "
-                                            "un'altra postazione: le ricevute sono numerate "
-                                            "15, 17."));
-    EXPECT_FALSE(MessaggioEsito(e).isEmpty());
+    EXPECT_EQ(e.spostate, QStringLiteral("Il numero 16 è stato assegnato nel frattempo da "
+                                         "un'altra postazione: le ricevute sono numerate "
+                                         "15, 17."));
+    EXPECT_TRUE(MessaggioEsito(e).startsWith(
+        QStringLiteral("Ricevute non emesse (non vengono stampate):\nproduttore 4: il lotto")));
+    EXPECT_TRUE(MessaggioEsito(e).endsWith(e.spostate));
+
+    // Numbers only moved, nothing left out: the message says what happened, and only that.
+    Esito soloSpostate;
+    soloSpostate.spostate = e.spostate;
+    EXPECT_EQ(MessaggioEsito(soloSpostate), e.spostate);
 
     db::Statement s = a.db().query(
         "SELECT ID, CodProduttore, Quantita1, Prezzo1, Aliquota1, Quantita2, Quantita3,"

@@ -72,8 +72,13 @@ TEST_F(RunRicevute, DueProduttoriSi)
     auto f = finestra();
     f->TxtUltimo()->setText("15");
     f->txtAlProduttore()->setText("2");
+    // 15 typed on an empty series: asked about, and agreed to (a mill starting mid-year).
+    a.messaggi.rispondiSi();
     a.messaggi.rispondiSi();
     f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 15 i "
+                                                   "numeri 1–14 restano senza documento. "
+                                                   "Continuare?")));
     EXPECT_TRUE(a.messaggi.contiene(Domanda));
     EXPECT_EQ(a.stampanti.lavori.size(), 2);
     EXPECT_EQ(ricevute(), 2);
@@ -262,11 +267,14 @@ TEST_F(RunRicevute, NoRitiraLeRicevuteSeNienteSegue)
         std::vector<qint32> numeri;
     };
     const Caso casi[] = {
-        {"niente dopo", false,
+        {"niente dopo",
+         false,
          "Ricevute stampate e non salvate in archivio, n. 1-2: distruggere le copie stampate, "
-         "perché questi numeri saranno assegnati di nuovo.",
+         "perché questi documenti non sono in archivio e i loro numeri possono essere "
+         "assegnati ad altri documenti.",
          {}},
-        {"numero successivo", true,
+        {"numero successivo",
+         true,
          "Ricevute rimaste in archivio, n. 1-2: un'altra postazione ha già emesso numeri "
          "successivi, e toglierle lascerebbe un vuoto nella numerazione. Se non sono state "
          "stampate correttamente, ristamparle dall'archivio delle ricevute fiscali.",

@@ -565,4 +565,28 @@ TEST_F(SalvataggioTest, CustodiaRiportataRitirataSenzaLotti)
     EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM CustodiaRiportataScarichi")), 0);
     EXPECT_EQ(conti(4), (std::pair<qint64, qint64>{140, 140}));
     EXPECT_EQ(conti(6), (std::pair<qint64, qint64>{60, 60}));
+
+    // With a lot of this season too: started from the carried custody, the document draws both,
+    // oldest first, and the lot keeps the pomace answer it had (no box showed it).
+    ArchivioDDT::Lotto nuovo;
+    nuovo.nMovimento = 31;
+    nuovo.cliente = 30;
+    nuovo.custodia = 20;
+    nuovo.postura = 4;
+    nuovo.molitura = QDate(2024, 11, 10);
+    archivio.lotto(nuovo);
+    db.execute(QStringLiteral("UPDATE Movimenti SET \"Sansa Ritirata\" = 'NO' WHERE "
+                              "NMovimento = 31"));
+    auto entrambi = documento(0, 0);
+    entrambi.produttore = 30;
+    entrambi.lotti = DDTRitiro::candidati(db, 30, 0);
+    ASSERT_EQ(entrambi.lotti.size(), 3u);
+    EXPECT_EQ(entrambi.lotti[2].nMovimento, 31);
+    DDTRitiro::ripartisci(entrambi.lotti, 210);
+    ASSERT_EQ(SalvataggioDDT::salva(db, entrambi).stato, Stato::Salvato);
+    EXPECT_EQ(archivio.lotto(31, QStringLiteral("CDEPOSITO")).toDouble(), 10);
+    EXPECT_EQ(archivio.lotto(31, QStringLiteral("Sansa Ritirata")).toString(),
+              QStringLiteral("NO"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Descrizione2 FROM DDTSCARICO")).toString(),
+              SalvataggioDDT::descrizioneOlive(0));
 }

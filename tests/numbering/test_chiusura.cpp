@@ -171,7 +171,7 @@ TEST_F(NumeriChiusi, NumeroChiusoNonRiutilizzabile)
     EXPECT_EQ(esito.messaggio(),
               QStringLiteral("Il numero 3 è già usato dal documento del 01/03/2016 (Fatture di "
                              "molitura, campagna chiusa): il documento non è stato salvato. "
-                             "Indicare un altro numero."));
+                             "Il prossimo numero libero è 6."));
     // A proposed number that only a closed document holds moves on like any other.
     Progressivi::Documento proposto{QDate(2016, 11, 20), 5, true, false};
     const auto spostato = Progressivi::memorizza(

@@ -147,8 +147,12 @@ TEST_F(Lotto, DataAnterioreRifiutataSoloPerQuelDocumento)
     EXPECT_TRUE(esiti[0].memorizzato());
     EXPECT_EQ(esiti[1].stato, Esito::Stato::DataAnteriore);
     EXPECT_EQ(esiti[1].dataUltimoDocumento, QDate(2016, 11, 20));
-    EXPECT_TRUE(esiti[2].memorizzato());
-    EXPECT_EQ(numeriMolitura(), (std::vector<qint64>{1, 3}));
+    // The document after it comes down to the number the refused one leaves, so that the
+    // series keeps no hole.
+    ASSERT_TRUE(esiti[2].memorizzato());
+    EXPECT_EQ(esiti[2].numero, 2);
+    EXPECT_TRUE(esiti[2].abbassato);
+    EXPECT_EQ(numeriMolitura(), (std::vector<qint64>{1, 2}));
 }
 
 } // namespace

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "un nuovo numero."},
         CasoConflitto{"DigitatoNonMemorizzato", false, false, false, 0,
                       "Il numero 5 è già usato dal documento del 18/11/2016 (Fatture varie): il "
-                      "documento non è stato salvato. Indicare un altro numero."},
+                      "documento non è stato salvato. Il prossimo numero libero è 6."},
         CasoConflitto{"DigitatoStampatoNonMemorizzato", false, true, false, 0,
                       "Il numero 5 è già usato dal documento del 18/11/2016 (Fatture varie): il "
                       "documento già stampato non è stato salvato. Ristampare il documento con "

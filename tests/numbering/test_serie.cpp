@@ -256,7 +256,8 @@ TEST(LottoConVerifica, SecondaConnessioneEControlloDelChiamante)
     ASSERT_EQ(primo, 1);
 
     auto altra = db::Database::open(a.percorso());
-    Progressivi::memorizza(*altra, fatture, {kData, 2, true, false}, [&](qint32 n) {
+    // Number 2 typed there: it stays where it was typed.
+    Progressivi::memorizza(*altra, fatture, {kData, 2, false, false}, [&](qint32 n) {
         altra->execute(
             QStringLiteral("INSERT INTO \"FatturaScaricoSansa\" (\"NFattura\", \"Data\") "
                            "VALUES (?, ?)"),

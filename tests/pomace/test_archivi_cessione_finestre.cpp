@@ -74,7 +74,7 @@ protected:
         d.totImponibile = d.totIva = d.totDoc = totale;
         if (tipo == Tipo::Autofattura)
             Progressivi::memorizza(archivio.db(), CessioneSansa::serie(archivio.db()),
-                                   {data, numero, true, false},
+                                   {data, numero, false, false},
                                    [&](qint32) { CessioneSansa::scrivi(archivio.db(), d); });
         else
             CessioneSansa::scrivi(archivio.db(), d);

@@ -28,7 +28,7 @@ protected:
     {
         qint64 rowid = 0;
         Progressivi::memorizza(
-            a.db(), FattureSansa::serie(a.db()), {data, numero, true, false}, [&](qint32 n) {
+            a.db(), FattureSansa::serie(a.db()), {data, numero, false, false}, [&](qint32 n) {
                 a.db().execute(QStringLiteral("INSERT INTO FatturaScaricoSansa (NFattura, "
                                               "Data, CausaleScarico, IdSansificio, "
                                               "Descrizione, Quantita, PrezzoU, IVA, "

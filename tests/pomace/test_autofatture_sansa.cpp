@@ -306,9 +306,9 @@ TEST_F(AutofattureSansaProva, AltraPostazionePrimaDellaRiserva)
     const auto r = AutofattureSansa::riserva(a.db(), prep);
     EXPECT_EQ(r.nonEmessi,
               (QStringList{QStringLiteral("Autofattura di 1 ROSSI P1: un suo lotto è stato pagato "
-                                          "nel frattempo da un'altra postazione."),
-                           QStringLiteral("Il numero 1 è stato assegnato nel frattempo da un'altra "
-                                          "postazione: le autofatture sono numerate 2.")}));
+                                          "nel frattempo da un'altra postazione.")}));
+    EXPECT_EQ(r.spostati, QStringLiteral("Il numero 1 è stato assegnato nel frattempo da un'altra "
+                                         "postazione: le autofatture sono numerate 2."));
     EXPECT_EQ(r.riservati, (std::vector<std::size_t>{1, 2, 3}));
     EXPECT_EQ(prep.documenti[3].documento.numero, 2);
     EXPECT_EQ(documenti(),

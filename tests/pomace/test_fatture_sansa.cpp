@@ -419,7 +419,7 @@ TEST_F(FattureSansaProva, RifiutiPrimaDiStampare)
     ddt(QStringLiteral("CS"), 1, 4, 10);
     ddt(QStringLiteral("CE"), 2, 4, 10);
     Progressivi::memorizza(a.db(), FattureSansa::serie(a.db()),
-                           {QDate(2024, 11, 20), 2, true, false}, [&](qint32 n) {
+                           {QDate(2024, 11, 20), 2, false, false}, [&](qint32 n) {
                                a.db().execute(QStringLiteral("INSERT INTO FatturaScaricoSansa "
                                                              "(NFattura, Data) VALUES (?, ?)"),
                                               {n, QDate(2024, 11, 20)});

@@ -282,7 +282,7 @@ TEST(DocumentoSansa, StampaConLaSerieDellaCausale)
     ArchivioSansa a;
     a.sansificio(1, QStringLiteral("OLEARIA SUD"));
     a.produttore(1, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
-    const auto vendita = DDTSansa::salva(a.db(), nuovo(QStringLiteral("CS"), 4, kNov));
+    const auto vendita = DDTSansa::salva(a.db(), nuovo(QStringLiteral("CS"), 4, kNov, false));
     a.lottoAlFrantoio(30, 1500, kNov);
     DDTSansa::Documento r = nuovo(QStringLiteral("RP"), 2, kNov);
     const auto restituzione = DDTSansa::salva(a.db(), r);

@@ -3,6 +3,7 @@
 #include "ArchivioSansa.h"
 #include "support/MessaggiScriptati.h"
 
+#include "foundation/numbering/Progressivi.h"
 #include "pomace/RicevuteProduttori.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,17 @@ protected:
         a.db().execute(QStringLiteral("UPDATE Movimenti SET IDRICEVUTAPRODUTTORE = 99 WHERE "
                                       "NMovimento = 71"));
         lotto(81, 40000, 0, "NO", "NATURA", 3);
+        // Receipts 1-9 of the numbering year were issued before a season close: the series goes
+        // on from 10, the first number the runs here type.
+        Progressivi::libera(
+            a.db(),
+            Progressivi::serieTabella(Progressivi::tabellaFamiglia(
+                Progressivi::Famiglia::RicevutaAcquisto, QStringLiteral("RicevuteProduttori"))),
+            QDate(2024, 11, 30), 0);
+        for (int n = 1; n <= 9; ++n)
+            a.db().execute(QStringLiteral("INSERT INTO NumeriDocumentoChiusi (Tabella, Tipo, "
+                                          "Numero, Data) VALUES ('RicevuteProduttori', '', ?, ?)"),
+                           {n, QDate(2024, 1, 15)});
     }
     void lotto(qint64 n, qint64 p, double sansa, const char *ritirata, const char *pagamento,
                double molenda, const char *segno = "NO")

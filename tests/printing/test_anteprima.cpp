@@ -153,6 +153,7 @@ TEST_F(Anteprima, PaginaInteraSuUnFoglio)
             EXPECT_GE(f->impaginazione().righeFoglio, 139);
             EXPECT_FALSE(f->impaginazione().orizzontale);
             f->mnultima->trigger();
+            fotografa(f, QStringLiteral("AnteprimaRegistroIVA"));
             const QStringList righe = f->TxtBody->toPlainText().split(QLatin1Char('\n'));
             EXPECT_TRUE(righe.value(1).endsWith(QStringLiteral("PAGINA 2")));
             EXPECT_EQ(righe.last().trimmed(), QString(150, QLatin1Char('*')));

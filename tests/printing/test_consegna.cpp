@@ -58,11 +58,16 @@ public:
     QList<qlonglong> sequenze;
     bool legge = true;
     bool fallisce = false;
+    bool rifiutaStampa = false; // claims the hand-over and says it printed nothing
 
 private:
     void leggi(const QString &percorso, DatiStampa::Strumento strumento)
     {
         const auto letta = DatiStampa::Rivendica(percorso, strumento);
+        // The tool's word on the print, as the real tool gives it once it has printed.
+        if (letta)
+            DatiStampa::RegistraEsitoStampa(percorso, letta->sequenza, !rifiutaStampa,
+                                            QStringLiteral("Modulo di stampa non valido"));
         std::lock_guard<std::mutex> blocco(m_mutex);
         if (!letta)
             return;
@@ -128,8 +133,8 @@ TEST_F(Consegna, UnLottoDiTreDocumentiAttendeLaLetturaDiOgnuno)
 {
     for (int n = 1; n <= 3; ++n) {
         ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(n), imp)) << n;
-        // Each print returns once its tool has claimed the hand-over.
-        EXPECT_EQ(statoConsegna(), DatiStampa::StatoLetta) << n;
+        // Each print returns once its tool has claimed the hand-over and said it printed.
+        EXPECT_EQ(statoConsegna(), DatiStampa::StatoStampata) << n;
     }
     strumento.attendi();
     EXPECT_EQ(strumento.avvii,

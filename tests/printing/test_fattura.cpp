@@ -18,8 +18,12 @@ public:
     {
         avvii.append(programma + QLatin1Char(' ') + argomenti.join(QLatin1Char(' ')));
         // The tool claims the hand-over at once.
-        EXPECT_TRUE(
-            DatiStampa::Rivendica(Stampa::PercorsoDatiStampa(), DatiStampa::Strumento::Documenti));
+        const auto letta =
+            DatiStampa::Rivendica(Stampa::PercorsoDatiStampa(), DatiStampa::Strumento::Documenti);
+        EXPECT_TRUE(letta);
+        if (letta)
+            DatiStampa::RegistraEsitoStampa(Stampa::PercorsoDatiStampa(), letta->sequenza, true,
+                                            QString());
         return true;
     }
     QStringList avvii;

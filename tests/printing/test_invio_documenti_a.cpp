@@ -125,8 +125,9 @@ TEST_P(GraficaDiOgniLayout, ConsegnaUnSoloDocumentoEAvviaLoStrumentoSenzaInviare
     EXPECT_EQ(documenti(), 1);
     EXPECT_EQ(campo(QStringLiteral("SELECT TipoDoc FROM DOC")).toString(),
               QLatin1String(GetParam().tipo));
+    // Claimed, and printed by the tool's word.
     EXPECT_EQ(campo(QStringLiteral("SELECT Stato FROM Consegna")).toString(),
-              DatiStampa::StatoLetta);
+              DatiStampa::StatoStampata);
     // The text file is written all the same, and sent nowhere.
     EXPECT_TRUE(fileStampa().startsWith("\x12\r\n"));
     EXPECT_TRUE(fileStampa().endsWith("\x0c\r\n"));
@@ -158,9 +159,10 @@ TEST_F(InvioGrafico, AccodaAggiungeLeRicevuteAllaConsegnaSenzaAvviareLoStrumento
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM DOC_TAB")).toInt(), 33);
     EXPECT_EQ(strumento.avvii.size(), 1);
-    // Nothing waits for a tool: the next print does not wait for one.
+    // Nothing waits for a tool: the next print does not wait for one (the row still tells the
+    // last print's outcome).
     EXPECT_EQ(campo(QStringLiteral("SELECT Stato FROM Consegna")).toString(),
-              DatiStampa::StatoLetta);
+              DatiStampa::StatoStampata);
     EXPECT_TRUE(anteprima.mostrati.isEmpty());
 
     // The takings document empties the hand-over first.

@@ -476,6 +476,7 @@ TEST(MisuraInScrittura, LaStessaDellaLettura)
         const Stampa::MisuraTesto b = letta();
         EXPECT_EQ(a.colonne, b.colonne);
         EXPECT_EQ(a.righePagina, b.righePagina);
+        EXPECT_EQ(a.righePaginaIntera, b.righePaginaIntera);
         EXPECT_EQ(a.pagine, b.pagine);
         EXPECT_EQ(a.righe, b.righe);
         Stampa::TestoDaStampare testo(imp.FileTabulato);

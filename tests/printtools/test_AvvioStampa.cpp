@@ -90,7 +90,46 @@ TEST_F(ProvaAvvio, StampaSenzaEstensioneCaricaIlFileFrfEMarcaLetta)
     EXPECT_TRUE(prova.messaggi.testi.isEmpty()) << prova.messaggi.testi.join(' ').toStdString();
     ASSERT_EQ(prova.pdf.size(), 1);
     EXPECT_TRUE(testoPdf(prova.pdf.first()).contains(QStringLiteral("Documento n. F-117")));
-    EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("LETTA"));
+    // The tool's word on the print, for the main program waiting for it.
+    EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("STAMPATA"));
+}
+
+// A print the tool claimed and could not make is said in the hand-over, with the tool's own
+// message, before that message shows: the main program never takes it for a print done.
+TEST_F(ProvaAvvio, StampaNonRiuscitaLoScriveNellaConsegna)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *layout;
+        bool stampante;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"modulo danneggiato", "ROTTO", true, "Modulo di stampa ROTTO non valido"},
+        {"modulo mancante", "NESSUNO", true,
+         "Modulo di stampa non trovato nella cartella Report: NESSUNO"},
+        {"nessuna stampante", "FATTURA", false,
+         "Nessuna stampante predefinita: stampa non eseguita."},
+    };
+    prova.scriviLayout(QStringLiteral("ROTTO.frf"), "{\"format\": \"altro\"}");
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        consegna.impostaConsegna(30, QStringLiteral("ATTESA"));
+        prova.nessunaStampante = !c.stampante;
+        prova.messaggi.testi.clear();
+        EXPECT_EQ(prova.avvia(Strumento::Documenti,
+                              {QStringLiteral("STAMPA"), QString::fromLatin1(c.layout)}),
+                  EsitoAvvio::Errore);
+        EXPECT_TRUE(prova.pdf.isEmpty());
+        EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("FALLITA"));
+        auto dati = DatiStampa::Apri(DatiStampa::PercorsoIn(prova.cartella()));
+        const auto esito = DatiStampa::Esito(*dati, 30);
+        ASSERT_TRUE(esito.has_value());
+        EXPECT_FALSE(esito->stampata);
+        EXPECT_TRUE(esito->motivo.startsWith(QString::fromUtf8(c.messaggio)))
+            << esito->motivo.toStdString();
+    }
 }
 
 TEST_F(ProvaAvvio, IlNomeDelModuloSiCercaSenzaBadareAlleMaiuscole)

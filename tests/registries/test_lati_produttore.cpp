@@ -166,6 +166,26 @@ TEST_F(LatiProduttore, FigureDellaSituazione)
     EXPECT_DOUBLE_EQ(SituazioneProduttore::Giacenza(0.5, m.corrente), 420.5);
 }
 
+// The custody the season close carried over, 140 kg in one tank and 60 in another, 90 of it
+// withdrawn: what is left is the opening figure less his draws, another producer's aside.
+TEST_F(LatiProduttore, CustodiaRiportataRitirataESuoResiduo)
+{
+    for (const auto &[id, produttore, postura, kg] :
+         {std::tuple{1, 8, 4, 140}, std::tuple{2, 8, 6, 60}, std::tuple{3, 9, 4, 70}})
+        db().execute(QStringLiteral("INSERT INTO CustodiaRiportata (ID, Produttore, IDPostura, "
+                                    "Quantita) VALUES (?, ?, ?, ?)"),
+                     {id, produttore, postura, kg});
+    for (const auto &[riporto, kg] : {std::pair{1, 50}, std::pair{2, 40}, std::pair{3, 70}})
+        db().execute(QStringLiteral("INSERT INTO CustodiaRiportataScarichi (IDRiporto, "
+                                    "DocumentoID, Olio) VALUES (?, 1, ?)"),
+                     {riporto, kg});
+    const auto m = SituazioneProduttore::AggiornaMagazzino(db(), nullptr, 8);
+    EXPECT_DOUBLE_EQ(m.corrente.riportatoRitirato, 90);
+    EXPECT_DOUBLE_EQ(SituazioneProduttore::RiportatoResiduo(200, m.corrente), 110);
+    // The sales' stock is not touched by it.
+    EXPECT_DOUBLE_EQ(SituazioneProduttore::Giacenza(200, m.corrente), 200);
+}
+
 TEST_F(LatiProduttore, PercorsoDellaCampagnaPrecedente)
 {
     using SituazioneProduttore::PercorsoAnnoPrecedente;

@@ -239,6 +239,10 @@ TEST_F(FinestreLatiProduttore, SituazioneDalBancoSenzaCampagnaPrecedente)
             EXPECT_FALSE(p->isVisible());
         EXPECT_EQ(d->TxtCP_Olive->text(), QStringLiteral("0"));
         EXPECT_EQ(d->LblGiacenza->text(), QStringLiteral("0"));
+        // The opening custody stands in its own frame, not among the sales.
+        EXPECT_EQ(d->TxtEsistenzaI->parentWidget()->objectName(),
+                  QStringLiteral("FrameRiportato"));
+        EXPECT_EQ(d->LblRiportatoResiduo->text(), QStringLiteral("0"));
         QTest::mouseClick(d->CmdChiudi, Qt::LeftButton);
     });
     EXPECT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmProduttori_Dettagli"), nullptr,

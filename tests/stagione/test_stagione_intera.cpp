@@ -4,6 +4,8 @@
 // modules together: what the tanks hold, what the warehouse shows, what the desk owes the
 // producers, the fees of each lot, the numbering, and (once they have run) the accounting
 // export, the SIAN file and the registers. A fault is reported after the step that brings it.
+#include "SerieSenzaVuoti.h"
+
 #include "support/CartellaProva.h"
 
 #include "export/GiornaleContabile.h"
@@ -570,6 +572,10 @@ protected:
 std::vector<Invariante> Stagione::invarianti()
 {
     return {
+        {"ogni serie fiscale numerata da 1 senza vuoti né doppioni",
+         [this] {
+             return vuotiNelleSerie(db());
+         }},
         {"ogni postura: giacenza = carichi - scarichi, mai sotto 0",
          [this] {
              QStringList guasti;
@@ -673,7 +679,8 @@ std::vector<Invariante> Stagione::invarianti()
                  valore(QStringLiteral("SELECT TOTAL(CDEPOSITO) FROM Movimenti WHERE "
                                        "ClienteID <> 0 AND Stato <> 'CARICATO'"))
                      .toDouble() +
-                 valore(QStringLiteral("SELECT TOTAL(Olio_EsistenzaI) FROM Produttori")).toDouble() -
+                 valore(QStringLiteral("SELECT TOTAL(Olio_EsistenzaI) FROM Produttori"))
+                     .toDouble() -
                  valore(QStringLiteral("SELECT TOTAL(Olio) FROM CustodiaRiportataScarichi"))
                      .toDouble();
              if (std::abs(magazzino - banco) > 0.5)
@@ -1951,13 +1958,12 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
     preparaFrantoio();
     const QDate g3 = g2.addDays(1);
     qint64 lottoRossi = 0;
-    passo(QStringLiteral("olio in C/Deposito in due posture e olio proprio in due categorie"),
-          [&] {
-              lottoRossi = lottoMolito(rossi, 1000, 240, extravergine, 1);
-              lottoMolito(bianchi, 2000, 306, vergine, 2);
-              lottoMolito(0, 1000, 170, extravergine, 1);
-              lottoMolito(0, 1500, 250, vergine, 2);
-          });
+    passo(QStringLiteral("olio in C/Deposito in due posture e olio proprio in due categorie"), [&] {
+        lottoRossi = lottoMolito(rossi, 1000, 240, extravergine, 1);
+        lottoMolito(bianchi, 2000, 306, vergine, 2);
+        lottoMolito(0, 1000, 170, extravergine, 1);
+        lottoMolito(0, 1500, 250, vergine, 2);
+    });
     passo(QStringLiteral("invio del registro SIAN del primo giorno"), [&] {
         InviiAnagrafici::PreparaTabelle(db());
         InviiAnagrafici::PreparaPosture(db(), FileSian::CuaaImpresa(db()));
@@ -2056,11 +2062,10 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
             return;
         }
         libro.scarica(2, 306, oggi);
-        EXPECT_EQ(valore(QStringLiteral("SELECT OLIO FROM DDTSCARICO WHERE ID = ?"), {e.id})
-                      .toDouble(),
-                  306);
-        EXPECT_EQ(valore(QStringLiteral("SELECT Descrizione3 FROM DDTSCARICO WHERE ID = ?"),
-                         {e.id})
+        EXPECT_EQ(
+            valore(QStringLiteral("SELECT OLIO FROM DDTSCARICO WHERE ID = ?"), {e.id}).toDouble(),
+            306);
+        EXPECT_EQ(valore(QStringLiteral("SELECT Descrizione3 FROM DDTSCARICO WHERE ID = ?"), {e.id})
                       .toString(),
                   QStringLiteral("POSTURA 2"));
     });
@@ -2099,8 +2104,8 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
           });
     passo(QStringLiteral("nuova campagna: giacenza alla data e registro conto terzi"), [&] {
         const auto giacenza = [&](const QDate &g) {
-            const auto p = ElenchiRegistri::prepara(db(), ElenchiRegistri::Elenco::GiacenzaOlio,
-                                                    data(g));
+            const auto p =
+                ElenchiRegistri::prepara(db(), ElenchiRegistri::Elenco::GiacenzaOlio, data(g));
             std::map<QString, double> perProduttore;
             db::Transaction lettura(db(), db::Database::TransactionMode::Deferred);
             const auto r = p.lettura()(db());

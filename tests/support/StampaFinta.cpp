@@ -56,6 +56,11 @@ bool StrumentoCheLegge::avvia(const QString &programma, const QStringList &argom
 {
     avvii.append(programma + QLatin1Char(' ') + argomenti.join(QLatin1Char(' ')));
     rivendicate.push_back(DatiStampa::Rivendica(Stampa::PercorsoDatiStampa(), m_strumento));
+    // Its word on the print, as the real tool gives it: printed, or the reason it printed
+    // nothing.
+    if (rivendicate.back())
+        DatiStampa::RegistraEsitoStampa(Stampa::PercorsoDatiStampa(), rivendicate.back()->sequenza,
+                                        rifiuto.isEmpty(), rifiuto);
     return true;
 }
 

@@ -94,6 +94,9 @@ public:
 
     // Each start: the program and its arguments, separated by spaces.
     QStringList avvii;
+    // Set by a test: the tool's message when it prints nothing (a damaged layout); empty: it
+    // prints.
+    QString rifiuto;
     std::vector<std::optional<DatiStampa::ConsegnaLetta>> rivendicate;
 
 private:

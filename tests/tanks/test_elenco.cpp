@@ -2,6 +2,7 @@
 // number, the refresh of the cached columns and the printed list.
 #include "ArchivioPosture.h"
 
+#include "foundation/Parametri.h"
 #include "support/Golden.h"
 
 #include "tanks/ElencoPosture.h"
@@ -171,6 +172,30 @@ TEST(ProponiNuovoID, SaltaUnNumeroCheUnDocumentoNomina)
     EXPECT_EQ(ElencoPosture::ProponiNuovoID(a.db()), 4);
     a.inserisci(QStringLiteral("FattureVenditaOlio_Tab"), {{QStringLiteral("IDPostura"), 9}});
     EXPECT_EQ(ElencoPosture::ProponiNuovoID(a.db()), 10);
+}
+
+// A new tank's opening stock is dated from the season's start, as the settings give it (a date
+// or its text), and from the working date only when the settings hold none.
+TEST(DataEsistenzaProposta, DallInizioDellaCampagna)
+{
+    const QDate lavoro(2026, 12, 18);
+    const struct
+    {
+        QVariant inizio;
+        QDate attesa;
+    } casi[] = {
+        {QDate(2026, 10, 1), QDate(2026, 10, 1)},
+        {QStringLiteral("2026-10-05T00:00:00"), QDate(2026, 10, 5)},
+        {QStringLiteral("2026-10-06"), QDate(2026, 10, 6)},
+        {QVariant(), lavoro},
+        {QStringLiteral(""), lavoro},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.inizio.toString().toStdString());
+        ContestoParametri p;
+        p.imposta(QStringLiteral("DataInizioMoliture"), c.inizio);
+        EXPECT_EQ(ElencoPosture::DataEsistenzaProposta(p, lavoro), c.attesa);
+    }
 }
 
 TEST(AggiornaPosture, ScriveSoloLeRigheCambiate)

@@ -248,6 +248,19 @@ TEST_F(AcquistoOliveFinestraTest, ParcelListLeavesTheButtonsAndEscAsksFirst)
     EXPECT_EQ(w->result(), QDialog::Rejected);
 }
 
+// A figure typed into a box that proposes one replaces it: "4" over the rate's "4" is 4.
+TEST_F(AcquistoOliveFinestraTest, TypedFigureReplacesTheProposedOne)
+{
+    auto w = apri(1, QStringLiteral("DOCUMENTO"));
+    for (QLineEdit *c : {w->TxtIVA, w->TxtPrezzoU}) {
+        c->setText(QStringLiteral("4"));
+        c->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(c, QStringLiteral("4"));
+        EXPECT_EQ(c->text(), QStringLiteral("4")) << c->objectName().toStdString();
+    }
+}
+
 // Nothing chosen or typed yet: Esc closes at once, as "Annulla" always does.
 TEST_F(AcquistoOliveFinestraTest, EscWithNothingTypedClosesWithoutAsking)
 {

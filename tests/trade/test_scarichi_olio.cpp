@@ -585,8 +585,8 @@ TEST_F(ScarichiDopoLaChiusura, OgniPrelievoLasciaLaCustodiaRiportata)
 // would be left with 50 kg while the producer's 150 kg are in it.
 TEST_F(ScarichiDopoLaChiusura, EliminazioneCheToglieLaCustodiaRiportataRifiutata)
 {
-    const auto op = OperazioniPosture::Salva(a.db(), trasferimento(1, 4, 100), QTime(10, 0),
-                                             a.messaggi);
+    const auto op =
+        OperazioniPosture::Salva(a.db(), trasferimento(1, 4, 100), QTime(10, 0), a.messaggi);
     ASSERT_EQ(op.stato, OperazioniPosture::Esito::Stato::Salvata);
     ASSERT_TRUE(DocumentoVenditaOlio::salva(a.db(), vendita({riga(4, 100)})).salvato);
     EXPECT_EQ(ElencoPosture::ContiPostura(a.db(), 4).proprio(), 0);

@@ -12,9 +12,12 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
+#include "foundation/numbering/RitiroNumeri.h"
 #include "printing/RiepilogoIVA.h"
 #include "printing/StampaFattureVendita.h"
 #include "support/Golden.h"
+
+#include "support/MessaggiScriptati.h"
 
 #include <gtest/gtest.h>
 
@@ -366,6 +369,61 @@ TEST_F(VenditaOlio, DuePostazioniENumeriPresi)
     prima.data = QStringLiteral("10/11/2024");
     EXPECT_FALSE(DocumentoVenditaOlio::salva(a.db(), prima).salvato);
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")).toLongLong(), 2);
+}
+
+// Unified numbering: a pomace invoice run of another workstation stores 1-2 before printing
+// and takes them back on a No; the sale invoice proposed 3 meanwhile is stored after it as 1,
+// and its window tells the clerk. A number typed past the next one is asked about first.
+TEST_F(VenditaOlio, PropostaDopoUnRitiroEDNumeroDigitato)
+{
+    a.db().execute(QStringLiteral("UPDATE Parametri SET NumeratoreUnico = 1"));
+    ContestoParametri::corrente().ricarica();
+    auto altra = db::Database::open(a.archivioCampagna());
+    const Progressivi::Serie sansa = Progressivi::serieDocumento(
+        *altra, Progressivi::Famiglia::Fattura, QStringLiteral("FatturaScaricoSansa"));
+    std::vector<Progressivi::Documento> corsa{{QDate(2024, 11, 15), 1, true, false},
+                                              {QDate(2024, 11, 15), 2, true, false}};
+    Progressivi::memorizzaLotto(*altra, sansa, corsa, [&](std::size_t, qint32 n) {
+        altra->execute(QStringLiteral("INSERT INTO FatturaScaricoSansa (NFattura, Data) VALUES "
+                                      "(?, ?)"),
+                       {n, QDate(2024, 11, 15)});
+    });
+    auto b = bozza({riga(1, 10, 5, 1)});
+    EXPECT_EQ(b.numeroProposto, 3);
+    for (auto &d : corsa)
+        d.stampato = true;
+    Progressivi::ritira(*altra, sansa, corsa, [&](std::size_t i) {
+        altra->execute(QStringLiteral("DELETE FROM FatturaScaricoSansa WHERE NFattura = ?"),
+                       {corsa[i].numero});
+    });
+
+    const auto e = DocumentoVenditaOlio::salva(a.db(), b);
+    ASSERT_TRUE(e.salvato);
+    EXPECT_EQ(e.numero, 1);
+    EXPECT_EQ(e.messaggio, QStringLiteral("I numeri dal 1 sono stati liberati nel frattempo da "
+                                          "un'altra postazione: il documento è stato salvato con "
+                                          "il numero 1 invece del 3, perché la numerazione resti "
+                                          "senza vuoti."));
+
+    auto digitato = bozza({riga(1, 10, 5, 1)});
+    digitato.numero = QStringLiteral("7");
+    {
+        MessaggiScriptati m;
+        m.rispondiNo();
+        EXPECT_FALSE(DocumentoVenditaOlio::chiediNumero(a.db(), digitato, m));
+        EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 2: iniziando da 7 i numeri "
+                                              "2–6 restano senza documento. Continuare?")));
+        m.rispondiSi();
+        EXPECT_TRUE(DocumentoVenditaOlio::chiediNumero(a.db(), digitato, m));
+        EXPECT_TRUE(digitato.vuotoAmmesso);
+        m.contiene(QStringLiteral("Continuare?"));
+    }
+    // The number proposed asks nothing.
+    auto proposto = bozza({riga(1, 10, 5, 1)});
+    {
+        MessaggiScriptati m;
+        EXPECT_TRUE(DocumentoVenditaOlio::chiediNumero(a.db(), proposto, m));
+    }
 }
 
 // Each document stores the time it was saved, not the time its window opened: of two windows

@@ -429,8 +429,9 @@ int controllaIntervallo(sqlite3 *h, const QByteArray &tabella, Intervalli &v, QS
         // The last column of each row: its record read whole, from the overflow pages too.
         QByteArray colonna = v.ultima;
         colonna.replace('"', "\"\"");
+        // Through the table's own tree, never an index that holds the column.
         const QByteArray sql = "SELECT rowid, \"" + colonna + "\" FROM \"" + nome +
-                               "\" WHERE rowid > ? ORDER BY rowid LIMIT " +
+                               "\" NOT INDEXED WHERE rowid > ? ORDER BY rowid LIMIT " +
                                QByteArray::number(RighePerIntervallo);
         rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
         if (rc == SQLITE_OK)

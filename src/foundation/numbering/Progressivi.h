@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class Messaggi;
+
 // Document numbering. The mill numbers its documents by family (self-invoices, transport
 // documents, invoices, receipts). With `Parametri.NumeratoreUnico` a family is one sequence over
 // all the tables that hold its documents, counted from 1 January of the numbering year (the first
@@ -175,6 +177,12 @@ struct Documento
     bool proposto = true;
     // Already printed with `numero`: it can only be stored with that number.
     bool stampato = false;
+    // The user was told that the number leaves the numbers between the series' next one and
+    // it without a document, and agreed (`chiediVuoto`): a proposed number (a run's first, typed
+    // and agreed to) stays above the next number. Without it a proposed number standing above
+    // the series' next number (the documents before it were taken back or deleted meanwhile)
+    // moves down to the next number.
+    bool vuotoAmmesso = false;
 };
 
 // The result of storing one document.
@@ -197,6 +205,13 @@ struct Esito
     QDate dataUltimoDocumento;                  // DataAnteriore: the date not to precede
     QString motivo;                             // Escluso: the caller's reason
     bool stampato = false;
+    // A proposed number that stood above the series' next number when it was stored (the
+    // documents before it were taken back meanwhile): stored with the next number instead.
+    bool abbassato = false;
+    // The series' next number (its highest in the numbering year plus one) when the document
+    // was refused for its number (NumeroOccupato), or moved down to it: what a window offers in
+    // the number's box.
+    qint32 prossimo = 0;
 
     bool memorizzato() const { return stato == Stato::Memorizzato; }
     // The message for the user when the number changed or the document was not stored; empty
@@ -204,12 +219,41 @@ struct Esito
     QString messaggio() const;
 };
 
+// The series' next number in the numbering year of `data`: its highest number there plus one
+// (at least 1), the number that continues it without a hole. Throws AzioneRifiutata when it
+// would pass NumeroMassimo.
+qint32 prossimoNellAnno(db::Database &db, const Serie &serie, const QDate &data);
+
+// The question put to the user who typed `numero` when the series' next number is `prossimo`
+// (below it): "Il prossimo numero è 13: iniziando da 20 i numeri 13–19 restano senza documento.
+// Continuare?".
+QString domandaVuoto(qint32 prossimo, qint32 numero);
+
+// How a typed number stands against the series' next number.
+enum class Vuoto {
+    Nessuno,  // the number leaves no number without a document
+    Ammesso,  // it does, and the user agreed (a run stores its first document with
+              // Documento::vuotoAmmesso)
+    Rifiutato // it does, and the user answered No (the default): nothing to store
+};
+// For a number the user typed (or the first number of a run he typed): when it stands above the
+// series' next number in the numbering year of `data`, asks `domandaVuoto` (default No), before
+// the store and outside any write transaction. Every window and run that takes a typed number
+// asks it: the store keeps a typed number as it is.
+Vuoto chiediVuoto(db::Database &db, const Serie &serie, const QDate &data, qint32 numero,
+                  Messaggi &messaggi);
+
 // Stores one document of `serie`: refuses a date before the series' latest document in its
 // numbering year, checks that no document (stored or closed) of the series holds the number in
 // that year, registers it, and calls `scrivi(numero)`, which must write the document's row with
 // that number and date (checked afterwards; a row not found throws and undoes the save).
 // When the number is taken: a proposed number of a document not yet printed moves to the next
-// free one; a printed document, or a number the user typed, is not stored. A number outside 1
+// free one; a printed document, or a number the user typed, is not stored. When the number
+// stands above the series' next number (its highest in the numbering year plus one): a proposed
+// number of a document not yet printed moves down to the next number (`abbassato`), so that the
+// numbers a take-back released meanwhile on another workstation are issued again and the series
+// keeps no hole (unless `vuotoAmmesso`); a number the user typed is stored as typed (the
+// window asked chiediVuoto first). A number outside 1
 // to NumeroMassimo, or a move that would pass it, is not stored either (`Escluso`, with the
 // message in `motivo`).
 //
@@ -243,6 +287,14 @@ memorizzaLotto(db::Database &db, const Serie &serie, const std::vector<Documento
 // The numbers of the documents of a run that were not stored, each with its message, one a
 // line ("" when every document was stored): for the report after a run.
 QString rapportoNonMemorizzati(const std::vector<Esito> &esiti);
+
+// What the user is told before a run prints when some of its numbers were not stored as
+// proposed: taken meanwhile by another workstation (the run moved on past them), or released
+// meanwhile by another workstation's take-back (the run moved down to them, so that the series
+// keeps no hole), with the numbers the run's documents now hold ("le fatture sono numerate
+// 1-32"). `documenti` names them in the plural ("fatture", "ricevute"). "" when every document
+// stored kept its number.
+QString avvisoNumeriSpostati(const std::vector<Esito> &esiti, const QString &documenti);
 
 // A stored document whose number or date the user corrects.
 struct Correzione

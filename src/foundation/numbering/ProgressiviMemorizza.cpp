@@ -62,6 +62,19 @@ public:
         }
 
         qint32 n = doc.numero;
+        // A proposal above the series' next number would leave the numbers between without a
+        // document (another workstation took documents back after it was made): it comes down
+        // to the next number. A number the user typed, or agreed to (`vuotoAmmesso`), stays.
+        if (doc.proposto && !doc.stampato && !doc.vuotoAmmesso) {
+            const qint64 prossimo = oltreIlMassimo(w);
+            if (qint64(n) > prossimo) {
+                if (prossimo > NumeroMassimo)
+                    return escluso(esito, messaggioSerieEsaurita());
+                n = static_cast<qint32>(prossimo);
+                esito.prossimo = n;
+                esito.abbassato = true;
+            }
+        }
         if (auto chi = occupato(w, anno, n)) {
             esito.numeroInConflitto = doc.numero;
             esito.occupante = chi;
@@ -71,9 +84,11 @@ public:
             esito.altraPostazione = doc.proposto && !chi->chiuso && !m_memorizzati.contains(n);
             if (doc.stampato || !doc.proposto) {
                 esito.stato = Esito::Stato::NumeroOccupato;
+                esito.prossimo = static_cast<qint32>(std::min(oltreIlMassimo(w), NumeroMassimo));
                 return esito;
             }
-            qint64 libero = std::max(oltreIlMassimo(w), qint64(doc.numero) + 1);
+            esito.abbassato = false;
+            qint64 libero = std::max(oltreIlMassimo(w), qint64(n) + 1);
             while (libero <= NumeroMassimo && occupato(w, anno, static_cast<qint32>(libero)))
                 ++libero;
             if (libero > NumeroMassimo)
@@ -197,12 +212,63 @@ QString messaggioDataAnteriore(const QDate &ultima)
         .arg(testoData(ultima));
 }
 
+qint32 prossimoNellAnno(db::Database &db, const Serie &serie, const QDate &data)
+{
+    const QDate inizio = inizioSerie(db, serie);
+    const qint64 n =
+        massimo(db, serie, finestraSerie(serie, finestra(inizio, annoNumerazione(inizio, data))));
+    if (n > NumeroMassimo)
+        throw AzioneRifiutata(messaggioSerieEsaurita());
+    return static_cast<qint32>(n);
+}
+
+namespace {
+
+// "i numeri 13–19 restano senza documento" / "il numero 13 resta ...": the numbers from
+// `prossimo` up to the one before `numero`.
+QString numeriSenzaDocumento(qint32 prossimo, qint32 numero)
+{
+    if (qint64(numero) - 1 == prossimo)
+        return QStringLiteral("il numero %1 resta senza documento").arg(prossimo);
+    return QStringLiteral("i numeri %1–%2 restano senza documento")
+        .arg(prossimo)
+        .arg(qint64(numero) - 1);
+}
+
+} // namespace
+
+QString domandaVuoto(qint32 prossimo, qint32 numero)
+{
+    return QStringLiteral("Il prossimo numero è %1: iniziando da %2 %3. Continuare?")
+        .arg(prossimo)
+        .arg(numero)
+        .arg(numeriSenzaDocumento(prossimo, numero));
+}
+
+Vuoto chiediVuoto(db::Database &db, const Serie &serie, const QDate &data, qint32 numero,
+                  Messaggi &messaggi)
+{
+    const qint32 prossimo = prossimoNellAnno(db, serie, data);
+    if (numero <= prossimo)
+        return Vuoto::Nessuno;
+    return messaggi.domanda(domandaVuoto(prossimo, numero), QStringLiteral("Torchivar"),
+                            Messaggi::Icona::Domanda, true)
+               ? Vuoto::Ammesso
+               : Vuoto::Rifiutato;
+}
+
 QString Esito::messaggio() const
 {
     if (stato == Stato::Escluso)
         return motivo;
     if (stato == Stato::DataAnteriore)
         return messaggioDataAnteriore(dataUltimoDocumento);
+    if (abbassato)
+        return QStringLiteral("I numeri dal %1 sono stati liberati nel frattempo da un'altra "
+                              "postazione: il documento è stato salvato con il numero %1 invece "
+                              "del %2, perché la numerazione resti senza vuoti.")
+            .arg(numero)
+            .arg(numeroRichiesto);
     if (numeroInConflitto == 0)
         return {};
     QString causa;
@@ -222,6 +288,10 @@ QString Esito::messaggio() const
     if (stampato)
         return causa + QStringLiteral(": il documento già stampato non è stato salvato. "
                                       "Ristampare il documento con un nuovo numero.");
+    if (prossimo > 0)
+        return causa + QStringLiteral(": il documento non è stato salvato. Il prossimo numero "
+                                      "libero è %1.")
+                           .arg(prossimo);
     return causa + QStringLiteral(": il documento non è stato salvato. Indicare un altro numero.");
 }
 
@@ -338,6 +408,32 @@ QString rapportoNonMemorizzati(const std::vector<Esito> &esiti)
             righe << Messaggi::conMotivo(QStringLiteral("Documento n. %1").arg(e.numeroRichiesto),
                                          e.messaggio());
     return righe.join(QLatin1Char('\n'));
+}
+
+QString avvisoNumeriSpostati(const std::vector<Esito> &esiti, const QString &documenti)
+{
+    std::vector<qint32> numeri;
+    const Esito *primoSpostato = nullptr;
+    for (const Esito &e : esiti) {
+        if (!e.memorizzato())
+            continue;
+        numeri.push_back(e.numero);
+        if (!primoSpostato && e.numero != e.numeroRichiesto)
+            primoSpostato = &e;
+    }
+    if (!primoSpostato)
+        return {};
+    if (primoSpostato->abbassato)
+        return QStringLiteral("I numeri dal %1 sono stati liberati nel frattempo da un'altra "
+                              "postazione: le %2 sono numerate %3 invece che dal %4, perché la "
+                              "numerazione resti senza vuoti.")
+            .arg(primoSpostato->numero)
+            .arg(documenti, elencoNumeri(numeri))
+            .arg(primoSpostato->numeroRichiesto);
+    return QStringLiteral("Il numero %1 è stato assegnato nel frattempo da un'altra postazione: "
+                          "le %2 sono numerate %3.")
+        .arg(primoSpostato->numeroRichiesto)
+        .arg(documenti, elencoNumeri(numeri));
 }
 
 Esito correggi(db::Database &db, const Serie &serie, const Correzione &c,

@@ -120,6 +120,27 @@ void FinestraCorsa::Timer1_Timer()
         return;
     m_proposto = true;
     proposte();
+    if (m_inizio)
+        m_inizioProposto = m_inizio->text().trimmed();
+}
+
+void FinestraCorsa::casellaInizio(QLineEdit *casella)
+{
+    m_inizio = casella;
+}
+
+bool FinestraCorsa::inizioProposto() const
+{
+    return m_inizio && !m_inizioProposto.isEmpty() &&
+           m_inizio->text().trimmed() == m_inizioProposto;
+}
+
+void FinestraCorsa::proponiInizio(qint32 numero)
+{
+    if (!m_inizio)
+        return;
+    m_inizio->setText(QString::number(numero));
+    m_inizioProposto = m_inizio->text();
 }
 
 QGridLayout *

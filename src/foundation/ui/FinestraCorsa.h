@@ -123,6 +123,9 @@ protected:
         const Risultato r = esegui(ArchivioAperto::corrente().database(), in,
                                    ContestoParametri::corrente(), Messaggi::corrente(), o);
         m_campoCorsa = static_cast<int>(r.campo);
+        if constexpr (requires { r.inizio; })
+            if (r.inizio > 0)
+                proponiInizio(r.inizio);
         return r.fine == decltype(r.fine)::Memorizzata;
     }
     // The box of each field of the run's logic (its Campo) that the run may find wrong: after
@@ -145,6 +148,15 @@ protected:
     void casellaCodice(QLineEdit *casella, std::function<bool()> verifica);
     // A typed point becomes the decimal comma (prices).
     void virgolaDecimale(std::initializer_list<QLineEdit *> caselle);
+    // The box of the run's first number: what it holds once the proposals are made is the
+    // number the window proposed (inizioProposto()).
+    void casellaInizio(QLineEdit *casella);
+    // Whether the first number's box still holds the number the window proposed, rather than
+    // one the user typed.
+    bool inizioProposto() const;
+    // Puts a number the program offers in the first number's box (the series' next number
+    // after a refusal); it counts as proposed.
+    void proponiInizio(qint32 numero);
     // Starts the timer that makes the window's proposals 200 ms after it opens.
     void proponiAllApertura();
     // The price grid: "Descrizione" and "Prezzo (Kg)" over a row of description and price
@@ -188,6 +200,8 @@ private:
 
     Descrizione m_descrizione;
     bool m_proposto = false;
+    QLineEdit *m_inizio = nullptr;
+    QString m_inizioProposto;
     QHash<int, QWidget *> m_campi;
     int m_campoCorsa = 0;
     QSet<const QObject *> m_date, m_selezione;

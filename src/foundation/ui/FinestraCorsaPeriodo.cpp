@@ -13,9 +13,10 @@ FinestraCorsaPeriodo::FinestraCorsaPeriodo(Descrizione descrizione, const Period
     : FinestraCorsa(std::move(descrizione), parent)
     , m_argomento(argomento)
 {
-    TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
-    TxtDataTo = Controlli::casella(this, "TxtDataTo");
-    m_data = Controlli::casella(this, periodo.nomeData);
+    // Date boxes: the text typed over the proposed date replaces it, in the date's shape.
+    TxtDataFrom = Controlli::casellaData(this, QStringLiteral("TxtDataFrom"));
+    TxtDataTo = Controlli::casellaData(this, QStringLiteral("TxtDataTo"));
+    m_data = Controlli::casellaData(this, QString::fromLatin1(periodo.nomeData));
     TxtUltimo = Controlli::casella(this, "TxtUltimo");
     m_righe = new QFormLayout;
     m_righe->addRow(periodo.dal, TxtDataFrom);
@@ -27,6 +28,7 @@ FinestraCorsaPeriodo::FinestraCorsaPeriodo(Descrizione descrizione, const Period
         d->setText(oggi);
     dataDiLavoroAlFuoco({TxtDataFrom, TxtDataTo});
     selezionaAlFuoco({TxtDataFrom, TxtDataTo, m_data, TxtUltimo});
+    casellaInizio(TxtUltimo);
 }
 
 std::optional<qint64> FinestraCorsaPeriodo::preimposta()

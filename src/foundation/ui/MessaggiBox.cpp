@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStyle>
 #include <vector>
 
@@ -183,6 +184,14 @@ Messaggi::Risposta MessaggiBox::mostra(const Messaggio &m)
         return mostraLungo(m, elenco);
     QMessageBox box(icona(m.icona), titoloDi(m), m.testo, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // A short text would make the box narrower than its title ("Data Errata!" under a title
+    // cut to "To...ar"): the box keeps room for the title and the title bar's buttons.
+    if (auto *griglia = qobject_cast<QGridLayout *>(box.layout())) {
+        const int larghezza = box.fontMetrics().horizontalAdvance(box.windowTitle()) +
+                              box.fontMetrics().averageCharWidth() * 20;
+        griglia->addItem(new QSpacerItem(larghezza, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                         griglia->rowCount(), 0, 1, griglia->columnCount());
+    }
     std::vector<std::pair<QAbstractButton *, Risposta>> pulsanti;
     for (const Voce &v : elenco) {
         QPushButton *b = box.addButton(v.testo, QMessageBox::ButtonRole(v.ruolo));

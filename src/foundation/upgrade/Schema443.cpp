@@ -1419,12 +1419,10 @@ const Campo v44371[] = {{"Id", T::Long, 0, false},
 
 // The producers' custody oil a season close carried over, one row per producer and tank, and
 // what the withdrawal documents of the new season drew from each row.
-const Campo custodiaRiportata[] = {{"ID", T::Long, 0, true},
-                                   {"Produttore", T::Long, 0, false},
-                                   {"IDPostura", T::Long, 0, false},
-                                   {"TipoOlio", T::Long, 0, false},
-                                   {"Quantita", T::Double, 0, false},
-                                   {"DataRiporto", T::DateTime, 0, false}};
+const Campo custodiaRiportata[] = {
+    {"ID", T::Long, 0, true},          {"Produttore", T::Long, 0, false},
+    {"IDPostura", T::Long, 0, false},  {"TipoOlio", T::Long, 0, false},
+    {"Quantita", T::Double, 0, false}, {"DataRiporto", T::DateTime, 0, false}};
 const Campo custodiaRiportataScarichi[] = {{"ID", T::Long, 0, true},
                                            {"IDRiporto", T::Long, 0, false},
                                            {"DocumentoID", T::Long, 0, false},

@@ -129,6 +129,7 @@ CorsaFatture::Ingressi FrmFatturaMoliture::ingressi() const
     in.al = TxtDataTo->text();
     in.dataFattura = TxtDataFattura->text();
     in.ultimo = TxtUltimo->text();
+    in.ultimoProposto = inizioProposto();
     in.unSoloProduttore = OptSingoloProduttore->isChecked();
     in.produttore = produttoreScelto();
     in.perProvincia = ChkProvProduzione->isChecked();

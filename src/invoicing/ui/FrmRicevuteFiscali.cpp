@@ -9,6 +9,7 @@
 #include "foundation/INI_File.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/numbering/CorseInCorso.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/CorsaStampa.h"
@@ -189,6 +190,7 @@ void FrmRicevuteFiscali::Proposte()
     db::Database &db = ArchivioAperto::corrente().database();
     try {
         m_ultimo->setText(QString::number(RicevuteFiscali::NumeroProposto(db)));
+        m_ultimoProposto = m_ultimo->text();
     } catch (const std::exception &) {
     }
     m_prezzi[0]->setText(testoImpostazione(QStringLiteral("PrezzoMolituraOliveA")));
@@ -303,14 +305,26 @@ void FrmRicevuteFiscali::esegui()
     // The receipts are computed once: what prints is what is stored.
     std::vector<RicevuteFiscali::Ricevuta> ricevute =
         RicevuteFiscali::Prepara(db, v, dalProduttore, alProduttore);
+    bool vuotoAmmesso = false;
     if (!ricevute.empty()) {
-        const QString errore =
-            RicevuteFiscali::ControllaNumeri(db, dataRicevuta, primo, int(ricevute.size()));
+        qint32 prossimo = 0;
+        const QString errore = RicevuteFiscali::ControllaNumeri(db, dataRicevuta, primo,
+                                                                int(ricevute.size()), &prossimo);
         if (!errore.isEmpty()) {
             msg.avviso(errore);
+            proponiPrimo(prossimo);
             m_ultimo->setFocus();
             return;
         }
+        const CorsaStampa::Inizio inizio = CorsaStampa::confermaInizio(
+            db, RicevuteFiscali::serie(db), dataRicevuta, static_cast<qint32>(primo),
+            m_ultimo->text().trimmed() == m_ultimoProposto, msg);
+        if (!inizio.prosegui) {
+            proponiPrimo(inizio.prossimo);
+            m_ultimo->setFocus();
+            return;
+        }
+        vuotoAmmesso = inizio.vuotoAmmesso;
     }
     // Asked before anything prints: a "No" leaves the run undone and the window as it was.
     if (!ricevute.empty() &&
@@ -327,7 +341,8 @@ void FrmRicevuteFiscali::esegui()
     // The run takes its lots and numbers before anything prints, so that what prints is what
     // the archive holds: a run started meanwhile on another workstation leaves them out, and a
     // receipt whose lot another workstation charged first is left out here and never printed.
-    const RicevuteFiscali::Esito esito = RicevuteFiscali::Memorizza(db, ricevute, dataRicevuta);
+    const RicevuteFiscali::Esito esito =
+        RicevuteFiscali::Memorizza(db, ricevute, dataRicevuta, vuotoAmmesso);
     if (const QString testo = RicevuteFiscali::MessaggioEsito(esito); !testo.isEmpty())
         msg.avviso(testo);
     if (esito.riservate.empty()) {
@@ -336,11 +351,16 @@ void FrmRicevuteFiscali::esegui()
     }
     const QString archivio = QStringLiteral("archivio delle ricevute fiscali");
 
+    // Recorded while it prints and asks: a run that never ends is named at the next start.
+    const CorseInCorso::Registrazione registrazione(db, GLOBALI::stato().NumeroTerminale,
+                                                    QStringLiteral("Ricevute fiscali"), archivio,
+                                                    esito.numeri, dataRicevuta);
     m_frame3->show();
     m_barra->setRange(0, std::max<int>(1, int(esito.riservate.size())));
     m_barra->setValue(0);
     const QString testoData = Formato::data(dataRicevuta);
     std::size_t stampate = 0;
+    CorsaStampa::FineRiservata fine;
     for (std::size_t k = 0; k < esito.riservate.size(); ++k) {
         m_barra->setValue(int(k + 1));
         QCoreApplication::processEvents();
@@ -357,20 +377,25 @@ void FrmRicevuteFiscali::esegui()
         RicevuteFiscali::Ricevuta r = ricevute[esito.riservate[k]];
         r.numero = esito.numeri[k];
         // A failed print (the print engine told the user) ends the pass as a cancel does.
-        if (!RicevuteFiscali::StampaRicevuta(db, r, testoData))
+        if (!RicevuteFiscali::StampaRicevuta(db, r, testoData)) {
+            fine.fallita = true;
             break;
+        }
         ++stampate;
     }
+    fine.stampate = int(stampate);
     // A cancel or a failed print takes back the receipts not printed, so that their numbers
     // are offered again by the next run; those printed are asked about as a whole run is.
-    std::vector<qint32> tenute;
+    std::vector<qint32> &tenute = fine.tenute;
     if (stampate < esito.riservate.size()) {
-        tenute =
-            RicevuteFiscali::Ritira(db, esito, stampate, esito.riservate.size(), dataRicevuta)
-                .tenute;
+        const CorsaStampa::Ritiro ritiro =
+            RicevuteFiscali::Ritira(db, esito, stampate, esito.riservate.size(), dataRicevuta);
+        tenute = ritiro.tenute;
+        if (fine.fallita)
+            fine.nonStampate = ritiro.ritirate;
         if (stampate == 0) {
-            if (const QString testo = CorsaStampa::messaggioRitiro(QStringLiteral("Ricevute"), {},
-                                                                   tenute, archivio);
+            if (const QString testo =
+                    CorsaStampa::messaggioFineCorsa(QStringLiteral("Ricevute"), fine, archivio);
                 !testo.isEmpty())
                 msg.avviso(testo);
             return;
@@ -380,15 +405,14 @@ void FrmRicevuteFiscali::esegui()
         QStringLiteral(
             "Le Ricevute fiscali sono state inviate alla stampa, salvare in archivio ? "),
         QStringLiteral("Torchivar"), Messaggi::Icona::Informazione);
-    std::vector<qint32> distruggere;
     if (!salva) {
         const CorsaStampa::Ritiro ritiro =
             RicevuteFiscali::Ritira(db, esito, 0, stampate, dataRicevuta);
-        distruggere = ritiro.ritirate;
+        fine.distruggere = ritiro.ritirate;
         tenute.insert(tenute.end(), ritiro.tenute.begin(), ritiro.tenute.end());
     }
     const QString esitoTesto =
-        CorsaStampa::messaggioRitiro(QStringLiteral("Ricevute"), distruggere, tenute, archivio);
+        CorsaStampa::messaggioFineCorsa(QStringLiteral("Ricevute"), fine, archivio);
     const QString limite =
         FUNZIONI::EstraiCampo(m_alProduttore->text().trimmed(), 1, QLatin1Char(' '));
     if (!INI_File::ScriviINI(Varie, AlProduttore2, limite.isEmpty() ? QStringLiteral("0") : limite,
@@ -400,6 +424,14 @@ void FrmRicevuteFiscali::esegui()
         m_inCorso = false;
         QTimer::singleShot(0, this, &QDialog::accept);
     }
+}
+
+void FrmRicevuteFiscali::proponiPrimo(qint32 numero)
+{
+    if (numero <= 0)
+        return;
+    m_ultimo->setText(QString::number(numero));
+    m_ultimoProposto = m_ultimo->text();
 }
 
 void FrmRicevuteFiscali::keyPressEvent(QKeyEvent *evento)

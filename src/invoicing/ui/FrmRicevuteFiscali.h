@@ -57,11 +57,14 @@ private:
     bool validaProduttore(QLineEdit *campo, bool primo);
     void esegui();
     RicevuteFiscali::ValoriRun valori() const;
+    // Offers the series' next number in the first number's box (0: leaves it).
+    void proponiPrimo(qint32 numero);
 
     QLineEdit *m_dal;
     QLineEdit *m_al;
     QLineEdit *m_data;
     QLineEdit *m_ultimo;
+    QString m_ultimoProposto; // the first number as the window proposed it
     QLineEdit *m_dalProduttore;
     QLineEdit *m_alProduttore;
     std::array<QLineEdit *, RicevuteFiscali::Righe> m_descrizioni{};

@@ -74,8 +74,8 @@ QWidget *FrmDDTRitiro::Crea(QWidget *principale, const QString &argomento)
     // Archives opened before the unloading rows had a kind get it now, outside any document
     // transaction.
     RigheScarico::assicuraTipoDocumento(contesto->database());
-    auto *f = new FrmDDTRitiro(*contesto, riporto ? QString() : argomento.trimmed(), principale,
-                               riporto);
+    auto *f =
+        new FrmDDTRitiro(*contesto, riporto ? QString() : argomento.trimmed(), principale, riporto);
     if (!f->pronta()) {
         Messaggi::corrente().errore(QStringLiteral("Impossibile emettere il ddt di scarico"));
         f->m_chiusa = true;
@@ -241,10 +241,10 @@ bool FrmDDTRitiro::inizializza()
         // No current lot to start from: the producer's oldest carried-over custody gives the
         // category, and the whole of it in that category is proposed.
         m_nMovimentoCorrente = 0;
-        m_produttore = m_contesto.haLotto()
-                           ? m_contesto.campo(QStringLiteral("ClienteID")).toLongLong()
-                           : qint64(FUNZIONI::ValoreNumerico(
-                                 m_contesto.produttore(QStringLiteral("Codice"))));
+        m_produttore =
+            m_contesto.haLotto()
+                ? m_contesto.campo(QStringLiteral("ClienteID")).toLongLong()
+                : qint64(FUNZIONI::ValoreNumerico(m_contesto.produttore(QStringLiteral("Codice"))));
         const auto categoria = DDTRitiro::categoriaRiportata(db, m_produttore);
         if (!categoria)
             return false;
@@ -272,8 +272,7 @@ bool FrmDDTRitiro::inizializza()
         txtOLIO->setText(Formato::testoNumero(riportata));
     } else {
         const QVariant custodia = m_contesto.campo(QStringLiteral("CDEPOSITO"));
-        txtOLIO->setText(custodia.isNull() ? QString()
-                                           : Formato::testoNumero(custodia.toDouble()));
+        txtOLIO->setText(custodia.isNull() ? QString() : Formato::testoNumero(custodia.toDouble()));
         bool trovato = false;
         for (auto &l : m_modello->lotti()) {
             if (!l.riporto && l.nMovimento == m_nMovimentoCorrente) {

@@ -98,6 +98,7 @@ AutofattureSansa::Ingressi FrmAutofattureSansa::ingressi() const
     in.al = TxtDataTo->text();
     in.dataAutofattura = TxtDataAutoFattura->text();
     in.ultimo = TxtUltimo->text();
+    in.ultimoProposto = inizioProposto();
     in.unSoloProduttore = OptSingoloProduttore->isChecked();
     in.produttore = produttoreScelto();
     in.biologiche = ChkBIO->isChecked();

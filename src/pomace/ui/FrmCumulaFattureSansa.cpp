@@ -39,6 +39,7 @@ FrmCumulaFattureSansa::FrmCumulaFattureSansa(QWidget *parent)
     for (QLineEdit *d : {TxtDataFrom, TxtDataTO, TxtDataFattura})
         d->setText(Formato::data(GLOBALI::stato().DataLavoro));
     TxtUltimo = Controlli::casella(this, "TxtUltimo");
+    casellaInizio(TxtUltimo);
     TxtPrezzoSansa = Controlli::casella(this, "TxtPrezzoSansa");
     TxtPrezzoNocciolino = Controlli::casella(this, "TxtPrezzoNocciolino");
     LblPrezzoSansa = new QLabel(QStringLiteral("Prezzo Sansa"), this);
@@ -110,6 +111,7 @@ FattureSansa::Ingressi FrmCumulaFattureSansa::ingressi() const
     in.sansificio = TxtSansificio->text();
     in.dataFattura = TxtDataFattura->text();
     in.ultimo = TxtUltimo->text();
+    in.ultimoProposto = inizioProposto();
     in.prezzoSansa = TxtPrezzoSansa->text();
     in.prezzoNocciolino = TxtPrezzoNocciolino->text();
     in.usaPrezzoDDT = ChkUsaPrezzoDDT->isChecked();

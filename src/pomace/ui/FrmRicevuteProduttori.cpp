@@ -102,6 +102,7 @@ RicevuteProduttori::Ingressi FrmRicevuteProduttori::ingressi() const
     in.al = TxtDataTo->text();
     in.data = Txtdata->text();
     in.ultimo = TxtUltimo->text();
+    in.ultimoProposto = inizioProposto();
     in.dalProduttore = txtDalProduttore->text();
     in.alProduttore = txtAlProduttore->text();
     in.descrizioneSansa = TxtDescrizioneSansa->text();

@@ -9,6 +9,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/DbError.h"
+#include "foundation/numbering/CorseInCorso.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/upgrade/ui/FrmAggiornamento.h"
@@ -154,6 +155,7 @@ void MDI::Timer1_Timer()
     if (!promemoria.isEmpty())
         Messaggi::corrente().informazione(promemoria);
     avvisaTipiOlio();
+    avvisaCorseInterrotte();
     AggiornaMenu();
     aggiornaAbilitazioni();
 }
@@ -167,6 +169,20 @@ void MDI::avvisaTipiOlio()
                                                            GLOBALI::ModoSansificio());
         if (!righe.isEmpty())
             Messaggi::corrente().avviso(righe);
+    } catch (const db::DbError &) {
+        // An archive that cannot be read says so in the windows that read it.
+    }
+}
+
+void MDI::avvisaCorseInterrotte()
+{
+    if (!ArchivioAperto::corrente().aperto())
+        return;
+    try {
+        const QString corse = CorseInCorso::interrotte(ArchivioAperto::corrente().database(),
+                                                       GLOBALI::stato().NumeroTerminale);
+        if (!corse.isEmpty())
+            Messaggi::corrente().avviso(corse);
     } catch (const db::DbError &) {
         // An archive that cannot be read says so in the windows that read it.
     }

@@ -68,6 +68,8 @@ private:
     bool avvioArchivioSingolo();
     // Tells the office, at opening, the oil-type rows of the settings to check.
     void avvisaTipiOlio();
+    // Names the documents of this workstation's runs left unfinished (CorseInCorso).
+    void avvisaCorseInterrotte();
     // The open archive is closing: any of its windows still there goes, whether it agrees.
     void archivioInChiusura();
     void mostraArchivio();

@@ -66,7 +66,8 @@ void MDI::mncalcolatrice_Click()
 void MDI::mngestioneArchivi_Click()
 {
     const auto codice =
-        Messaggi::corrente().input(QStringLiteral("PWD"), QStringLiteral("PWD"), QString());
+        Messaggi::corrente().input(QStringLiteral("Codice di accesso alla gestione archivi:"),
+                                   QStringLiteral("Gestione Archivi"), QString());
     // A wrong code is not told: nothing opens.
     if (ComandiServizi::CodiceAccessoValido(codice))
         ComandiFinestre::apri(QStringLiteral("FrmManagerDB"), this);

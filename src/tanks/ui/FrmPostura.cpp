@@ -1,5 +1,6 @@
 #include "tanks/ui/FrmPostura.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
@@ -338,7 +339,8 @@ void FrmPostura::PulisciControlli()
     TxtID->clear();
     TxtDescrizione->clear();
     TxtCapacita->clear();
-    TxtDataEsistenzaI->setText(Formato::data(GLOBALI::stato().DataLavoro));
+    TxtDataEsistenzaI->setText(Formato::data(ElencoPosture::DataEsistenzaProposta(
+        ContestoParametri::corrente(), GLOBALI::stato().DataLavoro)));
     ChkTrasmettiSIAN->setChecked(false);
     applicaBloccoSIAN();
     for (QLineEdit *t : {TxtTotCarico, TxtTotScarico, TxtCapacitaResidua, TxtEsistenzaI})
@@ -414,7 +416,8 @@ void FrmPostura::applicaBloccoSIAN()
 
 QString FrmPostura::graficoEtichetta() const
 {
-    return QString::number(m_totali.Contenuto()) + QStringLiteral(" Kg");
+    return Formato::numero(double(m_totali.Contenuto()), QStringLiteral("###,###,##0")) +
+           QStringLiteral(" Kg");
 }
 
 void FrmPostura::DisegnaGrafico()
@@ -431,6 +434,10 @@ void FrmPostura::DisegnaGrafico()
     m_grafico->addSeries(serie);
     auto *asse = new QValueAxis;
     asse->setRange(0, m_massimo > 0 ? m_massimo : 1);
+    // Whole kilograms written the Italian way: "10.000", not "10000.0".
+    m_grafico->setLocale(Ambiente::locale());
+    m_grafico->setLocalizeNumbers(true);
+    asse->setLabelFormat(QStringLiteral("%.0f"));
     m_grafico->addAxis(asse, Qt::AlignLeft);
     serie->attachAxis(asse);
     m_grafico->setTitle(CmbTipoOlio->currentText());

@@ -81,10 +81,10 @@ FrmSelezionaPostura::FrmSelezionaPostura(QWidget *parent)
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     auto *collegamento = new CollegamentoGriglia(DBGrid1, DataPosture);
     auto *modello = collegamento->modello();
-    modello->setHeaders({QStringLiteral("ID"), QStringLiteral("Descrizione"),
-                         QStringLiteral("TipoOlio"), QStringLiteral("Conf"), QStringLiteral("PSF"),
+    modello->setHeaders({QStringLiteral("N°"), QStringLiteral("Descrizione"),
+                         QStringLiteral("Tipo Olio"), QStringLiteral("Conf"), QStringLiteral("PSF"),
                          QStringLiteral("EF"), QStringLiteral("Bio"),
-                         QStringLiteral("Capacita (Kg)"), QStringLiteral("Carico (Kg)"),
+                         QStringLiteral("Capacità (Kg)"), QStringLiteral("Carico (Kg)"),
                          QStringLiteral("Scarico (Kg)"), QStringLiteral("Giacenza (Kg)"),
                          QStringLiteral("SIAN"), QString()});
     const auto siNo = [](const QVariant &v) {

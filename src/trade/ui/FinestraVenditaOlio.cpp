@@ -271,6 +271,8 @@ bool FinestraVenditaOlio::salvaDocumento(bool stampa)
     if (!Campagna::confermaDataDocumento(Formato::leggiData(dataDoc), ContestoParametri::corrente(),
                                          messaggi))
         return false;
+    if (!chiediNumero(db))
+        return false;
     if (!memorizzaBozza(db))
         return false;
     if (stampa && !stampaSalvato(db))

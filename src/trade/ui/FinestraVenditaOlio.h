@@ -218,6 +218,9 @@ protected:
     // when it did not go out).
     virtual QString controllaBozza(db::Database &db, QString &dataDoc) = 0;
     virtual bool memorizzaBozza(db::Database &db) = 0;
+    // Before the store: the question on a typed number that leaves numbers without a document
+    // (the logic's chiediNumero on the checked draft); false when the user said No.
+    virtual bool chiediNumero(db::Database &db) = 0;
     virtual bool stampaSalvato(db::Database &db) = 0;
 
     void keyPressEvent(QKeyEvent *e) override;

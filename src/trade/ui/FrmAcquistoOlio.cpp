@@ -111,6 +111,11 @@ void FrmAcquistoOlio::costruisci()
         iva = Controlli::casella(frame, QStringLiteral("TxtTotIVA") + suffisso, true);
         totale = Controlli::casella(frame, QStringLiteral("TxtTot") + suffisso, true);
         adegua = pulsante(frame, nomeAdegua, QStringLiteral("Adegua Prezzo"));
+        // Wide enough for a price's and a total's figures, whatever the window's width.
+        for (QLineEdit *c : {numero, prezzo, aliquota})
+            Misure::adattaCasella(c, QStringLiteral("00.000,0000"));
+        for (QLineEdit *c : {imponibile, iva, totale})
+            Misure::adattaCasella(c, QStringLiteral("000.000.000,00"));
         g->addWidget(new QLabel(etichettaN, frame), 0, 0);
         g->addWidget(numero, 0, 1);
         g->addWidget(new QLabel(etichettaData, frame), 0, 2);

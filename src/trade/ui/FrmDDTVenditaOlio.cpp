@@ -258,6 +258,11 @@ QString FrmDDTVenditaOlio::controllaBozza(db::Database &db, QString &dataDoc)
     return DDTVenditaOlio::controllo(db, m_daSalvare);
 }
 
+bool FrmDDTVenditaOlio::chiediNumero(db::Database &db)
+{
+    return DDTVenditaOlio::chiediNumero(db, m_daSalvare, Messaggi::corrente());
+}
+
 bool FrmDDTVenditaOlio::memorizzaBozza(db::Database &db)
 {
     const CausaliOlio::CausaleScarico *causale =

@@ -44,6 +44,7 @@ protected:
     QString controllaBozza(db::Database &db, QString &dataDoc) override;
     // A packaging reason first asks for the tank that receives the oil and its lot.
     bool memorizzaBozza(db::Database &db) override;
+    bool chiediNumero(db::Database &db) override;
     bool stampaSalvato(db::Database &db) override;
 
 private:

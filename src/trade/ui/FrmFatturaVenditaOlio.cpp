@@ -387,6 +387,11 @@ QString FrmFatturaVenditaOlio::controllaBozza(db::Database &db, QString &dataDoc
     return DocumentoVenditaOlio::controllo(db, m_daSalvare);
 }
 
+bool FrmFatturaVenditaOlio::chiediNumero(db::Database &db)
+{
+    return DocumentoVenditaOlio::chiediNumero(db, m_daSalvare, Messaggi::corrente());
+}
+
 bool FrmFatturaVenditaOlio::memorizzaBozza(db::Database &db)
 {
     if (m_daSalvare.righe.empty() && !Messaggi::corrente().domanda(QStringLiteral(

@@ -54,6 +54,7 @@ protected:
     QString controllaBozza(db::Database &db, QString &dataDoc) override;
     // An empty body is stored only when the user confirms it.
     bool memorizzaBozza(db::Database &db) override;
+    bool chiediNumero(db::Database &db) override;
     bool stampaSalvato(db::Database &db) override;
     // The date, number, tank, oil type and buyer's code boxes' own rules.
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

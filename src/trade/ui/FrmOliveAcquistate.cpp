@@ -28,9 +28,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -230,6 +232,9 @@ void FrmOliveAcquistate::costruisci()
     layout->addLayout(pulsanti);
 
     txtcodice->installEventFilter(this);
+    // A typed figure replaces the one proposed: "4" typed over the rate's "4" is 4, not 44.
+    for (QLineEdit *c : {TxtNdoc, TxtData, TxtPrezzoU, TxtIVA})
+        c->installEventFilter(this);
     Guardia::collega(elenco->griglia(), &QTableView::doubleClicked, this, [this] {
         const QVariant c = elenco->chiaveCorrente();
         if (!c.isNull())
@@ -281,6 +286,16 @@ void FrmOliveAcquistate::reject()
 
 bool FrmOliveAcquistate::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (evento->type() == QEvent::FocusIn && oggetto != txtcodice) {
+        if (auto *casella = qobject_cast<QLineEdit *>(oggetto)) {
+            // After the focus change has settled: a click would clear the selection at once.
+            QPointer<QLineEdit> p = casella;
+            QTimer::singleShot(0, casella, [p] {
+                if (p)
+                    p->selectAll();
+            });
+        }
+    }
     if (oggetto == txtcodice && evento->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(evento);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) {
