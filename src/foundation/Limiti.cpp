@@ -15,6 +15,24 @@ QString cifre(double v)
 
 } // namespace
 
+std::optional<double> quantitaDocumento(double valore, int decimali)
+{
+    if (!std::isfinite(valore))
+        return std::nullopt;
+    const double q = Formato::arrotonda(valore, decimali);
+    if (!(q > 0))
+        return std::nullopt;
+    return q;
+}
+
+std::optional<double> prelievo(double richiesta, double disponibile, int decimali)
+{
+    if (std::isfinite(richiesta) && std::isfinite(disponibile) && disponibile > 0 &&
+        Formato::arrotonda(richiesta, 2) == Formato::arrotonda(disponibile, 2))
+        return disponibile;
+    return quantitaDocumento(richiesta, decimali);
+}
+
 QString controllaQuantita(double valore, double massimo, const QString &soggetto,
                           const QString &unita, const QString &merce, const QString &casella)
 {

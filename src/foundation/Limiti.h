@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The largest figures a mill's documents may carry. A quantity or a price typed beyond them is a
 // typing slip (an extra digit, a pasted code), never a real figure, and it would overflow the
@@ -17,6 +18,24 @@ inline constexpr double HlMassimi = 10000;
 inline constexpr double PrezzoMassimoKg = 10000;
 // A VAT rate is a percentage.
 inline constexpr double AliquotaMassima = 100;
+
+// The decimals a quantity keeps on its document and in what it draws, so that a document, its
+// lots' rows and its tanks give one figure. Oil lies in tanks whose stock is whole kilograms;
+// pomace documents keep hundredths of a kilogram (a weighed figure), waste water hundredths of
+// a hectolitre.
+inline constexpr int DecimaliOlio = 0;
+inline constexpr int DecimaliSansa = 2;
+inline constexpr int DecimaliHl = 2;
+
+// A typed quantity as its document stores it: rounded once, half to even, to `decimali`
+// decimals. Nothing when it is no finite number or rounds to 0 or less: it would move nothing
+// and is refused.
+std::optional<double> quantitaDocumento(double valore, int decimali);
+// What a document draws from a stock of `disponibile` (a lot's custody oil): `richiesta` as
+// quantitaDocumento rounds it, or `disponibile` itself when the request, to the hundredth, takes
+// all of it (a stock an older archive left with decimals is emptied whole). Nothing as
+// quantitaDocumento.
+std::optional<double> prelievo(double richiesta, double disponibile, int decimali);
 
 // Empty when `valore` is within `massimo`, else "<soggetto> non può superare <massimo>
 // <unita> di <merce>: correggere il campo "<casella>"." (`massimo` written with thousands

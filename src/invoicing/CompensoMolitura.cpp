@@ -150,6 +150,18 @@ QString sansaAddebitata(const QString &m)
         .arg(prefisso(m));
 }
 
+QString sansaRestituita(const QString &m)
+{
+    return QStringLiteral("(COALESCE(%1\"NDDTRITIROSANSA\", 0) NOT IN (0, ''))").arg(prefisso(m));
+}
+
+QString sansaLibera(const QString &m)
+{
+    return QStringLiteral("(%1\"Sansa Ritirata\" = 'NO' AND ").arg(prefisso(m)) +
+           cessioneDaPagare(m) + QStringLiteral(" AND NOT ") + sansaAddebitata(m) +
+           QStringLiteral(" AND NOT ") + sansaRestituita(m) + QLatin1Char(')');
+}
+
 bool sansaGiaAddebitata(db::Database &db, const std::vector<qint64> &lotti)
 {
     if (lotti.empty())
@@ -159,8 +171,10 @@ bool sansaGiaAddebitata(db::Database &db, const std::vector<qint64> &lotti)
     // "Sansa Ritirata" for a list of a few lots.
     return db
         .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"Movimenti\" m NOT INDEXED WHERE ") +
-                    sansaAddebitata(QStringLiteral("m")) +
-                    QStringLiteral(" AND m.\"NMovimento\" IN (") + segnaposti(lotti.size()) +
+                    QStringLiteral("(") + sansaAddebitata(QStringLiteral("m")) +
+                    QStringLiteral(" OR COALESCE(m.\"Sansa Ritirata\", '') <> 'NO' OR ") +
+                    sansaRestituita(QStringLiteral("m")) +
+                    QStringLiteral(") AND m.\"NMovimento\" IN (") + segnaposti(lotti.size()) +
                     QStringLiteral("))"),
                 parametri(lotti))
         .toBool();

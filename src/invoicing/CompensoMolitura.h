@@ -60,7 +60,18 @@ QString sansaCeduta(const QString &m = {});
 // the pomace row of the milling invoice or the fiscal receipt that charged the lot.
 QString sansaAddebitata(const QString &m = {});
 
-// Whether some of `lotti` has its pomace already on a milling document's pomace row.
+// SQL condition on the lots' table, prefixed as above: a pomace return document gave the lot's
+// pomace back to its producer (`NDDTRITIROSANSA` holds its number).
+QString sansaRestituita(const QString &m = {});
+// SQL condition on the lots' table, prefixed as above: the lot's pomace is still left at the mill
+// and on no document: not withdrawn ("Sansa Ritirata" "NO"), paid by no hand-over document,
+// charged by no milling document's pomace row and returned by no return document. Only such
+// pomace may a return document give back.
+QString sansaLibera(const QString &m = {});
+
+// Whether some of `lotti`, whose pomace a hand-over document is about to pay, no longer has it
+// free for it: on a milling document's pomace row, or returned to its producer (no longer left
+// at the mill, or on a return document).
 bool sansaGiaAddebitata(db::Database &db, const std::vector<qint64> &lotti);
 
 // Those of `lotti` for which `condizione` (SQL over the lots' table as "m", the program's own

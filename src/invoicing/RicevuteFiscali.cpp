@@ -73,10 +73,13 @@ std::array<Riga, Righe> Linee(TipoProduttore tipo, const std::array<qint64, Righ
                               const ValoriRun &valori, const Impostazioni &imp)
 {
     // The rate of each slot for an ordinary or self-invoicing producer, and the rate an
-    // occasional producer's gross price includes.
+    // occasional producer's gross price includes. The pomace of a producer the mill
+    // self-invoices takes the reduced rate ("IVA SANSA AUTOFATTURA"), an ordinary producer's
+    // the normal one ("IVA SANSA FATTURA"), as on his milling invoice and his pomace
+    // self-invoice: one producer's pomace row has one rate on every document.
     const std::array<QString, Righe> aliquote{
         imp.ivaNormale, imp.ivaNormale, imp.ivaOlio,
-        tipo == TipoProduttore::Autofattura ? imp.ivaSansaNormale : imp.ivaSansaRidotta};
+        tipo == TipoProduttore::Autofattura ? imp.ivaSansaRidotta : imp.ivaSansaNormale};
     const std::array<QString, Righe> lorde{imp.ivaNormale, imp.ivaNormale, imp.ivaOlio,
                                            imp.ivaSansaNormale};
     std::array<Riga, Righe> righe;

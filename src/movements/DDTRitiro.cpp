@@ -118,6 +118,11 @@ QString messaggioOltreCustodia()
     return QStringLiteral("Quantità specificata superiore a quella presente in C/Deposito ");
 }
 
+QString messaggioQuantitaNonValida()
+{
+    return QStringLiteral("Quantità olio scaricato non valido");
+}
+
 QString messaggioCellaOltreCustodia()
 {
     return QStringLiteral("Quantità inserita maggiore del C/Deposito");
@@ -200,7 +205,7 @@ std::optional<QString> Controllo(const Campi &c,
         return QStringLiteral("Inserire descrizione della merce");
     const auto q = Formato::leggiNumero(c.quantita);
     if (!q || Formato::arrotonda(*q, 2) <= 0)
-        return QStringLiteral("Quantità olio scaricato non valido");
+        return messaggioQuantitaNonValida();
     if (c.causale.trimmed().isEmpty())
         return QStringLiteral("Inserire causale del trasporto");
     return std::nullopt;
@@ -213,12 +218,12 @@ std::optional<QString> ControlloQuantita(const std::vector<Lotto> &lotti, double
             return messaggioCellaOltreCustodia();
     }
     if (!std::isfinite(quantita))
-        return QStringLiteral("Quantità olio scaricato non valido");
+        return messaggioQuantitaNonValida();
     const double totale = totaleDaScaricare(lotti);
     if (totale <= 0)
-        return QStringLiteral("Quantità olio scaricato non valido");
+        return messaggioQuantitaNonValida();
     if (Formato::arrotonda(quantita, 2) != totale)
-        return QStringLiteral("Quantità olio scaricato non valido");
+        return messaggioQuantitaNonValida();
     return std::nullopt;
 }
 

@@ -71,6 +71,8 @@ Ripartizione ripartisci(std::vector<Lotto> &lotti, double richiesta);
 
 // The message for a quantity above the custody of the listed lots.
 QString messaggioOltreCustodia();
+// The message for a quantity that is no number or draws nothing.
+QString messaggioQuantitaNonValida();
 // The message for a cell above its lot's custody.
 QString messaggioCellaOltreCustodia();
 

@@ -2,6 +2,7 @@
 
 #include "foundation/ArgomentoRitiro.h"
 #include "foundation/Formato.h"
+#include "foundation/Limiti.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
@@ -95,7 +96,10 @@ Rimanenza rimanenzaCorrente(db::Database &db, const Documento &d)
     if (!s.trovato)
         return r;
     r.trovato = true;
-    r.custodia = Formato::arrotonda(s.custodia - prelievoDi(d, d.nMovimentoCorrente), 2);
+    const double prelievo =
+        Limiti::prelievo(prelievoDi(d, d.nMovimentoCorrente), s.custodia, Limiti::DecimaliOlio)
+            .value_or(0);
+    r.custodia = Formato::arrotonda(s.custodia - prelievo, 2);
     r.serveRicevuta = r.custodia > 0 && s.ricevuta == 0;
     return r;
 }
@@ -117,13 +121,22 @@ Esito salva(db::Database &db, const Documento &d)
     std::map<qint64, double> riportate;
     for (const auto &r : CustodiaRiportata::righe(db, d.produttore))
         riportate[r.id] = r.residuo();
-    for (const auto &l : d.lotti) {
+    // Each draw rounded once to what the document, its row and its tank keep (whole kilograms,
+    // or the whole custody left), against the custody as it stands now.
+    std::vector<DDTRitiro::Lotto> lotti = d.lotti;
+    for (auto &l : lotti) {
         if (l.daScaricare == 0)
             continue;
         if (l.riporto) {
             const auto it = riportate.find(*l.riporto);
-            if (it == riportate.end() || !std::isfinite(l.daScaricare) || l.daScaricare < 0 ||
-                it->second < l.daScaricare) {
+            if (it == riportate.end() || !std::isfinite(l.daScaricare) || l.daScaricare < 0) {
+                e.stato = Esito::Stato::CustodiaInsufficiente;
+                e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
+                return e;
+            }
+            l.daScaricare =
+                Limiti::prelievo(l.daScaricare, it->second, Limiti::DecimaliOlio).value_or(0);
+            if (it->second < l.daScaricare) {
                 e.stato = Esito::Stato::CustodiaInsufficiente;
                 e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
                 return e;
@@ -132,12 +145,24 @@ Esito salva(db::Database &db, const Documento &d)
         }
         const auto s = leggiLotto(db, l.nMovimento);
         // A quantity that is no finite number would leave the lot's custody Null.
-        if (!s.trovato || !std::isfinite(l.daScaricare) || l.daScaricare < 0 ||
-            Formato::arrotonda(s.custodia, 2) < l.daScaricare) {
+        if (!s.trovato || !std::isfinite(l.daScaricare) || l.daScaricare < 0) {
             e.stato = Esito::Stato::CustodiaInsufficiente;
             e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
             return e;
         }
+        l.daScaricare =
+            Limiti::prelievo(l.daScaricare, s.custodia, Limiti::DecimaliOlio).value_or(0);
+        if (Formato::arrotonda(s.custodia, 2) < l.daScaricare) {
+            e.stato = Esito::Stato::CustodiaInsufficiente;
+            e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
+            return e;
+        }
+    }
+    const double totale = DDTRitiro::totaleDaScaricare(lotti);
+    if (!(totale > 0)) {
+        e.stato = Esito::Stato::QuantitaNulla;
+        e.messaggio = DDTRitiro::messaggioQuantitaNonValida();
+        return e;
     }
     if (corrente.serveRicevuta && !d.posturaRicevuta) {
         e.stato = Esito::Stato::PosturaRichiesta;
@@ -147,7 +172,7 @@ Esito salva(db::Database &db, const Documento &d)
     // The tanks the document draws from (each lot's unloading tank, stored or chosen, and the
     // tank its oil went into) as they stand before it, for the check after the writes.
     std::vector<qint32> posture;
-    for (const auto &l : d.lotti) {
+    for (const auto &l : lotti) {
         if (l.daScaricare == 0)
             continue;
         if (l.riporto) {
@@ -168,7 +193,6 @@ Esito salva(db::Database &db, const Documento &d)
 
     const qint64 id =
         DatabaseUtil::GetNuovoID(tx, QStringLiteral("DDTSCARICO"), QStringLiteral("ID"));
-    const double totale = DDTRitiro::totaleDaScaricare(d.lotti);
     const auto serie =
         Progressivi::serieDocumento(db, Progressivi::Famiglia::DDT, QStringLiteral("DDTSCARICO"));
     Progressivi::Documento numerato;
@@ -194,8 +218,8 @@ Esito salva(db::Database &db, const Documento &d)
              d.descrizione,
              totale,
              d.descrizione,
-             descrizioneOrigine(d.lotti),
-             descrizionePosture(DDTRitiro::ElencoPosture(d.lotti)),
+             descrizioneOrigine(lotti),
+             descrizionePosture(DDTRitiro::ElencoPosture(lotti)),
              testoONull(d.bio, "OLIO PRODOTTO DA OLIVE BIOLOGICHE"),
              testoONull(d.molituraFreddo, "OLIO OTTENUTO CON MOLITURA A FREDDO"),
              testoONull(d.psf, "OLIO OTTENUTO CON SPREMITURA A FREDDO"),
@@ -210,7 +234,7 @@ Esito salva(db::Database &db, const Documento &d)
              d.colli});
 
         const QString ora = d.ora.toString(QStringLiteral("HH:mm:ss"));
-        for (const auto &l : d.lotti) {
+        for (const auto &l : lotti) {
             if (l.daScaricare == 0)
                 continue;
             if (l.riporto) {
@@ -280,6 +304,7 @@ Esito salva(db::Database &db, const Documento &d)
     tx.commit();
     e.stato = Esito::Stato::Salvato;
     e.id = id;
+    e.quantita = totale;
     e.ricevuta = ricevuta;
     return e;
 }

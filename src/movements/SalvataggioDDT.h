@@ -68,11 +68,14 @@ struct Esito
         CustodiaInsufficiente, // a lot's custody is now below its draw: nothing stored
         PosturaRichiesta,      // a receipt is needed and no tank was chosen: nothing stored
         GiacenzaInsufficiente, // a tank drawn from holds less than the draw: nothing stored
+        QuantitaNulla,         // the draws round to nothing: nothing stored
         NumeroNonMemorizzato   // the numbering refused the document: nothing stored
     };
     Stato stato = Stato::NumeroNonMemorizzato;
     qint64 id = 0;
     qint32 numero = 0;
+    // The kilograms the document stored: its lots' draws as rounded by the save.
+    double quantita = 0;
     // A receipt made for the current lot: its number.
     std::optional<int> ricevuta;
     // For the user: why nothing was stored, or that the number changed; empty otherwise.
@@ -81,7 +84,11 @@ struct Esito
     bool salvato() const { return stato == Stato::Salvato; }
 };
 
-// Stores the document. A database error throws db::DbError after rolling everything back.
+// Stores the document. Each lot's draw is rounded once, inside the transaction, to what the
+// document, the lot's unloading row and the tank keep: whole kilograms, half to even, or the lot's
+// whole custody when the draw takes all of it (Limiti::prelievo); the document holds their sum,
+// and draws that round to nothing are refused. A database error throws db::DbError after rolling
+// everything back.
 Esito salva(db::Database &db, const Documento &documento);
 
 // The descriptive lines stored with the document (2 to 6; empty for a line left unset).

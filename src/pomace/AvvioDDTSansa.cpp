@@ -91,16 +91,22 @@ std::optional<Proposta> restituzione(db::Database &db, ContestoSansa &sansa,
     // mill (code 0) with the whole stock, and no price.
     d.prezzo.clear();
     d.quantita.clear();
-    db::Statement st = db.query(
-        QStringLiteral("SELECT ClienteID, Sansa FROM Movimenti WHERE NMovimento = ?"), {lotto});
+    db::Statement st =
+        db.query(QStringLiteral("SELECT ClienteID FROM Movimenti WHERE NMovimento = ?"), {lotto});
     if (lotto != 0 && st.next()) {
         const qint64 produttore = st.value(0).toLongLong();
         d.codice = QString::number(produttore);
-        d.quantita = Formato::testoNumero(FUNZIONI::ValoreNumerico(st.value(1)));
+        d.quantita = quantitaDaRestituire(db, produttore);
         if (const auto dest = DDTSansa::destinatario(db, d.causale, produttore))
             d.destinazione = dest->destinazione;
     }
     return p;
+}
+
+QString quantitaDaRestituire(db::Database &db, qint64 produttore)
+{
+    const auto r = DDTSansa::sansaDaRestituire(db, produttore);
+    return r.lotti.empty() ? QString() : Formato::testoNumero(r.kg);
 }
 
 std::optional<Proposta> restituzioneMolitura(db::Database &db, const ContestoParametri &parametri,
@@ -122,7 +128,9 @@ std::optional<Proposta> restituzioneMolitura(db::Database &db, const ContestoPar
     d.ora = adesso.toString(QStringLiteral("HH:mm"));
     d.trasporto = QStringLiteral("DESTINATARIO");
     d.causaleTrasporto = QStringLiteral("RESTITUZIONE");
-    d.quantita = Formato::testoNumero(Formato::leggiNumero(r.kgSansa).value_or(0));
+    // The lot's pomace as the milling stored it.
+    d.quantita =
+        Formato::testoNumero(DDTSansa::sansaDaRestituire(db, r.produttore, r.nMovimento).kg);
     d.prezzo.clear(); // a return is not a sale
     d.codice = QString::number(r.produttore);
     d.destinazione = produttore->destinazione;

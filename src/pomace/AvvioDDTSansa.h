@@ -39,13 +39,17 @@ std::optional<Proposta> vendita(db::Database &db, ContestoSansa &sansa,
                                 const ContestoParametri &parametri, Messaggi &messaggi,
                                 const QDate &dataLavoro, const QTime &adesso);
 // Return to a producer from the stock: reason "RP", the time `adesso` as a sale proposes it;
-// the producer of lot `lotto` (the desk's current lot) as addressee and its pomace as quantity,
-// no addressee and no quantity without a lot (or for a lot not in the archive). A return is
-// not a sale: no price. The same question.
+// the producer of lot `lotto` (the desk's current lot) as addressee and the pomace of his lots
+// still left at the mill and on no document as quantity (quantitaDaRestituire), no addressee
+// and no quantity without a lot (or for a lot not in the archive). A return is not a sale: no
+// price. The same question.
 std::optional<Proposta> restituzione(db::Database &db, ContestoSansa &sansa,
                                      const ContestoParametri &parametri, Messaggi &messaggi,
                                      const QDate &dataLavoro, const QTime &adesso,
                                      qint64 lotto = 0);
+// The quantity a return from the stock proposes for producer `produttore`: the pomace
+// DDTSansa::sansaDaRestituire gives him, empty when he has none.
+QString quantitaDaRestituire(db::Database &db, qint64 produttore);
 // Return of a milled lot's pomace to its producer, at the time `adesso`: nothing when the lot
 // or its producer cannot be read.
 std::optional<Proposta> restituzioneMolitura(db::Database &db, const ContestoParametri &parametri,

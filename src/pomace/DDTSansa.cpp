@@ -6,6 +6,7 @@
 #include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "invoicing/CompensoMolitura.h"
 #include "invoicing/LettureFattura.h"
 
 #include <cmath>
@@ -202,10 +203,10 @@ QString Controllo(const Documento &d, const QString &campagna)
         return QStringLiteral("Descrizione della merce non valida");
     if (d.um.trimmed().isEmpty())
         return QStringLiteral("Unità di misura non valida");
-    const auto quantita = Formato::leggiNumero(d.quantita);
-    // A quantity that leaves nothing (0 or less) is no discharge.
-    if (!quantita || *quantita <= 0)
-        return QStringLiteral("Quantità da scaricare non valida");
+    // A quantity that leaves nothing (0 or less, once rounded as stored) is no discharge.
+    const auto quantita = quantitaDocumento(d.quantita);
+    if (!quantita)
+        return MessaggioQuantita;
     // The figure is in the document's own unit: the bound of kilograms holds for any of them.
     if (const QString m = Limiti::controllaQuantita(
             *quantita, Limiti::KgMassimi, QStringLiteral("Un documento"), d.um.trimmed(),
@@ -228,12 +229,79 @@ QString Controllo(const Documento &d, const QString &campagna)
     return {};
 }
 
+SansaDaRestituire sansaDaRestituire(db::Database &db, qint64 produttore, qint64 nMovimento)
+{
+    SansaDaRestituire r;
+    if (nMovimento != 0) {
+        // The milling's own return: its lot, whose producer took the pomace back at milling.
+        db::Statement st =
+            db.query(QStringLiteral("SELECT ClienteID, Sansa, ") + CompensoMolitura::sansaCeduta() +
+                         QStringLiteral(", ") + CompensoMolitura::sansaAddebitata() +
+                         QStringLiteral(", NDDTRITIROSANSA FROM Movimenti WHERE NMovimento = ?"),
+                     {nMovimento});
+        if (!st.next())
+            r.rifiuto = QStringLiteral("Il lotto %1 non è più in archivio.").arg(nMovimento);
+        else if (st.value(0).toLongLong() != produttore)
+            r.rifiuto = QStringLiteral("Il lotto %1 non è del produttore a cui si restituisce la "
+                                       "sansa.")
+                            .arg(nMovimento);
+        else if (st.value(2).toLongLong() != 0)
+            r.rifiuto = QStringLiteral("La sansa del lotto %1 è già stata ceduta al frantoio con "
+                                       "un'autofattura o una ricevuta: non si può restituire.")
+                            .arg(nMovimento);
+        else if (st.value(3).toLongLong() != 0)
+            r.rifiuto = QStringLiteral("La sansa del lotto %1 è già addebitata su una fattura o "
+                                       "ricevuta di molitura: non si può restituire.")
+                            .arg(nMovimento);
+        else if (const double n = FUNZIONI::ValoreNumerico(st.value(4)); n != 0)
+            r.rifiuto = QStringLiteral("La sansa del lotto %1 è già stata restituita con il DDT "
+                                       "N. %2.")
+                            .arg(nMovimento)
+                            .arg(Formato::testoNumero(n));
+        else {
+            r.lotti.push_back(nMovimento);
+            r.kg = Formato::arrotonda(FUNZIONI::ValoreNumerico(st.value(1)), 2);
+        }
+        return r;
+    }
+    db::Statement st = db.query(
+        QStringLiteral("SELECT NMovimento, Sansa FROM Movimenti WHERE ClienteID = ? AND Sansa > 0 "
+                       "AND ") +
+            CompensoMolitura::sansaLibera() + QStringLiteral(" ORDER BY NMovimento"),
+        {produttore});
+    double kg = 0;
+    while (st.next()) {
+        r.lotti.push_back(st.value(0).toLongLong());
+        kg += FUNZIONI::ValoreNumerico(st.value(1));
+    }
+    r.kg = Formato::arrotonda(kg, 2);
+    if (r.lotti.empty())
+        r.rifiuto = QStringLiteral("Il produttore %1 non ha sansa da restituire: la sansa dei suoi "
+                                   "lotti è stata ritirata, ceduta al frantoio, addebitata su una "
+                                   "fattura o ricevuta di molitura o già restituita.")
+                        .arg(produttore);
+    return r;
+}
+
+std::optional<double> quantitaDocumento(const QString &testo)
+{
+    const auto n = Formato::leggiNumero(testo);
+    if (!n)
+        return std::nullopt;
+    return Limiti::quantitaDocumento(*n, Limiti::DecimaliSansa);
+}
+
 Esito salva(db::Database &db, const Documento &d)
 {
     Esito esito;
     const QDate data = Formato::leggiData(d.data);
     const qint32 numero = static_cast<qint32>(Formato::leggiNumero(d.numero).value_or(0));
-    const double quantita = Formato::leggiNumero(d.quantita).value_or(0);
+    const auto letta = quantitaDocumento(d.quantita);
+    if (!letta) {
+        esito.messaggio = MessaggioQuantita;
+        return esito;
+    }
+    const double quantita = *letta;
     const double prezzo = Formato::arrotonda(Formato::leggiNumero(d.prezzo).value_or(0), 3);
     const QTime ora = leggiOra(d.ora);
     const qint64 codice = static_cast<qint64>(Formato::leggiNumero(d.codice).value_or(0));
@@ -242,6 +310,29 @@ Esito salva(db::Database &db, const Documento &d)
                                : QVariant();
 
     db::Transaction tx(db);
+    // A return gives back the pomace of lots that still hold it, read as they stand now: one
+    // lot's pomace, one document.
+    const bool restituzione = d.causale == QLatin1String("RP");
+    SansaDaRestituire daRestituire;
+    if (restituzione) {
+        daRestituire = sansaDaRestituire(db, codice, d.nMovimento);
+        if (!daRestituire.rifiuto.isEmpty()) {
+            esito.messaggio = daRestituire.rifiuto;
+            return esito;
+        }
+        if (Formato::arrotonda(quantita, 2) != daRestituire.kg) {
+            QStringList lotti;
+            for (qint64 l : daRestituire.lotti)
+                lotti << QString::number(l);
+            esito.messaggio =
+                QStringLiteral("La sansa da restituire è di %1 kg (%2 %3): indicare questa "
+                               "quantità.")
+                    .arg(Formato::testoNumero(daRestituire.kg),
+                         lotti.size() == 1 ? QStringLiteral("lotto") : QStringLiteral("lotti"),
+                         lotti.join(QStringLiteral(", ")));
+            return esito;
+        }
+    }
     const Progressivi::Serie s = serie(db, d.causale);
     const Progressivi::Esito e =
         Progressivi::memorizza(db, s, {data, numero, d.numeroProposto, false}, [&](qint32 n) {
@@ -257,10 +348,10 @@ Esito salva(db::Database &db, const Documento &d)
                  d.causaleTrasporto, d.trasporto, d.vettore, d.aspettoBeni, colli, d.annotazioni,
                  d.contoTerzi});
             esito.rowid = db.lastInsertRowId();
-            if (d.nMovimento > 0 && d.causale == QLatin1String("RP"))
-                db.execute(QStringLiteral("UPDATE Movimenti SET NDDTRITIROSANSA = ? WHERE "
-                                          "NMovimento = ?"),
-                           {n, d.nMovimento});
+            for (qint64 lotto : daRestituire.lotti)
+                db.execute(QStringLiteral("UPDATE Movimenti SET NDDTRITIROSANSA = ?, "
+                                          "\"Sansa Ritirata\" = 'SI' WHERE NMovimento = ?"),
+                           {n, lotto});
         });
     esito.messaggio = e.messaggio();
     if (!e.memorizzato()) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTime>
 #include <optional>
+#include <vector>
 
 class ContestoParametri;
 namespace db {
@@ -84,17 +85,35 @@ struct Documento
     QString colli;
     QString annotazioni;
     bool contoTerzi = false;
-    // The milled lot whose pomace goes back to its producer (0: none).
+    // The milled lot whose pomace goes back to its producer right after its milling (0: a
+    // return from the stock, which takes the producer's lots with pomace still free).
     qint64 nMovimento = 0;
     // The number came from the proposal (not typed).
     bool numeroProposto = true;
 };
+
+// The pomace a return document gives back to producer `produttore`: his milled lots whose
+// pomace is still left at the mill and on no document (CompensoMolitura::sansaLibera), in
+// lot-number order, and their pomace summed to hundredths. With `nMovimento` (the lot of a
+// milling whose producer takes his pomace back) that lot alone, whatever its "Sansa Ritirata".
+struct SansaDaRestituire
+{
+    std::vector<qint64> lotti;
+    double kg = 0;
+    QString rifiuto; // why nothing can be returned; empty when `lotti` is not empty
+};
+SansaDaRestituire sansaDaRestituire(db::Database &db, qint64 produttore, qint64 nMovimento = 0);
 
 // The check of a new document: the first failing test's message, empty when it passes.
 // `campagna` is the season text. The quantity must be above 0 and within Limiti::KgMassimi, a
 // price typed not negative and within Limiti::PrezzoMassimoKg (the quantity's bound
 // read in the document's unit).
 QString Controllo(const Documento &d, const QString &campagna);
+
+// The quantity a document of the typed `testo` stores: rounded once, half to even, to
+// Limiti::DecimaliSansa; nothing when it is no number or rounds to 0 or less.
+std::optional<double> quantitaDocumento(const QString &testo);
+inline const QString MessaggioQuantita = QStringLiteral("Quantità da scaricare non valida");
 
 // The time typed in the time box, invalid when it is none.
 QTime leggiOra(const QString &testo);
@@ -108,12 +127,16 @@ struct Esito
     QString messaggio;
 };
 
-// Stores a checked document in one BEGIN IMMEDIATE transaction: its number through the
+// Stores a checked document in one BEGIN IMMEDIATE transaction, its quantity as
+// quantitaDocumento rounds it (refused, nothing stored, when that is nothing). A return document
+// ("RP") takes the pomace sansaDaRestituire gives, read again inside the transaction: refused
+// when there is none or the quantity is not that pomace; its lots are marked withdrawn ("Sansa
+// Ritirata" "SI") with the document's number in `NDDTRITIROSANSA`, so that no other pomace
+// document takes their pomace and the registers count it withdrawn. Then: its number through the
 // numbering (a document dated before its series' last in the numbering year is refused, a
 // proposed number taken meanwhile moves to the next free one), the row with `NBolletta` 9999,
-// `QuantitaAccertata` equal to the quantity and `Fatturato` false, and for a return document of
-// a milled lot the lot's `NDDTRITIROSANSA`. A database error throws db::DbError after rolling
-// everything back.
+// `QuantitaAccertata` equal to the quantity and `Fatturato` false. A database error throws
+// db::DbError after rolling everything back.
 Esito salva(db::Database &db, const Documento &d);
 
 // The print record of a stored document read by rowid, with its addressee from its reason's

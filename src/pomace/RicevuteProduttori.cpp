@@ -262,7 +262,8 @@ Riserva riserva(db::Database &db, std::vector<Ricevuta> &ricevute, bool vuotoAmm
     const QString pagato =
         QStringLiteral("un suo lotto è stato pagato nel frattempo da un'altra postazione");
     const QString addebitata = QStringLiteral("la sansa di un suo lotto è stata addebitata nel "
-                                              "frattempo su una fattura o ricevuta di molitura");
+                                              "frattempo su una fattura o ricevuta di molitura "
+                                              "o restituita al produttore");
     auto esclusa = [&](const Ricevuta &x) {
         for (qint64 lotto : x.lotti)
             if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE NMovimento = ? "

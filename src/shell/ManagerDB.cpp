@@ -225,6 +225,15 @@ void rileggi(db::Database &db, const Risultato &r, Riga &riga)
     }
 }
 
+// The running figures (tanks, warehouse, custody, producers' totals, the register for third
+// parties) made again from the lots and documents inside the caller's transaction: whatever a
+// console write did to them (a figures row edited, a trigger dropped) never outlasts it.
+void ricalcolaFigure(db::Database &db)
+{
+    GiacenzeLotti::Completa(db);
+    TotaliRegistroCTerzi::Completa(db);
+}
+
 Riga *originale(Risultato &r, qint64 id)
 {
     for (Riga &riga : r.righe)
@@ -295,6 +304,7 @@ EsitoScheda ScriviRiga(db::Database &db, Risultato &r, Riga &riga)
                        valori);
             riga.id = db.lastInsertRowId();
         }
+        ricalcolaFigure(db);
         rileggi(db, r, riga);
         tx.commit();
     } catch (const db::DbError &e) {
@@ -323,6 +333,7 @@ EsitoEliminazione EliminaRiga(db::Database &db, Risultato &r, const Riga &riga)
         db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                        .arg(db::Database::quoteIdentifier(r.tabella), r.rowid),
                    {riga.id});
+        ricalcolaFigure(db);
         tx.commit();
     } catch (const db::DbError &e) {
         esito.messaggio = ErroriDatabase::Testo(e);
@@ -372,7 +383,7 @@ Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postaz
     QString rifiuto;
     try {
         auto lettura = connessioneLettura(db);
-        db::LimitiIstruzioni limiti(*lettura);
+        db::LimitiIstruzioni limiti(*lettura, db::LimitiIstruzioni::Trigger::Rifiutati);
         a = Analizza(*lettura, sql);
         if (a.genere == Analisi::Genere::Errore && (a.codice & 0xff) == SQLITE_AUTH)
             rifiuto = limiti.motivo();
@@ -411,7 +422,7 @@ Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postaz
         sqlite3 *h = esecuzione->handle();
         db::Transaction tx(*esecuzione);
         {
-            db::LimitiIstruzioni limiti(*esecuzione);
+            db::LimitiIstruzioni limiti(*esecuzione, db::LimitiIstruzioni::Trigger::Rifiutati);
             db::Statement st(*esecuzione, sql);
             const auto prima = sqlite3_total_changes64(h);
             while (st.next()) {
@@ -420,13 +431,9 @@ Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postaz
             // table created, an UPDATE matching nothing) leaves the count of an earlier one.
             esito.righe = sqlite3_total_changes64(h) == prima ? 0 : sqlite3_changes(h);
         }
-        // The running figures (tanks, warehouse, custody, producers' totals) made again from
-        // the lots and documents inside the statement's own transaction: whatever the statement
-        // did to them (a write on their tables, a trigger dropped) never outlasts it.
-        if (a.genere == Analisi::Genere::Scrittura) {
-            GiacenzeLotti::Completa(*esecuzione);
-            TotaliRegistroCTerzi::Completa(*esecuzione);
-        }
+        // The running figures made again inside the statement's own transaction.
+        if (a.genere == Analisi::Genere::Scrittura)
+            ricalcolaFigure(*esecuzione);
         // Logged before it is committed: a statement that cannot be logged is not kept.
         if (!appendi(postazione.fileRegistro, RigaRegistro(quando, postazione, sql, esito))) {
             tx.rollback();

@@ -80,8 +80,11 @@ std::optional<Risultato> Visualizza(db::Database &db, const QString &sql, Messag
 
 // Writes a row of a one-table result back by its rowid: the changed columns of a stored row, or a
 // new row (id 0) with the columns typed. An empty text is written as Null. One statement in a
-// transaction; a row gone meanwhile, or the engine's refusal, is a refusal with its message. The
-// row as read is the one of `r.righe` with the same id; it is replaced by what was stored.
+// transaction, followed in it by the running figures made again from the lots and documents
+// (as after a statement run), so that an edited row of the figures is made again too; a row
+// gone meanwhile, or the engine's refusal, is a refusal with its message. The row as read is
+// the one of `r.righe` with the same id; it is replaced by what was stored (read again after
+// the figures were made). EliminaRiga deletes the same way.
 EsitoScheda ScriviRiga(db::Database &db, Risultato &r, Riga &riga);
 EsitoEliminazione EliminaRiga(db::Database &db, Risultato &r, const Riga &riga);
 
@@ -102,8 +105,9 @@ struct Esecuzione
 
 // "Query di Esecuzione": refuses an empty text, one holding more than one statement, and one
 // that db::LimitiIstruzioni refuses (a transaction of its own, ATTACH, a PRAGMA that changes
-// the connection or the file: locking mode, query only, journal mode, ...), all before the
-// question; asks the question (No runs nothing); runs the statement under those limits inside
+// the connection or the file: locking mode, query only, journal mode, ..., and a trigger of
+// one's own, which would change how every later write keeps the running figures), all before
+// the question; asks the question (No runs nothing); runs the statement under those limits inside
 // a transaction, on a connection of its own to the file of `db` that is closed afterwards, and
 // counts the rows it changed; makes the archive's running figures again from its lots and
 // documents (GiacenzeLotti::Completa) in the same transaction, so that no console write leaves

@@ -221,8 +221,12 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
         return {};
     }
     if (!op.Quantita.trimmed().isEmpty()) {
-        const auto q = Formato::leggiNumero(op.Quantita);
-        if (!q || *q < 0) {
+        // The kilograms as the tanks keep them, rounded once: a figure that rounds to nothing
+        // moves no oil.
+        const auto letta = Formato::leggiNumero(op.Quantita);
+        const auto q =
+            letta ? Limiti::quantitaDocumento(*letta, Limiti::DecimaliOlio) : std::nullopt;
+        if (!q) {
             avvisa(messaggi, QStringLiteral("Quantità non valida"), Messaggi::Icona::Esclamazione);
             return {};
         }

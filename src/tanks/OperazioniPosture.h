@@ -103,12 +103,14 @@ struct Esito
 //
 // Checks, in order: the two tank numbers equal as numbers (5 and 05 are one tank; texts that
 // are no number compare as texts, two empty boxes are equal) whatever the reason; the date; the
-// quantity (a number from 0 to Limiti::KgMassimi). A category change then needs its tank and a new
-// category and asks before it goes on. A transfer's load tank and every other reason's unload tank
-// must name a tank ("Postura Carico non trovata", "Postura Scarico non trovata"): a number of no
-// tank, "-1" after a cancelled chooser included, is refused. Inside the transaction the unload
-// tank's stock is read (a changed operation's own stored unload from it given back first) and a
-// quantity above it is refused naming the tank and its stock (ElencoPosture::ControllaScarico).
+// quantity (when typed, a number within Limiti::KgMassimi, stored rounded once to the whole
+// kilograms the tanks keep, Limiti::quantitaDocumento; one that rounds to 0 or less is refused). A
+// category change then needs its tank and a new category and asks before it goes on. A transfer's
+// load tank and every other reason's unload tank must name a tank ("Postura Carico non trovata",
+// "Postura Scarico non trovata"): a number of no tank, "-1" after a cancelled chooser included, is
+// refused. Inside the transaction the unload tank's stock is read (a changed operation's own stored
+// unload from it given back first) and a quantity above it is refused naming the tank and its stock
+// (ElencoPosture::ControllaScarico).
 //
 // Everything is written in one BEGIN IMMEDIATE transaction: a new operation takes its ID there
 // (highest + 1) with `ora` as its time; a category change rewrites the tank's `IDTipoOlio` and

@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/InfoFrantoio.h"
+#include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
@@ -110,6 +111,11 @@ double valore(const QString &testo)
     return FUNZIONI::ValoreNumerico(QVariant(testo));
 }
 
+std::optional<double> quantitaAcquisto(const QString &testo, double cDeposito)
+{
+    return Limiti::prelievo(valore(testo), cDeposito, Limiti::DecimaliOlio);
+}
+
 qint32 kgPostura(double quantita)
 {
     return static_cast<qint32>(Formato::arrotonda(quantita, 0));
@@ -150,12 +156,15 @@ QString Controllo(db::Database &db, const Acquisto &a)
     const auto lotto = leggiLotto(db, a.nMovimento);
     if (!lotto)
         return QStringLiteral("Il lotto non è più in archivio.");
-    const double q = valore(a.quantita);
-    if (QString m = ControlliAcquisto::controllaQuantita(q, regole()); !m.isEmpty())
+    if (QString m = ControlliAcquisto::controllaQuantita(valore(a.quantita), regole());
+        !m.isEmpty())
         return m;
-    if (Formato::arrotonda(q, 2) > Formato::arrotonda(lotto->cDeposito, 2))
+    const auto q = quantitaAcquisto(a.quantita, lotto->cDeposito);
+    if (!q)
+        return MessaggioQuantita;
+    if (Formato::arrotonda(*q, 2) > Formato::arrotonda(lotto->cDeposito, 2))
         return MessaggioSopraDeposito;
-    if (a.immediato && Formato::arrotonda(q, 2) != Formato::arrotonda(lotto->cDeposito, 2))
+    if (a.immediato && Formato::arrotonda(*q, 2) != Formato::arrotonda(lotto->cDeposito, 2))
         return messaggioImmediato(lotto->cDeposito);
     if (!a.tipoOlio)
         return QStringLiteral("Scegliere il tipo di olio.");
@@ -194,8 +203,6 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
         return rifiuta(errore);
     const qint32 numeroScelto = *ControlliAcquisto::numeroDocumento(a.numero);
     const QDate data = Formato::leggiData(a.data);
-    const double quantita = valore(a.quantita);
-    const double olio = Formato::arrotonda(quantita, 2);
     const double prezzo = a.tipo == Ricevuta ? 0 : valore(a.prezzo);
     const double iva = a.tipo == Ricevuta ? 0 : Formato::leggiNumero(a.iva).value_or(0);
     const qint64 produttore = leggiLotto(db, a.nMovimento)->produttore;
@@ -218,9 +225,15 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
     if (!lotto)
         return rifiuta(QStringLiteral("Il lotto non è più in archivio."),
                        Messaggi::Icona::Esclamazione);
-    if (olio > Formato::arrotonda(lotto->cDeposito, 2))
+    // The quantity rounded once, against the custody as it stands now: the document, the lot's
+    // accounts and its oil-out row all keep this figure.
+    const auto q = quantitaAcquisto(a.quantita, lotto->cDeposito);
+    if (!q)
+        return rifiuta(MessaggioQuantita, Messaggi::Icona::Esclamazione);
+    const double olio = *q;
+    if (Formato::arrotonda(olio, 2) > Formato::arrotonda(lotto->cDeposito, 2))
         return rifiuta(MessaggioSopraDeposito, Messaggi::Icona::Esclamazione);
-    if (a.immediato && olio != Formato::arrotonda(lotto->cDeposito, 2))
+    if (a.immediato && Formato::arrotonda(olio, 2) != Formato::arrotonda(lotto->cDeposito, 2))
         return rifiuta(messaggioImmediato(lotto->cDeposito), Messaggi::Icona::Esclamazione);
     // The custody oil bought changes account where it lies: no paper move between tanks.
     if (const auto propria = posturaLotto(db, a.nMovimento); propria && *propria != idPostura)
@@ -236,17 +249,17 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
                                       "IDPRODUTTORE, TIPOOLIO, QUANTITA, ACIDITA, IDPostura, "
                                       "IDMovimento, Fatturata) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                       {id, n, data, ora, produttore, a.tipoOlioNome, quantita,
+                       {id, n, data, ora, produttore, a.tipoOlioNome, olio,
                         a.acidita.trimmed().isEmpty() ? QVariant() : QVariant(valore(a.acidita)),
                         idPostura, a.nMovimento});
         } else {
-            const auto t = totali(quantita, prezzo, iva);
+            const auto t = totali(olio, prezzo, iva);
             db.execute(QStringLiteral("INSERT INTO DocAcquisto (ID, TIPODOC, NDOC, DATADOC, Ora, "
                                       "IDPRODUTTORE, TIPOOLIO, QUANTITA, PREZZOU, IVA, "
                                       "TotImponibile, TotIVA, TotDoc, IDMovimento, IDPostura, "
                                       "Flag_Export, IMMEDIATA) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                       {id, a.tipo, n, data, ora, produttore, a.tipoOlioNome, quantita, prezzo, iva,
+                       {id, a.tipo, n, data, ora, produttore, a.tipoOlioNome, olio, prezzo, iva,
                         t.totImponibile, t.totIva, t.totDocumento, a.nMovimento, idPostura,
                         a.immediato});
         }

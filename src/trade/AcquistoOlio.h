@@ -77,6 +77,10 @@ int voceDi(const QList<VoceTipoOlio> &voci, const QVariant &categoria);
 // --- amounts ---
 // The one reading of a quantity, price or rate typed in the window (decimal comma).
 double valore(const QString &testo);
+// The kilograms a purchase of the typed `testo` stores, on the document, the lot's accounts and
+// its oil-out row alike: whole kilograms (half to even), as the tank keeps them, or the lot's
+// whole custody `cDeposito` when the text takes all of it; nothing when that rounds to 0.
+std::optional<double> quantitaAcquisto(const QString &testo, double cDeposito);
 // The whole kilograms the tank chooser is asked for: half to even.
 qint32 kgPostura(double quantita);
 // The totals of one row, by the rule the print and the stored document use.

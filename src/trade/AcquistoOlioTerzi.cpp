@@ -223,11 +223,16 @@ QString controlloStampa(db::Database &db, const Documento &d, const ContestoPara
         return QStringLiteral("Numero Fattura non valido!");
     if (!FUNZIONI::DataValida(d.data) || !FUNZIONI::DataInCampagna(d.data, parametri))
         return QStringLiteral("Data non valida!");
-    if (!leggiFornitore(db, d.fornitore)) {
+    const auto fornitore = leggiFornitore(db, d.fornitore);
+    if (!fornitore) {
         if (!ControlliAcquisto::numeroDocumento(d.fornitore))
             return QStringLiteral("Selezionare destinatario fattura");
         return MessaggioFornitore;
     }
+    // The document the supplier issues follows his setting: the mill self-invoices only a
+    // supplier registered so (a document stored before keeps its kind).
+    if (d.id == 0 && d.tipo == Autofattura && tipoPerFornitore(*fornitore) != Autofattura)
+        return MessaggioNonAutofattura;
     if (!causali().contains(d.causale))
         return MessaggioCausale;
     if (!Formato::leggiNumero(d.aliquota))
@@ -409,7 +414,7 @@ std::optional<Fornitore> leggiFornitore(db::Database &db, const QString &codice)
     if (!n)
         return std::nullopt;
     auto st = db.query(QStringLiteral("SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, "
-                                      "CF, PIVA FROM Fornitori WHERE Codice = ?"),
+                                      "CF, PIVA, Autofattura FROM Fornitori WHERE Codice = ?"),
                        {*n});
     if (!st.next())
         return std::nullopt;
@@ -422,7 +427,13 @@ std::optional<Fornitore> leggiFornitore(db::Database &db, const QString &codice)
     f.prov = testoTerzi(st.value(6));
     f.cf = testoTerzi(st.value(7));
     f.piva = testoTerzi(st.value(8));
+    f.autofattura = testoTerzi(st.value(9));
     return f;
+}
+
+QString tipoPerFornitore(const Fornitore &fornitore)
+{
+    return fornitore.autofattura == QLatin1String("SI") ? Autofattura : Fattura;
 }
 
 StatementiRicerca ricercaFornitori()

@@ -132,6 +132,8 @@ Stampa::TotaliIVA totali(const Documento &d);
 
 // The checks of a print, in order (number, date in the season, supplier in the registry,
 // reason, rate); empty when the document may be printed.
+// (A new document of kind "AUTOFATTURA" for a supplier the mill does not self-invoice is
+// refused with MessaggioNonAutofattura.)
 QString controlloStampa(db::Database &db, const Documento &d, const ContestoParametri &parametri);
 // The checks of a save: rows present, a whole number from 1, then those of the print.
 QString controlloSalva(db::Database &db, const Documento &d, const ContestoParametri &parametri);
@@ -180,8 +182,16 @@ QString controlloElimina(db::Database &db, qint64 id);
 struct Fornitore
 {
     QString codice, ragioneSociale, indirizzo, cap, citta, prov, cf, piva;
+    QString autofattura; // the registry's "Autofattura": "SI" when the mill self-invoices him
 };
 std::optional<Fornitore> leggiFornitore(db::Database &db, const QString &codice);
+// The kind a new document takes when its supplier is chosen: "AUTOFATTURA" for a supplier the
+// mill self-invoices ("Autofattura" exactly "SI"), else his own "FATTURA".
+QString tipoPerFornitore(const Fornitore &fornitore);
+// The refusal of a new self-invoice for a supplier the mill does not self-invoice.
+inline const QString MessaggioNonAutofattura =
+    QStringLiteral("Il fornitore non è in autofattura (Autofattura: NO): registrare la sua "
+                   "fattura (Tipo Doc: FATTURA) o il suo DDT.");
 // The supplier search of the code box: a number is the code, other text a surname prefix.
 StatementiRicerca ricercaFornitori();
 

@@ -68,11 +68,12 @@ std::optional<qint64> codiceNumerico(const QString &testo)
     return c;
 }
 
-QVariant numeroONull(const QString &t)
+// A quantity of hectolitres as the document stores it: rounded once to Limiti::DecimaliHl.
+QVariant hlONull(const QString &t)
 {
     if (t.trimmed().isEmpty())
         return {};
-    return FUNZIONI::ValoreNumerico(QVariant(t));
+    return Formato::arrotonda(FUNZIONI::ValoreNumerico(QVariant(t)), Limiti::DecimaliHl);
 }
 
 QVariant dataONull(const QString &t)
@@ -283,7 +284,7 @@ QVariantList valoriRiga(const DDT &d, qint32 numero)
             codice,
             d.descrizioneMerci,
             d.um,
-            numeroONull(d.quantita),
+            hlONull(d.quantita),
             d.destinazioneMerci,
             d.causale,
             d.trasporto,
@@ -291,7 +292,7 @@ QVariantList valoriRiga(const DDT &d, qint32 numero)
             d.annotazioni,
             trasferimento ? 0 : d.idTerreno,
             dataONull(d.dataSpandimento),
-            numeroONull(d.quantitaApplicata),
+            hlONull(d.quantitaApplicata),
             d.mezzoTrasporto,
             d.targa,
             d.estremiComunicazione,
@@ -308,8 +309,11 @@ const QString CampiRiga = QStringLiteral(
 
 QString controllaQuantita(const DDT &d)
 {
-    const auto quantita = Formato::leggiNumero(d.quantita);
-    if (!quantita || !(*quantita > 0))
+    // The quantity as stored: a figure that rounds to nothing moves no waste water.
+    const auto letta = Formato::leggiNumero(d.quantita);
+    const auto quantita =
+        letta ? Limiti::quantitaDocumento(*letta, Limiti::DecimaliHl) : std::nullopt;
+    if (!quantita)
         return QStringLiteral("La quantità deve essere maggiore di 0: correggere il campo "
                               "\"Quantita\".");
     if (const QString m = Limiti::controllaHl(*quantita, QStringLiteral("Quantita")); !m.isEmpty())

@@ -79,8 +79,9 @@ QString estremiSalvati();
 QString Controllo(db::Database &db, const DDT &d);
 inline const QString MessaggioTerreno = QStringLiteral("Scegliere il terreno di spandimento");
 // The quantities' own check, part of Controllo and made again by salva before a number is
-// taken: the quantity above 0 and the quantity applied to the land not negative, both within
-// Limiti::HlMassimi. Empty when they may be stored, else the message.
+// taken: the quantity above 0 once rounded to the hundredths of a hectolitre the document
+// stores (both quantities are stored so rounded) and the quantity applied to the land not negative,
+// both within Limiti::HlMassimi. Empty when they may be stored, else the message.
 QString controllaQuantita(const DDT &d);
 
 // What the soil has taken, in cubic metres, leaving out the document `idEscluso` itself:

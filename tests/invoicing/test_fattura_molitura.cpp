@@ -1,5 +1,6 @@
 // The milling invoice rule: rows, lines, references, the print document and the totals stored.
 #include "invoicing/FatturaMolitura.h"
+#include "invoicing/RicevuteFiscali.h"
 
 #include "foundation/Formato.h"
 #include "printing/RiepilogoIVA.h"
@@ -138,6 +139,45 @@ struct CasoRighe
     double prezzo1;
     double aliquota4;
 };
+
+// One producer's pomace row has one rate on his milling invoice and on his fiscal receipt, with
+// "IVA SANSA FATTURA" 22 and "IVA SANSA AUTOFATTURA" 10: 10 % for a producer the mill
+// self-invoices, 22 % for an ordinary one.
+TEST(AliquotaSansa, LaStessaSuFatturaERicevuta)
+{
+    RicevuteFiscali::Impostazioni ricevute;
+    ricevute.ivaNormale = QStringLiteral("22");
+    ricevute.ivaOlio = QStringLiteral("4");
+    ricevute.ivaSansaNormale = QStringLiteral("22");
+    ricevute.ivaSansaRidotta = QStringLiteral("10");
+    ricevute.rigaSansa = true;
+    RicevuteFiscali::ValoriRun valori;
+    valori.prezzi = {QStringLiteral("0,12"), QStringLiteral("0,12"), QStringLiteral("4"),
+                     QStringLiteral("0,02")};
+    const struct
+    {
+        const char *autofattura;
+        double aliquota;
+    } casi[] = {{"SI", 10}, {"NO", 22}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.autofattura);
+        Produttore p = produttore();
+        p.autofattura = QString::fromLatin1(c.autofattura);
+        Lotto l = lotto(1, "DENARO", 1000);
+        l.sansa = 400;
+        l.sansaRitirata = QStringLiteral("NO");
+        Impostazioni imp = impostazioni();
+        imp.rigaSansaSempre = true;
+        const Fattura f = batch({l}, imp, p);
+        ASSERT_TRUE(f.righe[3].presente);
+        EXPECT_DOUBLE_EQ(f.righe[3].aliquota, c.aliquota);
+
+        const auto righe = RicevuteFiscali::Linee(RicevuteFiscali::Tipo(false, p.autofattura),
+                                                  {1000, 0, 0, 400}, valori, ricevute);
+        ASSERT_TRUE(righe[3].presente);
+        EXPECT_EQ(righe[3].aliquota, Formato::testoNumero(c.aliquota));
+    }
+}
 
 class Righe : public ::testing::TestWithParam<CasoRighe>
 {

@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                  true, "0,0244", 0.02 + 22 * 0.02 / 100, "0"},
         CasoRiga{"OrdinarioOlio", TipoProduttore::Ordinario, 2, "0,5", true, true, "0,5", 0.5,
                  "10"},
-        CasoRiga{"OrdinarioSansaRidotta", TipoProduttore::Ordinario, 3, "0,02", true, true, "0,02",
-                 0.02, "5"},
-        CasoRiga{"AutofatturaSansaNormale", TipoProduttore::Autofattura, 3, "0,02", true, true,
-                 "0,02", 0.02, "22"},
+        CasoRiga{"OrdinarioSansaNormale", TipoProduttore::Ordinario, 3, "0,02", true, true, "0,02",
+                 0.02, "22"},
+        CasoRiga{"AutofatturaSansaRidotta", TipoProduttore::Autofattura, 3, "0,02", true, true,
+                 "0,02", 0.02, "5"},
         CasoRiga{"SenzaRigaSansa", TipoProduttore::Ordinario, 3, "0,02", false, false, "", 0, ""},
         CasoRiga{"PrezzoZeroEsclude", TipoProduttore::Ordinario, 0, "0", true, false, "", 0, ""},
         CasoRiga{"PrezzoZeroVirgolaZeroNonEsclude", TipoProduttore::Ordinario, 0, "0,00", true,
@@ -160,9 +160,9 @@ TEST_F(PreparaRicevute, QuantitaLottiELineeDaUnaLettura)
     EXPECT_EQ(rossi.lotti, (std::vector<qint64>{l1, l2, l3, l4}));
     EXPECT_TRUE(rossi.righe[0].presente);
     EXPECT_FALSE(rossi.righe[1].presente);
-    EXPECT_EQ(rossi.righe[3].aliquota, QStringLiteral("5"));
+    EXPECT_EQ(rossi.righe[3].aliquota, QStringLiteral("22"));
     EXPECT_EQ(r[2].tipo, TipoProduttore::Autofattura);
-    EXPECT_EQ(r[2].righe[3].aliquota, QStringLiteral("22"));
+    EXPECT_EQ(r[2].righe[3].aliquota, QStringLiteral("5"));
 }
 
 // A quantity whose only price field is "0": a receipt without lines.
@@ -432,7 +432,7 @@ TEST_F(PreparaRicevute, MemorizzaComeStampate)
     EXPECT_EQ(s.value(4).toString(), QStringLiteral("4"));
     EXPECT_TRUE(s.value(5).isNull());
     EXPECT_EQ(s.value(6).toInt(), 30);
-    EXPECT_EQ(s.value(7).toString(), QStringLiteral("5"));
+    EXPECT_EQ(s.value(7).toString(), QStringLiteral("22"));
     for (qint64 l : {l1, l2, l3, l4})
         EXPECT_EQ(a.idRicevuta(l).toLongLong(), id);
     EXPECT_EQ(

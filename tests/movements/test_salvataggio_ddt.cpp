@@ -397,6 +397,82 @@ TEST_F(SalvataggioTest, RitiroOltreLaGiacenzaDellaPosturaRifiutato)
     EXPECT_EQ(giacenza().custodia, 0);
 }
 
+namespace {
+
+// A withdrawal keeps one figure on the document, the lot's unloading row, its custody and the
+// tank it draws from: each lot's draw rounded once to whole kilograms in the save, whatever the
+// window handed over, or the lot's whole custody when the draw takes all of it.
+TEST_F(SalvataggioTest, UnaSolaQuantitaSulDocumentoSulLottoESullaPostura)
+{
+    auto &db = archivio.db();
+    db.execute(QStringLiteral("DELETE FROM Posture WHERE ID = 4"));
+    db.execute(QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita, EsistenzaI) "
+                              "VALUES (4, 'SILOS 4', 1000, 0)"));
+    db.execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, CDEPOSITO, "
+                              "\"Data Molitura\", \"Numero Pesata\", TipoOlio, Stato, "
+                              "\"Kg Olive\", IDPostura, IDPosturaScarico, NBollettaCDeposito, "
+                              "QuantitaBollettaCDeposito, QualitaOliveID) "
+                              "VALUES (20, 20, 150, '2024-11-05', 20, 0, 'MOLITO', 900, 4, 4, 60, "
+                              "150, 2)"));
+    struct Caso
+    {
+        const char *nome;
+        double prelievo; // what the window hands over for the lot
+        double atteso;   // 0: refused, nothing stored
+        double custodiaPrima = 0;
+    };
+    const Caso casi[] = {
+        {"decimali oltre il centesimo", 1.23456789, 1},
+        {"mezzo chilo al pari", 2.5, 2},
+        {"mezzo chilo al pari in su", 3.5, 4},
+        {"un decimo di milionesimo", 0.0000001, 0},
+        {"meno di mezzo chilo", 0.4, 0},
+        {"tutta la custodia rimasta con decimali", 139.25, 139.25, 139.25},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.custodiaPrima != 0)
+            db.execute(QStringLiteral("UPDATE Movimenti SET CDEPOSITO = ? WHERE NMovimento = 20"),
+                       {c.custodiaPrima});
+        auto d = documento(0, 20);
+        d.produttore = 20;
+        d.codiceProduttore = QStringLiteral("20");
+        d.lotti = DDTRitiro::candidati(db, 20, 0);
+        ASSERT_EQ(d.lotti.size(), 1u);
+        d.lotti[0].daScaricare = c.prelievo;
+        const double custodia = archivio.lotto(20, QStringLiteral("CDEPOSITO")).toDouble();
+        const qint64 giacenza = ElencoPosture::ContiPostura(db, 4).contenuto;
+        const qint64 documentiPrima = documenti(), righePrima = righe();
+
+        const auto e = SalvataggioDDT::salva(db, d);
+        if (c.atteso == 0) {
+            EXPECT_EQ(e.stato, Stato::QuantitaNulla);
+            EXPECT_EQ(e.messaggio, QStringLiteral("Quantità olio scaricato non valido"));
+            EXPECT_EQ(documenti(), documentiPrima);
+            EXPECT_EQ(righe(), righePrima);
+            EXPECT_DOUBLE_EQ(archivio.lotto(20, QStringLiteral("CDEPOSITO")).toDouble(), custodia);
+            continue;
+        }
+        ASSERT_EQ(e.stato, Stato::Salvato) << e.messaggio.toStdString();
+        EXPECT_DOUBLE_EQ(e.quantita, c.atteso);
+        auto st = db.query(QStringLiteral("SELECT d.OLIO, s.Olio FROM DDTSCARICO AS d JOIN "
+                                          "Movimenti_Scarico AS s ON s.DocumentoID = d.ID "
+                                          "WHERE d.ID = ?"),
+                           {e.id});
+        ASSERT_TRUE(st.next());
+        EXPECT_DOUBLE_EQ(st.value(0).toDouble(), c.atteso);
+        EXPECT_DOUBLE_EQ(st.value(1).toDouble(), c.atteso);
+        EXPECT_DOUBLE_EQ(custodia - archivio.lotto(20, QStringLiteral("CDEPOSITO")).toDouble(),
+                         c.atteso);
+        if (c.custodiaPrima == 0) {
+            EXPECT_EQ(giacenza - ElencoPosture::ContiPostura(db, 4).contenuto, qint64(c.atteso));
+        }
+    }
+    EXPECT_EQ(archivio.lotto(20, QStringLiteral("Stato")).toString(), QStringLiteral("SCARICATO"));
+}
+
+} // namespace
+
 // The custody a season close carried over, tank by tank, goes home on a withdrawal document as
 // a lot's custody does: producer 30 has no lot this season and 140 kg of Extravergine carried in
 // tank 4, 60 kg in tank 6, 50 kg of another category in tank 8. The document draws the oldest

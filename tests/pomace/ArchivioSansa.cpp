@@ -29,6 +29,15 @@ void ArchivioSansa::lotto(qint64 nMovimento, double sansa, const QDate &molitura
         {nMovimento, produttore, sansa, molitura.isValid() ? QVariant(molitura) : QVariant()});
 }
 
+void ArchivioSansa::lottoAlFrantoio(qint64 nMovimento, double sansa, const QDate &molitura,
+                                    qint64 produttore)
+{
+    lotto(nMovimento, sansa, molitura, produttore);
+    m_db->execute(QStringLiteral("UPDATE Movimenti SET \"Sansa Ritirata\" = 'NO', "
+                                 "FATTURACESSIONESANSA = 'NO' WHERE NMovimento = ?"),
+                  {nMovimento});
+}
+
 void ArchivioSansa::documento(const QString &causale, qint64 numero, const QDate &data,
                               double quantita, const QVariant &accertata, const QVariant &bolletta,
                               qint64 destinatario)

@@ -22,6 +22,10 @@ public:
     void imposta(const QString &campo, const QVariant &valore);
 
     void lotto(qint64 nMovimento, double sansa, const QDate &molitura, qint64 produttore = 1);
+    // A lot whose pomace was left at the mill and no document has taken yet, as the milling
+    // leaves it ("Sansa Ritirata" and FATTURACESSIONESANSA "NO"): a return may give it back.
+    void lottoAlFrantoio(qint64 nMovimento, double sansa, const QDate &molitura,
+                         qint64 produttore = 1);
     // A document of `causale`, with its verified weight and return ticket (9999 as when made).
     void documento(const QString &causale, qint64 numero, const QDate &data, double quantita,
                    const QVariant &accertata = {}, const QVariant &bolletta = 9999,

@@ -45,9 +45,14 @@ DDTSansa::Documento nuovoDDT(const QString &causale, qint32 numero, const QDate 
     return d;
 }
 
-// Stores a document through the numbering, as the new-document window does.
+// Stores a document through the numbering, as the new-document window does. A return gives
+// back the pomace of a lot of producer 1 left at the mill, added for it.
 qint64 salvato(ArchivioSansa &a, const QString &causale, qint32 numero, const QDate &data)
 {
+    if (causale == QLatin1String("RP"))
+        a.lottoAlFrantoio(
+            a.conta(QStringLiteral("SELECT COALESCE(MAX(NMovimento), 0) + 1 FROM Movimenti")), 1500,
+            data);
     const DDTSansa::Esito e = DDTSansa::salva(a.db(), nuovoDDT(causale, numero, data));
     EXPECT_TRUE(e.salvato) << e.messaggio.toStdString();
     return e.rowid;

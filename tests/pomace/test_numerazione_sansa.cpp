@@ -106,6 +106,7 @@ TEST(NumerazioneSansa, NumeroPresoDaUnAltraPostazioneTraPropostaESalvataggio)
     EXPECT_FALSE(digitato.salvato);
     EXPECT_FALSE(digitato.messaggio.isEmpty());
     // The return series does not see the sale numbers.
+    a.lottoAlFrantoio(30, 1500, kNov);
     EXPECT_TRUE(DDTSansa::salva(a.db(), nuovo(QStringLiteral("RP"), 1, kNov)).salvato);
 }
 
@@ -118,6 +119,7 @@ TEST(NumerazioneSansa, DocumentoAnterioreAllUltimoDellaSerieRifiutato)
     EXPECT_EQ(e.messaggio, Progressivi::messaggioDataAnteriore(kNov));
     EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa")), 1);
     // The other series has its own last date.
+    a.lottoAlFrantoio(30, 1500, kNov);
     EXPECT_TRUE(
         DDTSansa::salva(a.db(), nuovo(QStringLiteral("RP"), 1, QDate(2024, 11, 9))).salvato);
 }
@@ -141,7 +143,7 @@ TEST(DocumentoSansa, SalvaRigaELegameDelLottoInUnaTransazione)
     a.lotto(20, 900, kNov, 3);
     DDTSansa::Documento d = nuovo(QStringLiteral("RP"), 1, kNov);
     d.codice = QStringLiteral("3");
-    d.quantita = QStringLiteral("900,5");
+    d.quantita = QStringLiteral("900");
     d.prezzo = QStringLiteral("0,0125");
     d.nMovimento = 20;
     const auto e = DDTSansa::salva(a.db(), d);
@@ -152,8 +154,8 @@ TEST(DocumentoSansa, SalvaRigaELegameDelLottoInUnaTransazione)
         {e.rowid});
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.value(0).toInt(), 9999);
-    EXPECT_DOUBLE_EQ(st.value(1).toDouble(), 900.5);
-    EXPECT_DOUBLE_EQ(st.value(2).toDouble(), 900.5);
+    EXPECT_DOUBLE_EQ(st.value(1).toDouble(), 900);
+    EXPECT_DOUBLE_EQ(st.value(2).toDouble(), 900);
     EXPECT_EQ(st.value(3).toInt(), 0);
     EXPECT_EQ(st.value(4).toInt(), 3);
     EXPECT_DOUBLE_EQ(st.value(5).toDouble(), 0.012); // three decimals, half to even
@@ -164,7 +166,7 @@ TEST(DocumentoSansa, SalvaRigaELegameDelLottoInUnaTransazione)
               1);
 
     // A refused row (a trigger stands for the archive's refusal) leaves the lot untouched.
-    a.lotto(21, 100, kNov, 3);
+    a.lotto(21, 900, kNov, 3);
     a.db().execute(QStringLiteral("CREATE TRIGGER rifiuta AFTER UPDATE OF NDDTRITIROSANSA ON "
                                   "Movimenti WHEN NEW.NMovimento = 21 BEGIN SELECT RAISE(ABORT, "
                                   "'no'); END"));
@@ -173,6 +175,44 @@ TEST(DocumentoSansa, SalvaRigaELegameDelLottoInUnaTransazione)
     EXPECT_ANY_THROW(DDTSansa::salva(a.db(), d));
     EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa")), 1);
     EXPECT_FALSE(a.db().inTransaction());
+}
+
+// The quantity is stored rounded once to hundredths, whatever reached the save; one that
+// rounds to nothing is refused with nothing stored.
+TEST(DocumentoSansa, QuantitaArrotondataUnaVoltaNelSalvataggio)
+{
+    ArchivioSansa a;
+    const struct
+    {
+        const char *digitata;
+        double attesa; // 0: refused
+    } casi[] = {{"1,23456789", 1.23}, {"0,125", 0.12}, {"0,0000001", 0}, {"0,004", 0}};
+    qint32 numero = 1;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.digitata);
+        DDTSansa::Documento d = nuovo(QStringLiteral("CS"), numero, kNov);
+        d.quantita = QString::fromUtf8(c.digitata);
+        const auto e = DDTSansa::salva(a.db(), d);
+        if (c.attesa == 0) {
+            EXPECT_FALSE(e.salvato);
+            EXPECT_EQ(e.messaggio, QStringLiteral("Quantità da scaricare non valida"));
+            EXPECT_EQ(DDTSansa::Controllo(d, QStringLiteral("2024/2025")), e.messaggio);
+            continue;
+        }
+        ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
+        ++numero;
+        EXPECT_DOUBLE_EQ(a.valore(QStringLiteral("SELECT Quantita FROM DDTScaricoSansa WHERE "
+                                                 "rowid = %1")
+                                      .arg(e.rowid))
+                             .toDouble(),
+                         c.attesa);
+        EXPECT_DOUBLE_EQ(a.valore(QStringLiteral("SELECT QuantitaAccertata FROM DDTScaricoSansa "
+                                                 "WHERE rowid = %1")
+                                      .arg(e.rowid))
+                             .toDouble(),
+                         c.attesa);
+    }
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa")), 2);
 }
 
 TEST(DocumentoSansa, ControlloNellOrdine)
@@ -243,8 +283,8 @@ TEST(DocumentoSansa, StampaConLaSerieDellaCausale)
     a.sansificio(1, QStringLiteral("OLEARIA SUD"));
     a.produttore(1, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
     const auto vendita = DDTSansa::salva(a.db(), nuovo(QStringLiteral("CS"), 4, kNov, false));
+    a.lottoAlFrantoio(30, 1500, kNov);
     DDTSansa::Documento r = nuovo(QStringLiteral("RP"), 2, kNov);
-    r.um = QStringLiteral("Q.LI");
     const auto restituzione = DDTSansa::salva(a.db(), r);
     const auto dv = DDTSansa::documentoStampa(a.db(), a.parametri(), vendita.rowid);
     const auto dr = DDTSansa::documentoStampa(a.db(), a.parametri(), restituzione.rowid);
@@ -256,7 +296,7 @@ TEST(DocumentoSansa, StampaConLaSerieDellaCausale)
     EXPECT_EQ(dv->DataDoc, QStringLiteral("10/11/2024"));
     EXPECT_EQ(dr->SERIEDOC, QStringLiteral("/R"));
     EXPECT_EQ(dr->Destinatario_Riga1, QStringLiteral("ROSSI MARIO"));
-    EXPECT_EQ(dr->UM[1], QStringLiteral("Q.LI"));
+    EXPECT_EQ(dr->UM[1], QStringLiteral("K.G."));
     a.imposta(QStringLiteral("Serie_DDTRESTITUZIONESANSA"), QString());
     EXPECT_EQ(DDTSansa::documentoStampa(a.db(), a.parametri(), restituzione.rowid)->SERIEDOC,
               QString());

@@ -242,13 +242,47 @@ TEST_F(FinestreSansa, ResiduaZeroChiedePrimaDiAprire)
     messaggi.pulisci();
 }
 
-// The return of a lot's pomace from the stock window proposes the lot's producer, his
-// destination and the lot's pomace, with no price: never the mill with the whole stock.
+// A return from the stock without a lot on the desk: the producer typed in the code box brings
+// the pomace his lots still hold at the mill; F10 stores the document and the lot's pomace is
+// withdrawn on it.
+TEST_F(FinestreSansa, RestituzioneDalMagazzinoPrendeISuoiLotti)
+{
+    db().execute(QStringLiteral("UPDATE Movimenti SET \"Sansa Ritirata\" = 'NO', "
+                                "FATTURACESSIONESANSA = 'NO'"));
+    auto attesa = AttesaModale::su<FrmDdtScaricoSansa>([&](FrmDdtScaricoSansa *d) {
+        EXPECT_TRUE(d->TxtQta->text().isEmpty());
+        d->txtcodice->setText(QStringLiteral("3"));
+        QFocusEvent fuori(QEvent::FocusOut);
+        QCoreApplication::sendEvent(d->txtcodice, &fuori);
+        EXPECT_EQ(d->TxtQta->text(), QStringLiteral("1000"));
+        EXPECT_EQ(d->TxtRagioneS->text(), QStringLiteral("ROSSI MARIO"));
+        fotografa(d, QStringLiteral("FrmDdtScaricoSansa_restituzione"));
+        QTest::keyClick(d, Qt::Key_F10);
+    });
+    EXPECT_TRUE(ComandiSansa::NuovoDDTRestituzione(nullptr));
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa WHERE CausaleScarico = "
+                                   "'RP' AND IdSansificio = 3 AND Quantita = 1000")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE NMovimento = 20 AND "
+                                   "\"Sansa Ritirata\" = 'SI' AND NDDTRITIROSANSA = 1")),
+              1);
+    messaggi.pulisci();
+}
+
+// The return from the stock window with a lot on the desk proposes the lot's producer, his
+// destination and the pomace his lots still hold at the mill, with no price: never the mill
+// with the whole stock.
 TEST_F(FinestreSansa, RestituzioneProponeProduttoreESansaDelLotto)
 {
     db().execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, Sansa, "
                                 "\"Data Molitura\", Stato) VALUES (21, 3, 640, '2024-11-12', "
                                 "'MOLITO')"));
+    db().execute(QStringLiteral("UPDATE Movimenti SET \"Sansa Ritirata\" = 'NO', "
+                                "FATTURACESSIONESANSA = 'NO'"));
+    // Lot 20's pomace is bought by a self-invoice: not his to take back.
+    db().execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = '4' WHERE "
+                                "NMovimento = 20"));
     const auto p =
         AvvioDDTSansa::restituzione(db(), *ContestoSansa::corrente(), ContestoParametri::corrente(),
                                     messaggi, QDate(2024, 11, 15), QTime(9, 0), 21);
@@ -268,6 +302,9 @@ TEST_F(FinestreSansa, RestituzioneDallaMolitura)
     d.clienteID = 3;
     d.sansa = QStringLiteral("850");
     d.sansaRitirata = QStringLiteral("SI");
+    // The lot as the milling stored it before its follow-ups.
+    db().execute(QStringLiteral("UPDATE Movimenti SET Sansa = 850, \"Sansa Ritirata\" = 'SI', "
+                                "FATTURACESSIONESANSA = 'NO' WHERE NMovimento = 20"));
     auto attesa = AttesaModale::su<FrmDdtScaricoSansa>([&](FrmDdtScaricoSansa *f) {
         EXPECT_EQ(f->TxtCausaleScarico->text(), QStringLiteral("RP"));
         EXPECT_FALSE(f->SSCommand1->isEnabled());

@@ -1,6 +1,7 @@
 // One lot's pomace, one document: the pomace a producer left at the mill is charged on the
-// pomace row of his milling invoice or fiscal receipt, or paid by a pomace self-invoice, never
-// both, whichever run comes first, on one workstation or two.
+// pomace row of his milling invoice or fiscal receipt, paid by a pomace self-invoice or given
+// back to him by a return document, never two of them, whichever comes first, on one
+// workstation or two.
 #include "ArchivioSansa.h"
 
 #include "invoicing/FatturaLotto.h"
@@ -8,6 +9,8 @@
 #include "invoicing/RicevuteFiscali.h"
 #include "pomace/AutofatturaLotto.h"
 #include "pomace/AutofattureSansa.h"
+#include "pomace/AvvioDDTSansa.h"
+#include "pomace/DDTSansa.h"
 #include "pomace/RicevuteProduttori.h"
 #include "support/MessaggiScriptati.h"
 
@@ -120,6 +123,24 @@ protected:
         m.rispondiSi();
         return AutofattureSansa::esegui(a.db(), in, a.parametri(), m, o);
     }
+    // A return document from the stock to the producer, with the pomace it proposes (1000 kg
+    // when his lot still holds it). Its refusal, when he has none, is the outcome.
+    DDTSansa::Esito restituisci(db::Database &db, const QString &quantita = {})
+    {
+        DDTSansa::Documento d;
+        d.numero = QString::number(DDTSansa::proponiNumero(db, QStringLiteral("RP")));
+        d.data = QStringLiteral("20/11/2024");
+        d.ora = QStringLiteral("10:15");
+        d.causale = QStringLiteral("RP");
+        d.codice = QStringLiteral("1");
+        d.destinazione = QStringLiteral("IDEM");
+        d.descrizione = QStringLiteral("SANSA");
+        d.um = QStringLiteral("K.G.");
+        d.quantita = quantita.isEmpty() ? QStringLiteral("1000") : quantita;
+        d.causaleTrasporto = QStringLiteral("RESTITUZIONE");
+        d.trasporto = QStringLiteral("DESTINATARIO");
+        return DDTSansa::salva(db, d);
+    }
     void esegui(char passo)
     {
         switch (passo) {
@@ -142,6 +163,9 @@ protected:
         case 'P':
             ricevuteProduttori(a.db());
             break;
+        case 'D':
+            restituisci(a.db());
+            break;
         case 'S':
             AutofatturaLotto::emetti(
                 a.db(), 10, a.parametri(), m,
@@ -163,6 +187,13 @@ protected:
     {
         return a.valore(QStringLiteral("SELECT TOTAL(Quantita) FROM DocCessioneSansa")).toDouble();
     }
+    double sansaRestituita()
+    {
+        return a
+            .valore(QStringLiteral("SELECT TOTAL(Quantita) FROM DDTScaricoSansa WHERE "
+                                   "CausaleScarico = 'RP'"))
+            .toDouble();
+    }
     double sansaRicevuteProduttori()
     {
         return a.valore(QStringLiteral("SELECT TOTAL(Quantita1) FROM RicevuteProduttori"))
@@ -175,7 +206,8 @@ protected:
 
 // Steps: 'F' flags the producer for fiscal receipts, 'I' the day's milling-invoice batch, 'L'
 // the lot's own invoice, 'R' the day's receipts run, 'A' the self-invoice batch, 'S' the lot's
-// self-invoice after its declaration, 'P' the producers' receipts run (the producer occasional).
+// self-invoice after its declaration, 'P' the producers' receipts run (the producer occasional),
+// 'D' a return document from the stock.
 // The first document takes the pomace; the milling document is issued all the same for the olives,
 // the self-invoice only when it has something else to pay.
 TEST_F(SansaUnDocumento, WhicheverRunComesFirstThePomaceIsOnOneDocument)
@@ -187,6 +219,7 @@ TEST_F(SansaUnDocumento, WhicheverRunComesFirstThePomaceIsOnOneDocument)
         double fatture, ricevute, cessioni;
         qint64 documentiCessione;
         double ricevuteProduttori = 0; // pomace on the producers' receipts
+        double restituita = 0;         // pomace on return documents
     };
     const Caso casi[] = {
         {"invoice batch, then self-invoice batch", "IA", 1000, 0, 0, 0},
@@ -199,15 +232,28 @@ TEST_F(SansaUnDocumento, WhicheverRunComesFirstThePomaceIsOnOneDocument)
         {"receipt, then producers' receipts", "FRP", 0, 1000, 0, 0, 0},
         {"producers' receipts, then receipt", "FPR", 0, 0, 0, 0, 1000},
         {"producers' receipts, self-invoice batch, then receipt", "FPAR", 0, 0, 0, 0, 1000},
+        {"return, then invoice batch", "DI", 0, 0, 0, 0, 0, 1000},
+        {"invoice batch, then return", "ID", 1000, 0, 0, 0, 0, 0},
+        {"lot's invoice, then return", "LD", 1000, 0, 0, 0, 0, 0},
+        {"return, then receipt", "FDR", 0, 0, 0, 0, 0, 1000},
+        {"receipt, then return", "FRD", 0, 1000, 0, 0, 0, 0},
+        {"return, then self-invoice batch", "DAI", 0, 0, 0, 0, 0, 1000},
+        {"self-invoice batch, then return", "ADI", 0, 0, 1000, 1, 0, 0},
+        {"return, then lot's self-invoice", "DSI", 0, 0, 0, 0, 0, 1000},
+        {"lot's self-invoice, then return", "SDI", 0, 0, 1000, 1, 0, 0},
+        {"return, then producers' receipts", "FDPR", 0, 0, 0, 0, 0, 1000},
+        {"producers' receipts, then return", "FPDR", 0, 0, 0, 0, 1000, 0},
+        {"return twice", "DDI", 0, 0, 0, 0, 0, 1000},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
-        for (const char *t :
-             {"FattureMolitura", "RicevuteFiscali", "DocCessioneSansa", "RicevuteProduttori"})
+        for (const char *t : {"FattureMolitura", "RicevuteFiscali", "DocCessioneSansa",
+                              "RicevuteProduttori", "DDTScaricoSansa"})
             a.db().execute(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
         a.db().execute(QStringLiteral("UPDATE Movimenti SET FATTURAMOLITURA = 'NO', "
                                       "IDFatturaMolitura = NULL, IDRicevutaFiscale = NULL, "
-                                      "FATTURACESSIONESANSA = 'NO', IDRICEVUTAPRODUTTORE = NULL"));
+                                      "FATTURACESSIONESANSA = 'NO', IDRICEVUTAPRODUTTORE = NULL, "
+                                      "NDDTRITIROSANSA = NULL, \"Sansa Ritirata\" = 'NO'"));
         a.db().execute(QStringLiteral("UPDATE Produttori SET Occasionale = 0"));
         ricevuteFiscali(false);
         for (const char *p = c.passi; *p; ++p)
@@ -218,6 +264,12 @@ TEST_F(SansaUnDocumento, WhicheverRunComesFirstThePomaceIsOnOneDocument)
         EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")),
                   c.documentiCessione);
         EXPECT_DOUBLE_EQ(sansaRicevuteProduttori(), c.ricevuteProduttori);
+        EXPECT_DOUBLE_EQ(sansaRestituita(), c.restituita);
+        // Returned pomace is withdrawn pomace for the registers, and only returned pomace is.
+        EXPECT_EQ(a.valore(QStringLiteral("SELECT \"Sansa Ritirata\" FROM Movimenti WHERE "
+                                          "NMovimento = 10"))
+                      .toString(),
+                  c.restituita != 0 ? QStringLiteral("SI") : QStringLiteral("NO"));
         // The fee is charged all the same, once.
         EXPECT_EQ(a.conta(QStringLiteral("SELECT (SELECT COUNT(*) FROM FattureMolitura) + "
                                          "(SELECT COUNT(*) FROM RicevuteFiscali)")),
@@ -281,6 +333,26 @@ TEST_F(SansaUnDocumento, ASelfInvoiceStoredElsewhereBeforeTheInvoiceIsStored)
     EXPECT_DOUBLE_EQ(sansaCessioni(), 1000);
 }
 
+// Between the invoices' preparation and their store another workstation returns the lot's
+// pomace to the producer: the invoice that charged it is not stored; invoiced again, the olives
+// are charged without the pomace.
+TEST_F(SansaUnDocumento, AReturnStoredElsewhereBeforeTheInvoiceIsStored)
+{
+    auto prep = preparaFatture(a.db());
+    ASSERT_EQ(prep.fatture.size(), 1u);
+    {
+        auto altra = db::Database::open(a.db().path());
+        ASSERT_TRUE(restituisci(*altra).salvato);
+    }
+    const auto e = FatturazioneMoliture::riserva(a.db(), prep);
+    EXPECT_TRUE(e.memorizzate.empty());
+    EXPECT_TRUE(e.nonEmesse.contains(QStringLiteral("la sansa di un suo lotto")));
+    riservaFatture(a.db());
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")), 1);
+    EXPECT_DOUBLE_EQ(sansaFatture(), 0);
+    EXPECT_DOUBLE_EQ(sansaRestituita(), 1000);
+}
+
 // Between the producers' receipts' preparation and their store another workstation issues the
 // day's fiscal receipt with its pomace row: the producer's receipt counted that pomace and is
 // not stored; the lot stays to pay.
@@ -318,6 +390,85 @@ TEST_F(SansaUnDocumento, AFiscalReceiptStoredElsewhereBeforeTheProducersReceipt)
                                      "COALESCE(IDRICEVUTAPRODUTTORE, 0) <> 0")),
               0);
     EXPECT_DOUBLE_EQ(sansaRicevute(), 1000);
+}
+
+// A return from the stock takes every lot of the producer whose pomace is still free, with
+// their pomace: the window proposes it, and the store refuses another quantity; the running
+// figures of the milling register count the returned pomace as withdrawn.
+TEST_F(SansaUnDocumento, TheReturnTakesTheProducersFreeLotsWithTheirPomace)
+{
+    lotto(11, QStringLiteral("DENARO"), 0);
+    lotto(12, QStringLiteral("DENARO"), 0);
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET Sansa = 250.5 WHERE NMovimento = 11"));
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = '7' WHERE "
+                                  "NMovimento = 12")); // bought by self-invoice 7
+    const auto daRestituire = DDTSansa::sansaDaRestituire(a.db(), 1);
+    EXPECT_EQ(daRestituire.lotti, (std::vector<qint64>{10, 11}));
+    EXPECT_DOUBLE_EQ(daRestituire.kg, 1250.5);
+    EXPECT_EQ(AvvioDDTSansa::quantitaDaRestituire(a.db(), 1), QStringLiteral("1250,5"));
+    const auto ritirata = [&] {
+        return a
+            .valore(QStringLiteral("SELECT TOTAL(RegistroSansaRitirata) FROM "
+                                   "GiacenzeLottiGiorni"))
+            .toDouble();
+    };
+    const double prima = ritirata();
+
+    auto e = restituisci(a.db(), QStringLiteral("1000"));
+    EXPECT_FALSE(e.salvato);
+    EXPECT_EQ(e.messaggio, QStringLiteral("La sansa da restituire è di 1250,5 kg (lotti 10, 11): "
+                                          "indicare questa quantità."));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa")), 0);
+
+    e = restituisci(a.db(), QStringLiteral("1250,5"));
+    ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE NDDTRITIROSANSA = ? "
+                                     "AND \"Sansa Ritirata\" = 'SI'"),
+                      {e.numero}),
+              2);
+    EXPECT_EQ(a.valore(QStringLiteral("SELECT \"Sansa Ritirata\" FROM Movimenti WHERE "
+                                      "NMovimento = 12"))
+                  .toString(),
+              QStringLiteral("NO"));
+    EXPECT_DOUBLE_EQ(ritirata() - prima, 125050); // hundredths of a kilogram
+
+    // Nothing is left to return.
+    e = restituisci(a.db(), QStringLiteral("1250,5"));
+    EXPECT_FALSE(e.salvato);
+    EXPECT_TRUE(
+        e.messaggio.startsWith(QStringLiteral("Il produttore 1 non ha sansa da restituire")));
+}
+
+// Between a self-invoice batch's preparation and its store another workstation returns the
+// lot's pomace: the self-invoice is not stored; and a return of the milling's own lot whose pomace
+// a self-invoice bought meanwhile is refused.
+TEST_F(SansaUnDocumento, AReturnStoredElsewhereBeforeTheSelfInvoice)
+{
+    AutofattureSansa::Ingressi in;
+    in.dal = in.al = in.dataAutofattura = QStringLiteral("20/11/2024");
+    in.ultimo = AutofattureSansa::primoNumero(a.db());
+    in.prezzoSansa = QStringLiteral("0,02");
+    in.prezzoMolenda = QStringLiteral("4,5");
+    auto prep = AutofattureSansa::prepara(a.db(), in, a.parametri());
+    ASSERT_EQ(prep.documenti.size(), 1u);
+    {
+        auto altra = db::Database::open(a.db().path());
+        ASSERT_TRUE(restituisci(*altra).salvato);
+    }
+    const auto r = AutofattureSansa::riserva(a.db(), prep);
+    EXPECT_TRUE(r.riservati.empty());
+    EXPECT_EQ(r.nonEmessi.size(), 1);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")), 0);
+    EXPECT_DOUBLE_EQ(sansaRestituita(), 1000);
+
+    lotto(11, QStringLiteral("DENARO"), 0);
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = '3' WHERE "
+                                  "NMovimento = 11"));
+    const auto daRestituire = DDTSansa::sansaDaRestituire(a.db(), 1, 11);
+    EXPECT_TRUE(daRestituire.lotti.empty());
+    EXPECT_EQ(daRestituire.rifiuto, QStringLiteral("La sansa del lotto 11 è già stata ceduta al "
+                                                   "frantoio con un'autofattura o una ricevuta: "
+                                                   "non si può restituire."));
 }
 
 } // namespace

@@ -488,4 +488,76 @@ TEST(ConsoleArchivio, FigureUgualiAlRicalcoloDopoOgniComando)
                      18);
 }
 
+// The console's grid ("Visualizza") writes and deletes rows followed by the recomputation in
+// the same transaction, so that a figures row edited there is made again; a trigger of one's
+// own, which would write the figures on every later write of the program, is refused before
+// the question, so that a later document leaves the figures equal to a recomputation.
+TEST(ConsoleArchivio, GrigliaETriggerNonLascianoFigureSbagliate)
+{
+    ArchivioProva a;
+    const db::DatabasePtr db = db::Database::open(a.archivioCampagna());
+    db->executeScript(
+        "INSERT INTO Movimenti (NMovimento, \"Numero Pesata\", ClienteID, \"Data Entrata\","
+        " \"Kg Olive\", Stato, \"Data Molitura\", \"Kg Olio\", TipoOlio, IDPostura,"
+        " QuantitaBollettaCDeposito, CDEPOSITO) VALUES"
+        " (1, 1, 1, '2016-11-02', 1000, 'MOLITO', '2016-11-03', 150, 1, 1, 150, 150),"
+        " (2, 2, 2, '2016-11-02', 800, 'MOLITO', '2016-11-03', 120, 1, 1, 120, 120);"
+        "INSERT INTO \"DDT Vendita Olio\" (ID, NDDT, Data, CausaleScarico, Quantita) VALUES"
+        " (1, 1, '2016-11-05', 'V', 18);"
+        "INSERT INTO DDTVenditaOlioPosture (ID, IDDDT, IDPostura, Quantita) VALUES"
+        " (1, 1, 1, 18);");
+    ASSERT_EQ(figure(*db), figureRicalcolate(*db));
+    MessaggiScriptati messaggi;
+
+    // A figures row edited in the grid, then one deleted there.
+    auto r = ManagerDB::Visualizza(
+        *db, QStringLiteral("SELECT * FROM GiacenzeLottiPosture WHERE Fonte = 6"), messaggi);
+    ASSERT_TRUE(r && r->modificabile());
+    ASSERT_FALSE(r->righe.empty());
+    const int s1 = int(r->colonne.indexOf(QStringLiteral("S1")));
+    ASSERT_GE(s1, 0);
+    ManagerDB::Riga riga = r->righe.front();
+    riga.valori[s1] = QStringLiteral("999");
+    const auto scritta = ManagerDB::ScriviRiga(*db, *r, riga);
+    ASSERT_TRUE(scritta.ok) << scritta.messaggio.toStdString();
+    EXPECT_EQ(figure(*db), figureRicalcolate(*db));
+    EXPECT_EQ(r->righe.front().valori[s1].toString(), QStringLiteral("18"));
+    EXPECT_TRUE(ManagerDB::EliminaRiga(*db, *r, r->righe.front()).ok);
+    EXPECT_EQ(figure(*db), figureRicalcolate(*db));
+    // A lot edited in the grid moves its figures at once.
+    auto lotti = ManagerDB::Visualizza(
+        *db, QStringLiteral("SELECT * FROM Movimenti WHERE NMovimento = 2"), messaggi);
+    ASSERT_TRUE(lotti && lotti->modificabile());
+    ManagerDB::Riga lotto = lotti->righe.front();
+    lotto.valori[int(lotti->colonne.indexOf(QStringLiteral("CDEPOSITO")))] = QStringLiteral("20");
+    ASSERT_TRUE(ManagerDB::ScriviRiga(*db, *lotti, lotto).ok);
+    EXPECT_EQ(figure(*db), figureRicalcolate(*db));
+    EXPECT_FALSE(db->inTransaction());
+
+    // A trigger of one's own on a document table that writes the figures: refused, nothing asked.
+    const ManagerDB::Postazione postazione{QStringLiteral("1"), db->path(),
+                                           a.file(QStringLiteral("GestioneArchivi.log"))};
+    for (const char *sql :
+         {"CREATE TRIGGER Mio AFTER INSERT ON DDTVenditaOlioPosture BEGIN UPDATE "
+          "GiacenzeLottiPosture SET S1 = S1 + 100; END",
+          "create temp trigger Mio2 after update on Movimenti begin select 1; end"}) {
+        SCOPED_TRACE(sql);
+        messaggi.pulisci();
+        const auto esito = ManagerDB::Esegui(*db, QString::fromUtf8(sql), postazione, messaggi);
+        EXPECT_FALSE(esito.eseguita);
+        EXPECT_FALSE(messaggi.contiene("Mandare in esecuzione la query?"));
+        EXPECT_TRUE(messaggi.contiene("Comando non ammesso: un trigger aggiunto all'archivio "
+                                      "cambierebbe ogni scrittura successiva del programma "
+                                      "(CREATE TRIGGER)."));
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                         "name LIKE 'Mio%'")
+                  .toInt(),
+              0);
+    // A later write of the program keeps the figures.
+    db->execute("INSERT INTO DDTVenditaOlioPosture (ID, IDDDT, IDPostura, Quantita) VALUES "
+                "(2, 1, 1, 5)");
+    EXPECT_EQ(figure(*db), figureRicalcolate(*db));
+}
+
 } // namespace

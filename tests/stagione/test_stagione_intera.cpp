@@ -1028,6 +1028,8 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
         QVariantMap f = sede;
         f[QStringLiteral("Cognome")] = QStringLiteral("OLI DEL SUD SPA");
         f[QStringLiteral("PIVA")] = partitaIva(QStringLiteral("0333444555"));
+        // The mill self-invoices its oil purchases from him.
+        f[QStringLiteral("Autofattura")] = QStringLiteral("SI");
         fornitore =
             valore(QStringLiteral("SELECT IFNULL(MAX(Codice), 0) + 1 FROM Fornitori")).toLongLong();
         salvaDescritto(Fornitori::Descrizione(), f);
@@ -1401,7 +1403,7 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
                 .toLongLong();
         for (const Uscita &u :
              {Uscita{"CS", sansificio, 1000, 0}, Uscita{"CE", cliente, 500, 0},
-              Uscita{"AU", cliente, 200, 0}, Uscita{"RP", rossi, 300, lottoRossi}}) {
+              Uscita{"AU", cliente, 200, 0}, Uscita{"RP", rossi, 900, lottoRossi}}) {
             const QString causale = QString::fromLatin1(u.causale);
             DDTSansa::Documento d;
             d.numero = QString::number(DDTSansa::proponiNumero(db(), causale));
@@ -1423,8 +1425,8 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
                 guasto(QStringLiteral("DDT %1 rifiutato: %2").arg(causale, c));
                 continue;
             }
-            if (!DDTSansa::salva(db(), d).salvato)
-                guasto(QStringLiteral("DDT %1 non salvato").arg(causale));
+            if (const auto e = DDTSansa::salva(db(), d); !e.salvato)
+                guasto(QStringLiteral("DDT %1 non salvato: %2").arg(causale, e.messaggio));
         }
     });
 

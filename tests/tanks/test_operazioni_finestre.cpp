@@ -95,7 +95,8 @@ TEST_F(FinestreOperazioni, ElencoNuovoTrasferimentoOK)
     EXPECT_EQ(scelta.chiamate[0].qta, 801);
     EXPECT_EQ(scelta.chiamate[0].modalita, 1);
     EXPECT_EQ(scelta.chiamate[1].modalita, 0);
-    EXPECT_EQ(operazione(1), (QVariantList{3, 7, 800.7, "Trasferimento", 2, 1, 1, "2016-11-02"}));
+    // Stored in the whole kilograms the tanks keep.
+    EXPECT_EQ(operazione(1), (QVariantList{3, 7, 801.0, "Trasferimento", 2, 1, 1, "2016-11-02"}));
     EXPECT_EQ(elenco.DataTrasferimenti->rowCount(), 1);
     EXPECT_EQ(elenco.idCorrente(), 1);
     EXPECT_EQ(elenco.DBGrid1->model()->index(0, 7).data().toString(), "SILOS TRE");
@@ -150,7 +151,7 @@ TEST_F(FinestreOperazioni, CambioCategoriaDalleCaselle)
     QTest::mouseClick(f.CmdOK, Qt::LeftButton);
     EXPECT_TRUE(archivio.messaggi.contiene("Verrà modificata la categoria olio della postura 3"));
     EXPECT_EQ(f.risultato(), 1);
-    EXPECT_EQ(operazione(1).mid(0, 6), (QVariantList{3, 0, 840.5, "Cambio Categoria", 2, 0}));
+    EXPECT_EQ(operazione(1).mid(0, 6), (QVariantList{3, 0, 840.0, "Cambio Categoria", 2, 0}));
     EXPECT_EQ(archivio.db().scalar("SELECT TipoOlio FROM Posture WHERE ID = 3").toString(),
               "Lampante");
 }

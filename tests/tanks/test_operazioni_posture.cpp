@@ -77,7 +77,7 @@ TEST_F(OperazioniPostureTest, TrasferimentoSalvaPostureCategorieETipoOlive)
     ASSERT_FALSE(r.isEmpty());
     EXPECT_EQ(r[0].toString(), "2016-11-02");
     EXPECT_EQ(r[1].toString(), "10:15:00");
-    EXPECT_DOUBLE_EQ(r[2].toDouble(), 500.5);
+    EXPECT_DOUBLE_EQ(r[2].toDouble(), 500); // whole kilograms, half to even
     EXPECT_EQ(r[3].toInt(), 3);
     EXPECT_EQ(r[4].toInt(), 7);
     EXPECT_EQ(r[5].toString(), "Trasferimento");
@@ -221,6 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRifiuto{"QuantitaNonNumerica", Trasferimento, "3", "7", Data, "12,x", 1,
                     "Quantità non valida"},
         CasoRifiuto{"QuantitaNegativa", Trasferimento, "3", "7", Data, "-5", 1,
+                    "Quantità non valida"},
+        CasoRifiuto{"QuantitaCheSiArrotondaANulla", Trasferimento, "3", "7", Data, "0,0000001", 1,
+                    "Quantità non valida"},
+        CasoRifiuto{"MenoDiMezzoChilo", PerditeOCali, "3", "", Data, "0,4", 1,
                     "Quantità non valida"},
         CasoRifiuto{"QuantitaFuoriMisura", PerditeOCali, "3", "", Data, "1000000000000000", 1,
                     "Un'operazione non può superare 1.000.000 kg di olio: correggere il campo "

@@ -83,11 +83,13 @@ TEST_F(AcquistoOlioTest, RefusalsNameTheFirstFailingValueAndStoreNothing)
         {"no kind", [](Acquisto &x) { x.tipo.clear(); }, "Scegliere il tipo di documento."},
         {"quantity zero", [](Acquisto &x) { x.quantita = QStringLiteral("0"); },
          "Quantità non valida"},
+        {"quantity that rounds to nothing",
+         [](Acquisto &x) { x.quantita = QStringLiteral("0,0000001"); }, "Quantità non valida"},
         {"quantity not a number", [](Acquisto &x) { x.quantita = QStringLiteral("abc"); },
          "Quantità non valida"},
         {"quantity negative", [](Acquisto &x) { x.quantita = QStringLiteral("-5"); },
          "Quantità non valida"},
-        {"quantity above custody", [](Acquisto &x) { x.quantita = QStringLiteral("1250,01"); },
+        {"quantity above custody", [](Acquisto &x) { x.quantita = QStringLiteral("1250,6"); },
          "Quantità superiore all'olio in C/Deposito"},
         {"no oil type", [](Acquisto &x) { x.tipoOlio.reset(); }, "Scegliere il tipo di olio."},
         {"number not whole", [](Acquisto &x) { x.numero = QStringLiteral("1,5"); },
@@ -195,10 +197,11 @@ TEST_F(AcquistoOlioTest, EachKindStoresDocumentLotAndOilOutRow)
         bool immediato;
         qint64 id;
     };
-    // The receipt draws from its own table, the self-invoice and the invoice share theirs.
+    // The receipt draws from its own table, the self-invoice and the invoice share theirs. A
+    // quantity typed with a decimal is stored in the whole kilograms the tank keeps.
     const Caso casi[] = {
-        {Ricevuta, 1, "1000,5", 249.5, 1150.5, "MOLITO", 1, false, 1},
-        {Autofattura, 1, "249,5", 0, 1400, "SCARICATO", 1, true, 1},
+        {Ricevuta, 1, "1000,5", 250, 1150, "MOLITO", 1, false, 1},
+        {Autofattura, 1, "250", 0, 1400, "SCARICATO", 1, true, 1},
         {Fattura, 2, "600", 0, 680, "SCARICATO", 0, false, 2},
     };
     for (const auto &c : casi) {
@@ -232,7 +235,8 @@ TEST_F(AcquistoOlioTest, EachKindStoresDocumentLotAndOilOutRow)
         EXPECT_EQ(r.value(0).toString(), c.tipo);
         EXPECT_EQ(r.value(1).toLongLong(), e.id);
         EXPECT_EQ(r.value(2).toInt(), c.nddt);
-        EXPECT_DOUBLE_EQ(r.value(3).toDouble(), Formato::leggiNumero(c.quantita).value());
+        EXPECT_DOUBLE_EQ(r.value(3).toDouble(),
+                         Formato::arrotonda(Formato::leggiNumero(c.quantita).value(), 0));
         EXPECT_EQ(r.value(4).toInt(), c.lotto == 1 ? 8000 : 4000);
         EXPECT_EQ(r.value(5).toString().left(10), QStringLiteral("2024-11-18"));
         EXPECT_EQ(r.value(6).toBool(), c.immediato);
@@ -253,7 +257,7 @@ TEST_F(AcquistoOlioTest, EachKindStoresDocumentLotAndOilOutRow)
     EXPECT_EQ(ric.value(0).toInt(), 1);
     EXPECT_EQ(ric.value(1).toInt(), 12);
     EXPECT_EQ(ric.value(2).toString(), QStringLiteral("EXTRAVERGINE"));
-    EXPECT_DOUBLE_EQ(ric.value(3).toDouble(), 1000.5);
+    EXPECT_DOUBLE_EQ(ric.value(3).toDouble(), 1000);
     EXPECT_DOUBLE_EQ(ric.value(4).toDouble(), 0.4);
     EXPECT_EQ(ric.value(5).toInt(), 1);
     EXPECT_EQ(ric.value(6).toInt(), 1);
@@ -263,9 +267,9 @@ TEST_F(AcquistoOlioTest, EachKindStoresDocumentLotAndOilOutRow)
     ASSERT_TRUE(doc.next());
     EXPECT_EQ(doc.value(0).toString(), Autofattura);
     EXPECT_EQ(doc.value(1).toInt(), 1);
-    EXPECT_DOUBLE_EQ(doc.value(2).toDouble(), 798.4); // 249,5 x 3,20
-    EXPECT_DOUBLE_EQ(doc.value(3).toDouble(), 31.94);
-    EXPECT_DOUBLE_EQ(doc.value(4).toDouble(), 830.34);
+    EXPECT_DOUBLE_EQ(doc.value(2).toDouble(), 800); // 250 x 3,20
+    EXPECT_DOUBLE_EQ(doc.value(3).toDouble(), 32);
+    EXPECT_DOUBLE_EQ(doc.value(4).toDouble(), 832);
     EXPECT_TRUE(doc.value(5).toBool());
     ASSERT_TRUE(doc.next());
     EXPECT_EQ(doc.value(0).toString(), Fattura);
@@ -318,6 +322,63 @@ TEST_F(AcquistoOlioTest, OilBoughtStaysInTheLotsTank)
     EXPECT_EQ(conti(1).contenuto, contenuto1);
     EXPECT_EQ(conti(2).contenuto, contenuto2);
     EXPECT_EQ(conti(1).custodia, 1220);
+}
+
+// Each purchase keeps one figure on its document, the lot's custody and own accounts, its
+// oil-out row and the tank's accounts: the typed quantity rounded once to whole kilograms, or the
+// lot's whole custody when the text asks for all of it (here after an older archive left
+// decimals in it).
+TEST_F(AcquistoOlioTest, OneFigureOnTheDocumentTheLotItsRowAndTheTank)
+{
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET IDPostura = 1, IDPosturaScarico = 1, "
+                                  "NBollettaCDeposito = 1, QuantitaBollettaCDeposito = 1250 "
+                                  "WHERE NMovimento = 1"));
+    struct Caso
+    {
+        QString tipo;
+        const char *digitata;
+        double attesa;
+        double custodiaPrima = 0; // set before the purchase when not 0
+    };
+    const Caso casi[] = {
+        {Ricevuta, "1,23456789", 1},
+        {Autofattura, "2,5", 2}, // half to even
+        {Fattura, "3,5", 4},
+        {Ricevuta, "10,49", 10},
+        {Ricevuta, "1230,75", 1230.75, 1230.75}, // the whole custody, as it stands
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.digitata);
+        if (c.custodiaPrima != 0)
+            a.db().execute(
+                QStringLiteral("UPDATE Movimenti SET CDEPOSITO = ? WHERE NMovimento = 1"),
+                {c.custodiaPrima});
+        const auto [custodia, proprio, acquistato, stato] = lotto();
+        const auto conti = ElencoPosture::ContiPostura(a.db(), 1);
+        const Esito e = salva(acquisto(c.tipo, 1, QString::fromUtf8(c.digitata)));
+        ASSERT_TRUE(e.ok) << e.messaggio.toStdString();
+        const QString tabella = c.tipo == Ricevuta ? QStringLiteral("RicevuteAcquistoOlio")
+                                                   : QStringLiteral("DocAcquisto");
+        EXPECT_DOUBLE_EQ(
+            a.valore(QStringLiteral("SELECT QUANTITA FROM %1 WHERE ID = ?").arg(tabella), {e.id})
+                .toDouble(),
+            c.attesa);
+        EXPECT_DOUBLE_EQ(a.valore(QStringLiteral("SELECT Olio FROM Movimenti_Scarico WHERE "
+                                                 "DocumentoID = ? AND TipoDocumento = ?"),
+                                  {e.id, c.tipo})
+                             .toDouble(),
+                         c.attesa);
+        const auto [custodiaDopo, proprioDopo, acquistatoDopo, statoDopo] = lotto();
+        EXPECT_DOUBLE_EQ(custodia - custodiaDopo, c.attesa);
+        EXPECT_DOUBLE_EQ(proprioDopo - proprio, c.attesa);
+        const auto contiDopo = ElencoPosture::ContiPostura(a.db(), 1);
+        if (c.custodiaPrima == 0) {
+            EXPECT_EQ(conti.custodia - contiDopo.custodia, qint64(c.attesa));
+            EXPECT_EQ(contiDopo.proprio() - conti.proprio(), qint64(c.attesa));
+        }
+        EXPECT_EQ(contiDopo.contenuto, conti.contenuto);
+    }
+    EXPECT_EQ(std::get<3>(lotto()), QStringLiteral("SCARICATO"));
 }
 
 TEST_F(AcquistoOlioTest, FailureAfterTheDocumentRowRollsEverythingBack)

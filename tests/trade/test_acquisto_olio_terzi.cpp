@@ -32,11 +32,13 @@ protected:
         d.execute(QStringLiteral("DELETE FROM DocAcquistoOlioTerzi_Tab"));
         d.execute(QStringLiteral("DELETE FROM Fornitori"));
         d.execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome, Indirizzo, Cap, "
-                                 "Citta, Prov, CF, PIVA) VALUES "
+                                 "Citta, Prov, CF, PIVA, Autofattura) VALUES "
                                  "(5, 'BIANCHI OLI', 'SRL', 'VIA MARE 3', '70100', 'BARI', 'BA', "
-                                 "'BNCLSR', '09998887776'), "
+                                 "'BNCLSR', '09998887776', 'SI'), "
                                  "(6, 'ROSSI', 'PIO', 'VIA MONTE 1', '73040', 'ALESSANO', 'LE', "
-                                 "'RSSPIO', '')"));
+                                 "'RSSPIO', '', 'SI'), "
+                                 "(7, 'VERDI', 'OLI', 'VIA LAGO 2', '70100', 'BARI', 'BA', "
+                                 "'VRDOLI', '01112223334', 'NO')"));
         d.execute(QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita) VALUES "
                                  "(3, 'SILOS 3', 5000)"));
     }
@@ -180,6 +182,10 @@ TEST_F(AcquistoOlioTerziTest, SaveRefusalsStoreNothing)
          "Selezionare destinatario fattura"},
         {"supplier not in the registry", [](Documento &x) { x.fornitore = QStringLiteral("77"); },
          "Fornitore non presente in anagrafica: sceglierlo dall'elenco."},
+        {"self-invoice of a supplier not self-invoiced",
+         [](Documento &x) { x.fornitore = QStringLiteral("7"); },
+         "Il fornitore non è in autofattura (Autofattura: NO): registrare la sua fattura (Tipo "
+         "Doc: FATTURA) o il suo DDT."},
         {"reason", [](Documento &x) { x.causale = QStringLiteral("C9"); },
          "Causale specificata non valida, fare clic sul pulsante a fianco per selezionare le "
          "causali possibili"},
@@ -197,6 +203,30 @@ TEST_F(AcquistoOlioTerziTest, SaveRefusalsStoreNothing)
         EXPECT_EQ(documenti(), 0);
         EXPECT_EQ(righe(), 0);
     }
+}
+
+// The kind follows the supplier's setting, as the olive purchase's does: a self-invoice for a
+// supplier the mill self-invoices, his own invoice for any other; his invoice is stored under
+// the number he gave it.
+TEST_F(AcquistoOlioTerziTest, TheKindFollowsTheSuppliersSetting)
+{
+    for (const auto &[codice, tipo] : {std::pair{"5", Autofattura}, std::pair{"7", Fattura}}) {
+        SCOPED_TRACE(codice);
+        const auto f = leggiFornitore(a.db(), QString::fromLatin1(codice));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(tipoPerFornitore(*f), tipo);
+    }
+    Documento x = documento();
+    x.fornitore = QStringLiteral("7");
+    x.tipo = Fattura;
+    x.numero = QStringLiteral("321");
+    aggiungi(x, riga());
+    ASSERT_TRUE(salva(x).salvato);
+    EXPECT_EQ(a.db()
+                  .scalar(QStringLiteral("SELECT TipoDoc || ' ' || NDOC FROM "
+                                         "DocAcquistoOlioTerzi"))
+                  .toString(),
+              QStringLiteral("FATTURA 321"));
 }
 
 TEST_F(AcquistoOlioTerziTest, SaveStoresHeaderRowsAndTotalsAndAChangeReplacesTheRows)

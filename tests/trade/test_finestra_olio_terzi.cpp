@@ -47,8 +47,10 @@ protected:
         a.db().execute(QStringLiteral("DELETE FROM DocAcquistoOlioTerzi"));
         a.db().execute(QStringLiteral("DELETE FROM DocAcquistoOlioTerzi_Tab"));
         a.db().execute(QStringLiteral("DELETE FROM Fornitori"));
-        a.db().execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome, Citta, CF) "
-                                      "VALUES (5, 'BIANCHI OLI', 'SRL', 'BARI', 'BNCLSR')"));
+        a.db().execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome, Citta, CF, "
+                                      "Autofattura) VALUES (5, 'BIANCHI OLI', 'SRL', 'BARI', "
+                                      "'BNCLSR', 'SI'), (7, 'VERDI', 'OLI', 'BARI', 'VRDOLI', "
+                                      "'NO')"));
         // The category's sale price beside its purchase price: a purchase proposes the latter.
         a.db().execute(QStringLiteral("UPDATE TipoOlio SET APrezzoV1 = 9.5, APrezzoA1 = 3.5"));
         Stampa::servizi().stampanti = &stampanti;
@@ -117,6 +119,28 @@ TEST_F(FinestraOlioTerzi, DocumentWithTwoRowsSavedThenPrinted)
     ASSERT_EQ(stampanti.lavori.size(), 1);
     const QString stampato = stampanti.lavori.front().join(QLatin1Char('\n'));
     EXPECT_TRUE(stampato.contains(QStringLiteral("OLIO VERGINE"))) << stampato.toStdString();
+}
+
+// A new document's kind follows the supplier chosen in the code box: his own invoice, with no
+// number of the mill's self-invoice series, for a supplier registered "Autofattura: NO"; a
+// self-invoice with the proposed number again for one the mill self-invoices.
+TEST_F(FinestraOlioTerzi, TheKindFollowsTheSupplierChosen)
+{
+    FrmArchivioDocAcquistoOlioTerzi f;
+    f.impostaSelettore(&selettore);
+    f.show();
+    f.CmdNuovo->click();
+    EXPECT_EQ(f.CmbTipoDOC->currentText(), QStringLiteral("AUTOFATTURA"));
+    EXPECT_EQ(f.TxtNDoc->text(), QStringLiteral("1"));
+    f.txtcodice->setText(QStringLiteral("7"));
+    Q_EMIT f.txtcodice->uscita();
+    EXPECT_EQ(f.CmbTipoDOC->currentText(), QStringLiteral("FATTURA"));
+    EXPECT_TRUE(f.TxtNDoc->text().isEmpty());
+    fotografa(&f, QStringLiteral("FrmArchivioDocAcquistoOlioTerzi_fattura"));
+    f.txtcodice->setText(QStringLiteral("5"));
+    Q_EMIT f.txtcodice->uscita();
+    EXPECT_EQ(f.CmbTipoDOC->currentText(), QStringLiteral("AUTOFATTURA"));
+    EXPECT_EQ(f.TxtNDoc->text(), QStringLiteral("1"));
 }
 
 TEST_F(FinestraOlioTerzi, CancelAndEscLeaveTheTablesAsTheyWere)

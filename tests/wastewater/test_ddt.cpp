@@ -359,6 +359,43 @@ TEST(SalvaDDTAcque, QuantitaNullaONegativaRifiutataPrimaDelNumero)
     EXPECT_EQ(proponi(a.db(), false, {}, Oggi, {}).ddt.nddt, "1");
 }
 
+// Both quantities are stored rounded once to hundredths of a hectolitre; a quantity that
+// rounds to nothing is refused before a number is taken.
+TEST(SalvaDDTAcque, QuantitaArrotondataUnaVoltaNelSalvataggio)
+{
+    ArchivioAcque a;
+    a.cliente(5, "ROSSI");
+    const struct
+    {
+        const char *digitata;
+        double attesa; // 0: refused
+    } casi[] = {{"1,23456789", 1.23}, {"2,125", 2.12}, {"0,0000001", 0}, {"0,004", 0}};
+    qint32 proposto = 1;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.digitata);
+        DDT d = documentoValido();
+        d.nddt = QString::number(proposto);
+        d.quantita = QString::fromUtf8(c.digitata);
+        d.quantitaApplicata = d.quantita;
+        const EsitoSalva e = salva(a.db(), d, proposto);
+        if (c.attesa == 0) {
+            EXPECT_FALSE(e.salvato);
+            EXPECT_EQ(e.messaggio, controllaQuantita(d));
+            EXPECT_FALSE(e.messaggio.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
+        ++proposto;
+        auto st = a.db().query(QStringLiteral("SELECT Quantita, QUANTITAAPPLICATA FROM "
+                                              "DDTScaricoAcqueReflue WHERE NDDT = ?"),
+                               {e.numero});
+        ASSERT_TRUE(st.next());
+        EXPECT_DOUBLE_EQ(st.value(0).toDouble(), c.attesa);
+        EXPECT_DOUBLE_EQ(st.value(1).toDouble(), c.attesa);
+    }
+    EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM DDTScaricoAcqueReflue").toInt(), 2);
+}
+
 TEST(RecordDDTAcque, MittenteEDestinatarioPerTipo)
 {
     ArchivioAcque a;

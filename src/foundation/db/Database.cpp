@@ -1172,8 +1172,9 @@ bool pragmaCheLegge(const QString &nome)
 
 } // namespace
 
-LimitiIstruzioni::LimitiIstruzioni(Database &db)
+LimitiIstruzioni::LimitiIstruzioni(Database &db, Trigger trigger)
     : m_db(db)
+    , m_trigger(trigger)
 {
     if (m_db.m_limiti)
         throw DbError(SQLITE_MISUSE, QStringLiteral("Limiti già in vigore sulla connessione"),
@@ -1205,6 +1206,14 @@ int LimitiIstruzioni::autorizza(void *self, int azione, const char *a, const cha
     case SQLITE_DETACH:
         limiti->m_motivo = QStringLiteral("Comando non ammesso: collega o scollega un altro "
                                           "archivio (ATTACH, DETACH).");
+        return SQLITE_DENY;
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+        if (limiti->m_trigger == Trigger::Ammessi)
+            return SQLITE_OK;
+        limiti->m_motivo = QStringLiteral("Comando non ammesso: un trigger aggiunto all'archivio "
+                                          "cambierebbe ogni scrittura successiva del programma "
+                                          "(CREATE TRIGGER).");
         return SQLITE_DENY;
     case SQLITE_PRAGMA: {
         const QString nome = QString::fromUtf8(a ? a : "");

@@ -154,10 +154,15 @@ using DatabasePtr = std::shared_ptr<Database>;
 // the file stay allowed. While the limits hold the connection commits nothing: a commit (a
 // statement run outside a transaction too) is turned into a rollback by the engine and counted.
 // Statements prepared before are not reused meanwhile, since they were read without the check.
+//
+// With Trigger::Rifiutati a statement that creates a trigger is refused too: the SQL console's
+// user may not add a trigger of his own, which would run on every later write of the program
+// (dropping one stays allowed: the program makes its own again).
 class LimitiIstruzioni
 {
 public:
-    explicit LimitiIstruzioni(Database &db);
+    enum class Trigger { Ammessi, Rifiutati };
+    explicit LimitiIstruzioni(Database &db, Trigger trigger = Trigger::Ammessi);
     ~LimitiIstruzioni();
     LimitiIstruzioni(const LimitiIstruzioni &) = delete;
     LimitiIstruzioni &operator=(const LimitiIstruzioni &) = delete;
@@ -174,6 +179,7 @@ private:
                          const char *);
     static int commit(void *self);
     Database &m_db;
+    Trigger m_trigger;
     QString m_motivo; // why the last statement refused was refused
     int m_commitRifiutati = 0;
 };

@@ -477,6 +477,7 @@ bool FrmDDTRitiro::salva(bool conStampa)
             return false;
         case Stato::NumeroNonMemorizzato:
         case Stato::GiacenzaInsufficiente:
+        case Stato::QuantitaNulla:
             msg.informazione(e.messaggio);
             return false;
         case Stato::Salvato:
@@ -485,6 +486,8 @@ bool FrmDDTRitiro::salva(bool conStampa)
         if (!e.messaggio.isEmpty())
             msg.informazione(e.messaggio);
         TxtNddt->setText(QString::number(e.numero));
+        // The paper carries the quantity the document stored.
+        txtOLIO->setText(Formato::testoNumero(e.quantita));
         if (conStampa)
             stampa(e.numero);
         m_contesto.aggiorna();

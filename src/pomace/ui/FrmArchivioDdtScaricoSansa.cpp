@@ -316,6 +316,9 @@ void FrmArchivioDdtScaricoSansa::primaDiScrivere(Scheda &scheda)
     FinestraScheda::primaDiScrivere(scheda);
     scheda.imposta(QStringLiteral("CausaleScarico"),
                    scheda.valore(QStringLiteral("CausaleScarico")).toString().trimmed().toUpper());
+    // The quantity stored as a new document stores it (the check refused one that rounds to 0).
+    if (const auto q = DDTSansa::quantitaDocumento(TxtQta->text()))
+        scheda.imposta(QStringLiteral("Quantita"), *q);
 }
 
 void FrmArchivioDdtScaricoSansa::campoLasciato(QLineEdit *campo)

@@ -370,6 +370,12 @@ void FrmDdtScaricoSansa::lasciaCodice()
     if (const auto d = DDTSansa::destinatario(ArchivioAperto::corrente().database(),
                                               m_causaleAccettata, codice.toLongLong()))
         TxtDestinazioneMerci->setText(d->destinazione);
+    // A return from the stock gives back the pomace the producer's lots still hold at the mill.
+    if (m_causaleAccettata == QLatin1String("RP") && m_proposta.documento.nMovimento == 0) {
+        TxtQta->setText(AvvioDDTSansa::quantitaDaRestituire(ArchivioAperto::corrente().database(),
+                                                            codice.toLongLong()));
+        CalcolaTotali();
+    }
 }
 
 void FrmDdtScaricoSansa::aggiornaVettore()

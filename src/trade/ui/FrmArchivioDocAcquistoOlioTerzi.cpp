@@ -377,6 +377,23 @@ void FrmArchivioDocAcquistoOlioTerzi::prendiFornitore()
     if (txtcodice->haCorrente())
         txtcodice->setText(txtcodice->valore(QStringLiteral("Codice")).toString());
     mostraFornitore();
+    tipoDalFornitore();
+}
+
+void FrmArchivioDocAcquistoOlioTerzi::tipoDalFornitore()
+{
+    // A new document's kind follows the supplier chosen: his own invoice unless the mill
+    // self-invoices him; a transport document stays one.
+    if (!m_modifica || m_doc.id != 0 || CmbTipoDOC->currentText() == DDT)
+        return;
+    const auto f = leggiFornitore(archivioTerzi(), txtcodice->text());
+    if (!f)
+        return;
+    const QString tipo = tipoPerFornitore(*f);
+    if (CmbTipoDOC->currentText() == tipo)
+        return;
+    CmbTipoDOC->setCurrentIndex(int(tipi().indexOf(tipo)));
+    CmbTipoDOC_Click();
 }
 
 void FrmArchivioDocAcquistoOlioTerzi::mostraRighe()
@@ -760,6 +777,7 @@ void FrmArchivioDocAcquistoOlioTerzi::CmdNuovoCliente_Click()
     if (const auto codice = Anagrafiche::Fornitori(this))
         txtcodice->setText(QString::number(*codice));
     mostraFornitore();
+    tipoDalFornitore();
 }
 
 bool FrmArchivioDocAcquistoOlioTerzi::eventFilter(QObject *oggetto, QEvent *evento)

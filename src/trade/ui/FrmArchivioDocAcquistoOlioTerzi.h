@@ -92,6 +92,7 @@ private:
     void mostra();
     void mostraFornitore();
     void prendiFornitore();
+    void tipoDalFornitore();
     void mostraRighe();
     void Calcoli();
     void mostraGiacenza();
