@@ -260,7 +260,8 @@ QString memorizza(db::Database &db, Preparazione &p, const QString &marca)
     for (auto &d : p.documenti) {
         if (d.tipo == AcquistoOlive::Autofattura) {
             auto_.push_back(&d);
-            numerati.push_back({d.data, d.numero, false, false});
+            numerati.push_back({d.data, d.numero, p.primoProposto, false});
+            numerati.back().vuotoAmmesso = numerati.size() == 1 && p.vuotoAmmesso;
         } else {
             scrivi(d, 0);
         }

@@ -71,6 +71,12 @@ struct Preparazione
     // kind other than A and B.
     QStringList escluse;
     std::vector<qint64> fornitoriAssenti;
+    // The first number is the one the window proposed: the store moves the self-invoices down
+    // to the series' next number when another workstation took numbers back meanwhile.
+    bool primoProposto = false;
+    // The user agreed that a typed first number leaves numbers without a document
+    // (Progressivi::chiediVuoto).
+    bool vuotoAmmesso = false;
 };
 
 // One read of the unbilled receipts from `dal` to `al` (both included), of `fornitore` or of

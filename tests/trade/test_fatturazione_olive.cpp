@@ -218,6 +218,26 @@ TEST_F(FatturazioneOliveTest, YesBillsExactlyTheReceiptsRead)
     EXPECT_EQ(fatturate(), 5); // not 20, nor the missing supplier's nor the odd kind's
 }
 
+// The self-invoices' first number: proposed, it comes down to the series' next number when
+// the numbers before it were taken back meanwhile; typed past it and agreed to, it stays.
+TEST_F(FatturazioneOliveTest, PrimoNumeroPropostoScendeDigitatoAmmessoResta)
+{
+    for (const bool proposto : {true, false}) {
+        SCOPED_TRACE(proposto ? "proposto" : "digitato e ammesso");
+        a.db().execute(QStringLiteral("DELETE FROM DocAcquistoOlive"));
+        a.db().execute(QStringLiteral("UPDATE RicevuteAcquistoOlive SET Fatturata = 0 WHERE "
+                                      "NRicevuta <> 7"));
+        F::Preparazione p = prepara(5);
+        p.primoProposto = proposto;
+        p.vuotoAmmesso = !proposto;
+        ASSERT_EQ(F::memorizza(a.db(), p, QStringLiteral("*3")), QString());
+        EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive WHERE TipoDoc = 'AUTOFATTURA' AND "
+                                         "NDoc = %1")
+                              .arg(proposto ? 1 : 5)),
+                  1);
+    }
+}
+
 TEST_F(FatturazioneOliveTest, NoDeletesOnlyThisRunsDocuments)
 {
     a.db().execute(QStringLiteral("INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, Note) "

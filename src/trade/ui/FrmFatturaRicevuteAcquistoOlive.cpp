@@ -88,6 +88,7 @@ FrmFatturaRicevuteAcquistoOlive::FrmFatturaRicevuteAcquistoOlive(QWidget *parent
                            "confermata (le loro ricevute restano da fatturare):\n") +
             interrotte.join(QLatin1Char('\n')));
     txtInizioNumerazione->setText(QString::number(F::proponiInizio(db)));
+    m_inizioProposto = txtInizioNumerazione->text();
 
     Guardia::collega(CmbStampa, &QPushButton::clicked, this, [this] { CmbStampa_Click(); });
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
@@ -173,6 +174,19 @@ bool FrmFatturaRicevuteAcquistoOlive::CmbStampa_Click()
     if (const QString numeri = F::controllaNumeri(db, p); !numeri.isEmpty()) {
         msg.informazione(numeri);
         return false;
+    }
+    // A first number typed past the series' next one is asked about; the proposed one moves
+    // down in the store when numbers were taken back meanwhile.
+    p.primoProposto = txtInizioNumerazione->text().trimmed() == m_inizioProposto;
+    for (const auto &d : p.documenti) {
+        if (d.tipo != AcquistoOlive::Autofattura || p.primoProposto)
+            continue;
+        const Progressivi::Vuoto v = Progressivi::chiediVuoto(
+            db, AcquistoOlive::numerazione.serieAutofatture(db), d.data, d.numero, msg);
+        if (v == Progressivi::Vuoto::Rifiutato)
+            return false;
+        p.vuotoAmmesso = v == Progressivi::Vuoto::Ammesso;
+        break;
     }
     if (!Campagna::confermaDataDocumento(p.documenti.front().data, ContestoParametri::corrente(),
                                          msg))

@@ -32,5 +32,7 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    // The first number as the window proposed it.
+    QString m_inizioProposto;
     void blocca(bool bloccato);
 };
