@@ -1,6 +1,7 @@
 #include "printing/TestoStampa.h"
 
 #include "foundation/Win1252.h"
+#include "foundation/db/ControlloDanni.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -9,7 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 namespace Stampa {
 
@@ -329,20 +329,13 @@ QString FileMisura(const QString &percorso)
 
 namespace {
 
-// The print file's size and time of last change (as fine as the file system keeps it), as the
-// measure records them.
+// The print file's size and time of last change, as the measure records them.
 QByteArray impronta(const QString &percorso)
 {
-    const std::filesystem::path file(percorso.toStdU16String());
-    std::error_code e;
-    const auto dimensione = std::filesystem::file_size(file, e);
-    if (e)
+    const db::Impronta f = db::improntaDi(percorso);
+    if (f.dimensione < 0)
         return {};
-    const auto modifica = std::filesystem::last_write_time(file, e);
-    if (e)
-        return {};
-    return QByteArray::number(qint64(dimensione)) + ' ' +
-           QByteArray::number(qint64(modifica.time_since_epoch().count()));
+    return QByteArray::number(f.dimensione) + ' ' + QByteArray::number(f.modifica);
 }
 
 } // namespace

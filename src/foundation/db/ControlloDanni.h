@@ -7,6 +7,17 @@
 
 namespace db {
 
+// A file's size and time of last change (in the file system's own unit, as fine as it keeps
+// it): what tells whether a file was changed since it was last looked at. -1 and -1 when the
+// file cannot be read.
+struct Impronta
+{
+    qint64 dimensione = -1;
+    qint64 modifica = -1;
+    bool operator==(const Impronta &) const = default;
+};
+Impronta improntaDi(const QString &percorso);
+
 // The damage check of an archive file (the engine's quick check, every page read once) run on a
 // connection of its own in a thread of its own, so that opening a large archive does not wait
 // for a read of the whole file. It reads one table (with its indexes) at a time, each in a read

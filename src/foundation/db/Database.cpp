@@ -27,24 +27,6 @@ namespace db {
 
 // --- ControlloDanni ---------------------------------------------------------------------------
 
-namespace {
-
-// The mark a check that read the archive whole and found it whole leaves beside it: the file's
-// size and time of last change as they were after the check, or after a later commit of a
-// connection of this program that was under a whole check, and when the file was last checked
-// whole. An opening that finds the file as marked, checked less than a day before, has no need
-// to read it again: the file was last changed by this program, on pages the engine read and
-// found whole when it changed them. A file changed by anything else (a copy put back, another
-// program's write, a workstation stopped between its commit and the mark) no longer matches its
-// mark and is read whole again; damage that leaves the file's size and time alone (a failing
-// disk) is found by the day's whole check.
-struct Impronta
-{
-    qint64 dimensione = -1;
-    qint64 modifica = -1; // in the file system's own unit, as fine as it keeps it
-    bool operator==(const Impronta &) const = default;
-};
-
 Impronta improntaDi(const QString &percorso)
 {
     const std::filesystem::path file(percorso.toStdU16String());
@@ -57,6 +39,18 @@ Impronta improntaDi(const QString &percorso)
         return {};
     return {qint64(dimensione), qint64(modifica.time_since_epoch().count())};
 }
+
+namespace {
+
+// The mark a check that read the archive whole and found it whole leaves beside it: the file's
+// size and time of last change as they were after the check, or after a later commit of a
+// connection of this program that was under a whole check, and when the file was last checked
+// whole. An opening that finds the file as marked, checked less than a day before, has no need
+// to read it again: the file was last changed by this program, on pages the engine read and
+// found whole when it changed them. A file changed by anything else (a copy put back, another
+// program's write, a workstation stopped between its commit and the mark) no longer matches its
+// mark and is read whole again; damage that leaves the file's size and time alone (a failing
+// disk) is found by the day's whole check.
 
 // How long a whole check holds: a file is read whole again at least once a day, by the first
 // workstation that opens it, so that damage no commit of this program caused (a failing disk)
