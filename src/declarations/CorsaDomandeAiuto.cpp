@@ -315,7 +315,7 @@ DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
     // Sex and birth date as the producer's record holds them; what it lacks (a supplier keeps
     // neither, an import may leave them out) read from a valid fiscal code. Without either the
     // applicant is a man with no birth date, for the user to complete in the window.
-    const auto codice = FUNZIONI::DatiNascitaDaCodiceFiscale(s.cf, QDate::currentDate());
+    const auto codice = FUNZIONI::DatiNascitaDaCodiceFiscale(s.cf, m_oggi);
     if (s.sesso == QLatin1String("F") || s.sesso == QLatin1String("M"))
         d.maschio = s.sesso == QLatin1String("M");
     else
