@@ -161,6 +161,26 @@ TEST_F(ElencoFinestra, ColonnaNascosta)
     EXPECT_TRUE(lista.DBGrid1()->isColumnHidden(2));
 }
 
+// The query's fields are headed in words and whole; a row's technical key is read by
+// "Documento" but never shown, also after the filter rewrote the query.
+TEST_F(ElencoFinestra, IntestazioniInParoleEChiaveNascosta)
+{
+    ElencoDocumenti::Apertura a;
+    a.tipo = 10;
+    a.sql = QStringLiteral("SELECT ID, NRicevuta, Data, TotRicevuta FROM RicevuteFiscali");
+    FrmElencoDocumenti lista(nullptr, a);
+    lista.show();
+    const QTableView *g = lista.DBGrid1();
+    EXPECT_TRUE(g->isColumnHidden(0));
+    QStringList intestazioni;
+    for (int c = 1; c < g->model()->columnCount(); ++c) {
+        EXPECT_FALSE(g->isColumnHidden(c));
+        intestazioni << g->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << c;
+    }
+    EXPECT_EQ(intestazioni, (QStringList{"N. Ricevuta", "Data", "Tot. Ricevuta"}));
+}
+
 TEST_F(ElencoFinestra, GrigliaSoloLettura)
 {
     ElencoDocumenti::Apertura a;

@@ -3,6 +3,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
+#include "foundation/Intestazioni.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CollegamentoGriglia.h"
@@ -104,8 +105,8 @@ FrmElencoDocumenti::FrmElencoDocumenti(QWidget *parent, ElencoDocumenti::Apertur
         applicaColonna(c, col.larghezza,
                        col.formato.isEmpty() ? std::nullopt : std::optional(col.formato),
                        col.piede);
-        m_griglia->setColumnHidden(c, col.nascosta);
     }
+    nascondiColonne();
     posiziona();
     allineaPiedi();
     m_griglia->setFocus();
@@ -183,6 +184,17 @@ void FrmElencoDocumenti::applicaColonna(int colonna, int larghezza,
     }
 }
 
+void FrmElencoDocumenti::nascondiColonne()
+{
+    // The columns the opener hides, and the rows' technical keys ("Documento" still reads them).
+    const db::Recordset *rs = m_sorgente->recordset();
+    const int colonne = rs ? rs->fieldCount() : 0;
+    for (int c = 0; c < colonne; ++c)
+        m_griglia->setColumnHidden(
+            c, (c < m_apertura.colonne.size() && m_apertura.colonne.at(c).nascosta) ||
+                   Intestazioni::tecnica(rs->fieldName(c)));
+}
+
 void FrmElencoDocumenti::allineaPiedi()
 {
     for (int c = 0; c < m_piedi->columnCount(); ++c)
@@ -236,8 +248,7 @@ void FrmElencoDocumenti::applicaFiltro(const FiltroElenco::Risultato &r)
     for (int c = 0; c < r.colonne.size(); ++c)
         applicaColonna(c, r.colonne.at(c).larghezza, r.colonne.at(c).formato,
                        r.colonne.at(c).piede);
-    for (int c = 0; c < m_apertura.colonne.size(); ++c)
-        m_griglia->setColumnHidden(c, m_apertura.colonne.at(c).nascosta);
+    nascondiColonne();
     allineaPiedi();
 }
 
