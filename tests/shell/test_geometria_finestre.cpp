@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -493,6 +494,11 @@ TEST_F(GeometriaFinestre, RegistroPosturaEAnteprimaAlCentro)
     QTest::qWait(10);
     fotografa(anteprima, QStringLiteral("Anteprima"));
     controllaPosizione(QStringLiteral("anteprima"), posizioneDi(anteprima, principale));
+    // The main window's child, of the kind a window manager keeps above its owner.
+    ASSERT_NE(anteprima->windowHandle(), nullptr);
+    EXPECT_EQ(anteprima->windowHandle()->transientParent(), principale->windowHandle());
+    EXPECT_EQ(anteprima->windowType(), Qt::Dialog);
+    EXPECT_TRUE(anteprima->windowFlags() & Qt::WindowMaximizeButtonHint);
     anteprima->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
