@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,18 @@ TEST_F(ElencoFinestra, IntestazioniInParoleEChiaveNascosta)
         EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << c;
     }
     EXPECT_EQ(intestazioni, (QStringList{"N. Ricevuta", "Data", "Tot. Ricevuta"}));
+    // The footers stand under their columns, the hidden key's too.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    const auto *piedi = lista.findChild<QTableWidget *>(QStringLiteral("Piedi"));
+    ASSERT_NE(piedi, nullptr);
+    EXPECT_TRUE(piedi->isColumnHidden(0));
+    for (int c = 1; c < g->model()->columnCount(); ++c) {
+        const auto x = [&lista](const QTableView *t, int colonna) {
+            return t->viewport()->mapTo(&lista, QPoint(t->columnViewportPosition(colonna), 0)).x();
+        };
+        EXPECT_EQ(x(piedi, c), x(g, c)) << c;
+        EXPECT_EQ(piedi->columnWidth(c), g->columnWidth(c)) << c;
+    }
 }
 
 TEST_F(ElencoFinestra, GrigliaSoloLettura)

@@ -64,6 +64,9 @@ FrmElencoDocumenti::FrmElencoDocumenti(QWidget *parent, ElencoDocumenti::Apertur
     m_piedi->setFixedHeight(m_piedi->verticalHeader()->defaultSectionSize() + 4);
     connect(m_griglia->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { allineaPiedi(); });
+    // The row headings take their width once the rows are shown: the footers follow.
+    connect(m_griglia->verticalHeader(), &QHeaderView::geometriesChanged, this,
+            [this] { allineaPiedi(); });
     connect(m_griglia->horizontalScrollBar(), &QScrollBar::valueChanged,
             m_piedi->horizontalScrollBar(), &QScrollBar::setValue);
 
@@ -129,6 +132,7 @@ void FrmElencoDocumenti::apriQuery(const QString &sql, const QVariantList &valor
     m_piedi->setColumnCount(int(m_testiPiede.size()));
     for (int c = 0; c < m_testiPiede.size(); ++c)
         m_piedi->setItem(0, c, new QTableWidgetItem);
+    m_piedi->setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
 }
 
 void FrmElencoDocumenti::posiziona()
@@ -197,10 +201,16 @@ void FrmElencoDocumenti::nascondiColonne()
 
 void FrmElencoDocumenti::allineaPiedi()
 {
-    for (int c = 0; c < m_piedi->columnCount(); ++c)
+    for (int c = 0; c < m_piedi->columnCount(); ++c) {
+        m_piedi->setColumnHidden(c, m_griglia->isColumnHidden(c));
         m_piedi->setColumnWidth(c, m_griglia->columnWidth(c));
-    // The footers start where the grid's cells do, past its row headings.
-    m_piedi->setContentsMargins(m_griglia->verticalHeader()->width(), 0, 0, 0);
+    }
+    // The footers start where the grid's cells do: past an empty row heading as wide as the
+    // grid's.
+    const QHeaderView *righe = m_griglia->verticalHeader();
+    const int larghezza = righe->isHidden() ? 0 : righe->width();
+    m_piedi->verticalHeader()->setVisible(larghezza > 0);
+    m_piedi->verticalHeader()->setFixedWidth(larghezza);
 }
 
 QString FrmElencoDocumenti::piede(int colonna) const
