@@ -38,7 +38,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -50,6 +49,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 

@@ -129,7 +129,9 @@ void mantieniIntestazioniIntere(QTableView *griglia)
     QAbstractItemModel *modello = griglia->model();
     if (!modello)
         return;
-    const auto adatta = [griglia] { intestazioniIntere(griglia); };
+    const auto adatta = [griglia] {
+        intestazioniIntere(griglia);
+    };
     QObject::connect(modello, &QAbstractItemModel::modelReset, griglia, adatta);
     QObject::connect(modello, &QAbstractItemModel::headerDataChanged, griglia, adatta);
     QObject::connect(modello, &QAbstractItemModel::columnsInserted, griglia, adatta);

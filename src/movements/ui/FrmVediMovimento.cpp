@@ -8,8 +8,8 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/ComandiFinestre.h"
-#include "foundation/ui/Pulsanti.h"
 #include "foundation/ui/Misure.h"
+#include "foundation/ui/Pulsanti.h"
 #include "lots/ContestoLotto.h"
 #include "lots/ElencoLotti.h"
 #include "lots/LineeLavorazione.h"
@@ -115,8 +115,9 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     };
     elenco(FrameRicerca, DBGrid2, "FrameRicerca", "DBGrid2",
            {QStringLiteral("Codice"), QStringLiteral("Ragione Sociale")});
-    elenco(FrameCarico, TDBGrid1, "FrameCarico", "TDBGrid1",
-           {QStringLiteral("Data Entrata"), QStringLiteral("N. Pesata"), QStringLiteral("Kg Olive")});
+    elenco(
+        FrameCarico, TDBGrid1, "FrameCarico", "TDBGrid1",
+        {QStringLiteral("Data Entrata"), QStringLiteral("N. Pesata"), QStringLiteral("Kg Olive")});
     elenco(FrameOlioRitirato, DbgridOlioRitirato, "FrameOlioRitirato", "DbgridOlioRitirato",
            {QStringLiteral("Data Scarico"), QStringLiteral("N. DDT"), QStringLiteral("Olio")});
 

@@ -27,9 +27,10 @@ FrmProspettoForProd::FrmProspettoForProd(QWidget *parent)
     setModal(true);
 
     LblTipo = new QLabel(QStringLiteral("Fornitore:"), this);
-    TxtFornitore = new CasellaSoggetto(ProspettoForProd::ricercaFornitori(),
-                                       {QStringLiteral("Codice"), QStringLiteral("Ragione Sociale")},
-                                       QStringLiteral("Codice"), this);
+    TxtFornitore =
+        new CasellaSoggetto(ProspettoForProd::ricercaFornitori(),
+                            {QStringLiteral("Codice"), QStringLiteral("Ragione Sociale")},
+                            QStringLiteral("Codice"), this);
     TxtFornitore->setObjectName(QStringLiteral("TxtFornitore"));
     TxtFornitore->setIngresso(CasellaSoggetto::Ingresso::Svuota);
     TxtFornitore->setTabSceglie(true);
