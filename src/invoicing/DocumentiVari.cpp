@@ -216,9 +216,12 @@ Progressivi::Esito salvaNuovo(db::Database &db, Documento &doc, qint64 *rowid)
     }
     const auto s = serie(db, doc);
     const qint32 richiesto = *numeroDocumento(doc.numero);
-    // Not printed yet: a number taken meanwhile moves on to the next free one.
+    // Not printed yet: a proposed number taken meanwhile moves on to the next free one.
+    Progressivi::Documento numerato{Formato::leggiData(doc.data), richiesto, doc.numeroProposto,
+                                    false};
+    numerato.vuotoAmmesso = doc.vuotoAmmesso;
     esito = Progressivi::memorizza(
-        db, *s, {Formato::leggiData(doc.data), richiesto, true, false}, [&](qint32 numero) {
+        db, *s, numerato, [&](qint32 numero) {
             const QVariantMap v = valori(doc, numero);
             QStringList campi, segnaposto;
             QVariantList parametri;
@@ -237,6 +240,24 @@ Progressivi::Esito salvaNuovo(db::Database &db, Documento &doc, qint64 *rowid)
     if (esito.memorizzato())
         doc.numero = QString::number(esito.numero);
     return esito;
+}
+
+bool chiediNumero(db::Database &db, Documento &doc, Messaggi &messaggi)
+{
+    doc.vuotoAmmesso = false;
+    const auto numero = numeroDocumento(doc.numero);
+    const QDate data = Formato::leggiData(doc.data);
+    const auto s = serie(db, doc);
+    if (doc.numeroProposto || !numero || !data.isValid() || !s)
+        return true;
+    const Progressivi::Vuoto v = Progressivi::chiediVuoto(db, *s, data, *numero, messaggi);
+    if (v == Progressivi::Vuoto::Rifiutato) {
+        doc.numero = QString::number(Progressivi::prossimoNellAnno(db, *s, data));
+        doc.numeroProposto = true;
+        return false;
+    }
+    doc.vuotoAmmesso = v == Progressivi::Vuoto::Ammesso;
+    return true;
 }
 
 bool cambiaSerie(const Documento &prima, const Documento &dopo)
