@@ -220,23 +220,22 @@ Progressivi::Esito salvaNuovo(db::Database &db, Documento &doc, qint64 *rowid)
     Progressivi::Documento numerato{Formato::leggiData(doc.data), richiesto, doc.numeroProposto,
                                     false};
     numerato.vuotoAmmesso = doc.vuotoAmmesso;
-    esito = Progressivi::memorizza(
-        db, *s, numerato, [&](qint32 numero) {
-            const QVariantMap v = valori(doc, numero);
-            QStringList campi, segnaposto;
-            QVariantList parametri;
-            for (auto it = v.constBegin(); it != v.constEnd(); ++it) {
-                campi << db::Database::quoteIdentifier(it.key());
-                segnaposto << QStringLiteral("?");
-                parametri << it.value();
-            }
-            db.execute(QStringLiteral("INSERT INTO \"DocVarie\" (") + campi.join(QLatin1Char(',')) +
-                           QStringLiteral(") VALUES (") + segnaposto.join(QLatin1Char(',')) +
-                           QLatin1Char(')'),
-                       parametri);
-            if (rowid)
-                *rowid = db.lastInsertRowId();
-        });
+    esito = Progressivi::memorizza(db, *s, numerato, [&](qint32 numero) {
+        const QVariantMap v = valori(doc, numero);
+        QStringList campi, segnaposto;
+        QVariantList parametri;
+        for (auto it = v.constBegin(); it != v.constEnd(); ++it) {
+            campi << db::Database::quoteIdentifier(it.key());
+            segnaposto << QStringLiteral("?");
+            parametri << it.value();
+        }
+        db.execute(QStringLiteral("INSERT INTO \"DocVarie\" (") + campi.join(QLatin1Char(',')) +
+                       QStringLiteral(") VALUES (") + segnaposto.join(QLatin1Char(',')) +
+                       QLatin1Char(')'),
+                   parametri);
+        if (rowid)
+            *rowid = db.lastInsertRowId();
+    });
     if (esito.memorizzato())
         doc.numero = QString::number(esito.numero);
     return esito;

@@ -313,7 +313,8 @@ Esito salva(db::Database &db, const Documento &d)
 
 Progressivi::Serie serie(db::Database &db)
 {
-    return Progressivi::serieDocumento(db, Progressivi::Famiglia::DDT, QStringLiteral("DDTSCARICO"));
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::DDT,
+                                       QStringLiteral("DDTSCARICO"));
 }
 
 bool chiediNumero(db::Database &db, Documento &d, Messaggi &messaggi)

@@ -336,25 +336,24 @@ Esito salva(db::Database &db, const Documento &d)
     const Progressivi::Serie s = serie(db, d.causale);
     Progressivi::Documento numerato{data, numero, d.numeroProposto, false};
     numerato.vuotoAmmesso = d.vuotoAmmesso;
-    const Progressivi::Esito e =
-        Progressivi::memorizza(db, s, numerato, [&](qint32 n) {
-            db.execute(
-                QStringLiteral(
-                    "INSERT INTO DDTScaricoSansa (NDDT, Data, Ora, CausaleScarico, IdSansificio, "
-                    "Descrizione, UM, Quantita, QuantitaAccertata, NBolletta, PrezzoUnitario, "
-                    "Fatturato, DestinazioneMerci, Causale, AMezzo, Vettore, AspettoBeni, NColli, "
-                    "Annotazioni, CTerzi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, "
-                    "?, ?, ?, ?, ?)"),
-                {n, data, ora, d.causale, static_cast<double>(codice), d.descrizione.trimmed(),
-                 d.um.trimmed(), quantita, quantita, BollettaDaRegistrare, prezzo, d.destinazione,
-                 d.causaleTrasporto, d.trasporto, d.vettore, d.aspettoBeni, colli, d.annotazioni,
-                 d.contoTerzi});
-            esito.rowid = db.lastInsertRowId();
-            for (qint64 lotto : daRestituire.lotti)
-                db.execute(QStringLiteral("UPDATE Movimenti SET NDDTRITIROSANSA = ?, "
-                                          "\"Sansa Ritirata\" = 'SI' WHERE NMovimento = ?"),
-                           {n, lotto});
-        });
+    const Progressivi::Esito e = Progressivi::memorizza(db, s, numerato, [&](qint32 n) {
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO DDTScaricoSansa (NDDT, Data, Ora, CausaleScarico, IdSansificio, "
+                "Descrizione, UM, Quantita, QuantitaAccertata, NBolletta, PrezzoUnitario, "
+                "Fatturato, DestinazioneMerci, Causale, AMezzo, Vettore, AspettoBeni, NColli, "
+                "Annotazioni, CTerzi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, "
+                "?, ?, ?, ?, ?)"),
+            {n, data, ora, d.causale, static_cast<double>(codice), d.descrizione.trimmed(),
+             d.um.trimmed(), quantita, quantita, BollettaDaRegistrare, prezzo, d.destinazione,
+             d.causaleTrasporto, d.trasporto, d.vettore, d.aspettoBeni, colli, d.annotazioni,
+             d.contoTerzi});
+        esito.rowid = db.lastInsertRowId();
+        for (qint64 lotto : daRestituire.lotti)
+            db.execute(QStringLiteral("UPDATE Movimenti SET NDDTRITIROSANSA = ?, "
+                                      "\"Sansa Ritirata\" = 'SI' WHERE NMovimento = ?"),
+                       {n, lotto});
+    });
     esito.messaggio = e.messaggio();
     if (!e.memorizzato()) {
         esito.prossimo = e.prossimo;

@@ -51,9 +51,9 @@ void svuota(db::Database &db)
     db.execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025', "
                               "TipoNumeratore = 0, NumeratoreUnico = 0, "
                               "NumeratoreSeparatoDocVarie = 1"));
-    for (const char *t : {"Movimenti", "Movimenti_Scarico", "DDTSCARICO", "DDTScaricoSansa",
-                          "DDTScaricoAcqueReflue", "DocVarie", "Sansifici", "Produttori",
-                          "\"Clienti Esterni\""})
+    for (const char *t :
+         {"Movimenti", "Movimenti_Scarico", "DDTSCARICO", "DDTScaricoSansa",
+          "DDTScaricoAcqueReflue", "DocVarie", "Sansifici", "Produttori", "\"Clienti Esterni\""})
         db.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
 }
 
@@ -210,7 +210,9 @@ const Famiglia kFamiglie[] = {
      salvaAcque},
     {"DocumentiVari", preparaDocVarie,
      [](db::Database &db) { return *DocumentiVari::serie(db, documentoVario()); },
-     [](db::Database &db) { return Progressivi::proponi(db, *DocumentiVari::serie(db, documentoVario())); },
+     [](db::Database &db) {
+         return Progressivi::proponi(db, *DocumentiVari::serie(db, documentoVario()));
+     },
      salvaDocVarie},
 };
 
