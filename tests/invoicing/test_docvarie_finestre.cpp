@@ -14,6 +14,7 @@
 #include "invoicing/ui/PannelloDocVarie.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -168,6 +169,7 @@ TEST_F(FinestreDocVarie, NumeroDigitatoOltreIlProssimoChiedeEOffreIlProssimo)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(p->TxtNDOC->text(), QStringLiteral("2"));
     EXPECT_EQ(conta(), 1);
+    fotografa(&w, QStringLiteral("FrmDocVarie_numero_offerto"));
 
     digita("1");
     w.CmdSalva->click();

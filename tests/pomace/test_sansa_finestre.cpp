@@ -198,6 +198,7 @@ TEST_F(FinestreSansa, NumeroDigitatoOltreIlProssimoChiede)
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(d->TxtNddt->text(), QStringLiteral("2"));
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa")), 1);
+        fotografa(d, QStringLiteral("FrmDdtScaricoSansa_numero_offerto"));
         QTest::keyClick(d, Qt::Key_F10);
     });
     EXPECT_TRUE(ComandiSansa::NuovoDDTVendita(nullptr));

@@ -492,7 +492,10 @@ EsitoScheda FrmDDTScaricoAcqueReflue::scriviScheda(db::Database &db, Scheda &sch
         return {};
     if (scheda.isNuova() && !chiediNumero(db, d, m_numeroProposto, Messaggi::corrente())) {
         mostraNumeroLibero(d.nddt.toInt());
-        return {};
+        // The user's own answer: nothing to say, the number box offers the next number.
+        EsitoScheda no;
+        no.campo = QStringLiteral("NDDT");
+        return no;
     }
     if (m_terreno) {
         const SommeTerreno somme =
