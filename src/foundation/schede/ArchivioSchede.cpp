@@ -20,20 +20,34 @@ QString q(const QString &identificatore)
     return db::Database::quoteIdentifier(identificatore);
 }
 
+// `identificatore` quoted, at the end of `sql` (as q() quotes it, without a string of its own).
+void aggiungiIdentificatore(QString &sql, const QString &identificatore)
+{
+    sql += QLatin1Char('"');
+    if (identificatore.contains(QLatin1Char('"')))
+        sql += QString(identificatore).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    else
+        sql += identificatore;
+    sql += QLatin1Char('"');
+}
+
 const QString CampoSian = QStringLiteral("CodiceSoggettoSIAN");
 
 // The subject tables whose SIAN codes must all differ.
 const char *const TabelleSian[] = {"Produttori", "Clienti Esterni", "Fornitori", "Sansifici"};
 
 // Why the value of `campo` cannot be written as its field's type; empty when it can. The
-// message names the field as `nome` (quotes included) or, when empty, by its table name.
-QString erroreValore(const Scheda &scheda, const QString &campo, QString nome = {})
+// message names the field as `nome` (quotes included) or, when empty, by its table name. A save
+// checks every field it writes, an import thousands of rows: the name is made only for a
+// message.
+QString erroreValore(const Scheda &scheda, const QString &campo, const QString &nome = {})
 {
     const QVariant v = scheda.valore(campo);
-    if (nome.isEmpty())
-        nome = QLatin1Char('"') + campo + QLatin1Char('"');
     if (v.isNull())
         return {};
+    const auto chiamato = [&] {
+        return nome.isEmpty() ? QLatin1Char('"') + campo + QLatin1Char('"') : nome;
+    };
     const db::FieldType tipo = scheda.tipo(campo);
     switch (tipo) {
     case db::FieldType::Text: {
@@ -42,7 +56,7 @@ QString erroreValore(const Scheda &scheda, const QString &campo, QString nome = 
         if (max > 0 && lunghezza > max)
             return QStringLiteral("Il campo %1 accetta al massimo %2 caratteri: il testo "
                                   "immesso ne ha %3. Accorciarlo e riprovare.")
-                .arg(nome, QString::number(max), QString::number(lunghezza));
+                .arg(chiamato(), QString::number(max), QString::number(lunghezza));
         return {};
     }
     case db::FieldType::Memo:
@@ -50,7 +64,7 @@ QString erroreValore(const Scheda &scheda, const QString &campo, QString nome = 
     case db::FieldType::YesNo:
         if (v.typeId() == QMetaType::Bool)
             return {};
-        return QStringLiteral("Il campo %1 accetta solo Sì o No.").arg(nome);
+        return QStringLiteral("Il campo %1 accetta solo Sì o No.").arg(chiamato());
     case db::FieldType::DateTime:
         if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
             return {};
@@ -59,14 +73,14 @@ QString erroreValore(const Scheda &scheda, const QString &campo, QString nome = 
         if (v.typeId() == QMetaType::QTime &&
             campo.startsWith(QLatin1String("ora"), Qt::CaseInsensitive))
             return {};
-        return QStringLiteral("Il campo %1 non contiene una data valida.").arg(nome);
+        return QStringLiteral("Il campo %1 non contiene una data valida.").arg(chiamato());
     case db::FieldType::Byte:
     case db::FieldType::Integer:
     case db::FieldType::Long: {
         if (v.typeId() == QMetaType::Double)
-            return QStringLiteral("Il campo %1 accetta solo numeri interi.").arg(nome);
+            return QStringLiteral("Il campo %1 accetta solo numeri interi.").arg(chiamato());
         if (v.typeId() != QMetaType::LongLong)
-            return QStringLiteral("Il campo %1 deve contenere un numero.").arg(nome);
+            return QStringLiteral("Il campo %1 deve contenere un numero.").arg(chiamato());
         const qlonglong n = v.toLongLong();
         qlonglong minimo = std::numeric_limits<qint32>::min();
         qlonglong massimo = std::numeric_limits<qint32>::max();
@@ -79,13 +93,13 @@ QString erroreValore(const Scheda &scheda, const QString &campo, QString nome = 
         }
         if (n < minimo || n > massimo)
             return QStringLiteral("Il valore del campo %1 deve essere compreso tra %2 e %3.")
-                .arg(nome, QString::number(minimo), QString::number(massimo));
+                .arg(chiamato(), QString::number(minimo), QString::number(massimo));
         return {};
     }
     default:
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
             return {};
-        return QStringLiteral("Il campo %1 deve contenere un numero.").arg(nome);
+        return QStringLiteral("Il campo %1 deve contenere un numero.").arg(chiamato());
     }
 }
 
@@ -358,22 +372,29 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
         }
 
         if (nuova) {
-            QStringList nomi, segnaposto;
+            // The fields that hold a value, in the order of the declaration. The text is made
+            // in one buffer: a batch (an import) stores thousands of rows this way.
+            QString sql = QStringLiteral("INSERT INTO ") + q(m_tabella);
+            sql.reserve(sql.size() + 32 * scritta.numeroCampi());
             QVariantList valori;
-            for (const QString &c : scritta.campiImpostati()) {
-                const QVariant v = scritta.valore(c);
-                nomi << q(c);
-                segnaposto << QStringLiteral("?");
+            valori.reserve(scritta.numeroCampi());
+            for (qsizetype i = 0; i < scritta.numeroCampi(); ++i) {
+                const QVariant &v = scritta.valoreCampo(i);
+                if (v.isNull())
+                    continue;
+                sql += valori.isEmpty() ? QLatin1String(" (") : QLatin1String(", ");
+                aggiungiIdentificatore(sql, scritta.nomeCampo(i));
                 valori << v;
             }
-            if (nomi.isEmpty())
-                db.execute(QStringLiteral("INSERT INTO ") + q(m_tabella) +
-                           QStringLiteral(" DEFAULT VALUES"));
-            else
-                db.execute(QStringLiteral("INSERT INTO ") + q(m_tabella) + QStringLiteral(" (") +
-                               nomi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                               segnaposto.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                           valori);
+            if (valori.isEmpty()) {
+                sql += QLatin1String(" DEFAULT VALUES");
+            } else {
+                sql += QLatin1String(") VALUES (?");
+                for (qsizetype i = 1; i < valori.size(); ++i)
+                    sql += QLatin1String(", ?");
+                sql += QLatin1Char(')');
+            }
+            db.execute(sql, valori);
             if (scritta.chiaveRowid())
                 scritta.imposta(m_campoChiave, db.lastInsertRowId());
         } else if (!campi.isEmpty()) {

@@ -43,6 +43,11 @@ public:
     QVariant chiaveLetta() const { return m_chiaveLetta; }
 
     QStringList campi() const;
+    // The fields by their position in the declaration, for code that goes through every field
+    // of many rows (a batch's INSERTs) without a name lookup or a list per row.
+    qsizetype numeroCampi() const { return m_valori.size(); }
+    const QString &nomeCampo(qsizetype i) const { return (*m_campi)[size_t(i)].name; }
+    const QVariant &valoreCampo(qsizetype i) const { return m_valori[i]; }
     bool contiene(const QString &campo) const;
     db::FieldType tipo(const QString &campo) const;
     // The longest text the field takes (0 for a field that is not text).
