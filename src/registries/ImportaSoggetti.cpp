@@ -386,8 +386,8 @@ QString valoreFuoriMisura(const Scheda &scheda)
         if (v.isNull())
             continue;
         const QString &campo = scheda.nomeCampo(i);
-        if (scheda.tipo(campo) == db::FieldType::Text) {
-            const int massimo = scheda.dimensione(campo);
+        if (scheda.tipoCampo(i) == db::FieldType::Text) {
+            const int massimo = scheda.dimensioneCampo(i);
             const qsizetype lunghezza = v.toString().size();
             if (massimo > 0 && lunghezza > massimo)
                 return QStringLiteral("il valore per \"%1\" ha %2 caratteri, il campo ne accetta "

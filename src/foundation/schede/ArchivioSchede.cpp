@@ -40,18 +40,19 @@ const char *const TabelleSian[] = {"Produttori", "Clienti Esterni", "Fornitori",
 // message names the field as `nome` (quotes included) or, when empty, by its table name. A save
 // checks every field it writes, an import thousands of rows: the name is made only for a
 // message.
-QString erroreValore(const Scheda &scheda, const QString &campo, const QString &nome = {})
+QString erroreValore(const Scheda &scheda, qsizetype i, const QString &nome = {})
 {
-    const QVariant v = scheda.valore(campo);
+    const QVariant &v = scheda.valoreCampo(i);
     if (v.isNull())
         return {};
+    const QString &campo = scheda.nomeCampo(i);
     const auto chiamato = [&] {
         return nome.isEmpty() ? QLatin1Char('"') + campo + QLatin1Char('"') : nome;
     };
-    const db::FieldType tipo = scheda.tipo(campo);
+    const db::FieldType tipo = scheda.tipoCampo(i);
     switch (tipo) {
     case db::FieldType::Text: {
-        const int max = scheda.dimensione(campo);
+        const int max = scheda.dimensioneCampo(i);
         const int lunghezza = int(v.toString().size());
         if (max > 0 && lunghezza > max)
             return QStringLiteral("Il campo %1 accetta al massimo %2 caratteri: il testo "
@@ -275,7 +276,8 @@ std::optional<qint64> ArchivioSchede::prossimoCodice(db::Database &db, QString *
 
 QString ErroreValore(const Scheda &scheda, const QString &campo, const QString &nome)
 {
-    return erroreValore(scheda, campo, nome);
+    const int i = scheda.posizione(campo);
+    return i < 0 ? QString() : erroreValore(scheda, i, nome);
 }
 
 EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzioni &opzioni) const
@@ -284,19 +286,23 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
     if (opzioni.controllo && !opzioni.controllo(scheda, MsgErr))
         return rifiuto(MsgErr, opzioni.iconaControllo);
 
-    // What is written: every field set on a new row, the changed ones on a stored row.
+    // What is written: every field set on a new row, the changed ones on a stored row. A new
+    // row's fields are checked by position (a batch saves thousands of rows): a Null one (a key
+    // still to be drawn) passes any check.
     const bool nuova = scheda.isNuova();
-    QStringList campi;
+    const QStringList campi = nuova ? QStringList() : scheda.campiModificati();
     if (nuova) {
-        // The fields that hold a value: a Null one (a key still to be drawn) passes any check.
-        campi = scheda.campiImpostati();
+        for (qsizetype i = 0; i < scheda.numeroCampi(); ++i) {
+            const QString errore = erroreValore(scheda, i);
+            if (!errore.isEmpty())
+                return rifiuto(errore, Messaggi::Icona::Esclamazione, scheda.nomeCampo(i));
+        }
     } else {
-        campi = scheda.campiModificati();
-    }
-    for (const QString &c : std::as_const(campi)) {
-        const QString errore = erroreValore(scheda, c);
-        if (!errore.isEmpty())
-            return rifiuto(errore, Messaggi::Icona::Esclamazione, c);
+        for (const QString &c : campi) {
+            const QString errore = ErroreValore(scheda, c);
+            if (!errore.isEmpty())
+                return rifiuto(errore, Messaggi::Icona::Esclamazione, c);
+        }
     }
 
     // The row is changed only once the write went through: a refusal keeps it as typed.

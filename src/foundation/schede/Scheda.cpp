@@ -163,8 +163,11 @@ db::FieldType Scheda::tipo(const QString &campo) const
 int Scheda::dimensione(const QString &campo) const
 {
     const int i = indice(campo);
-    if (i < 0)
-        return 0;
+    return i < 0 ? 0 : dimensioneCampo(i);
+}
+
+int Scheda::dimensioneCampo(qsizetype i) const
+{
     const auto &f = (*m_campi)[size_t(i)];
     if (f.type != db::FieldType::Text)
         return 0;

@@ -48,6 +48,10 @@ public:
     qsizetype numeroCampi() const { return m_valori.size(); }
     const QString &nomeCampo(qsizetype i) const { return (*m_campi)[size_t(i)].name; }
     const QVariant &valoreCampo(qsizetype i) const { return m_valori[i]; }
+    db::FieldType tipoCampo(qsizetype i) const { return (*m_campi)[size_t(i)].type; }
+    int dimensioneCampo(qsizetype i) const;
+    // The position of a field in the declaration; -1 for a field the table does not hold.
+    int posizione(const QString &campo) const { return indice(campo); }
     bool contiene(const QString &campo) const;
     db::FieldType tipo(const QString &campo) const;
     // The longest text the field takes (0 for a field that is not text).
