@@ -20,17 +20,6 @@ QString q(const QString &identificatore)
     return db::Database::quoteIdentifier(identificatore);
 }
 
-// `identificatore` quoted, at the end of `sql` (as q() quotes it, without a string of its own).
-void aggiungiIdentificatore(QString &sql, const QString &identificatore)
-{
-    sql += QLatin1Char('"');
-    if (identificatore.contains(QLatin1Char('"')))
-        sql += QString(identificatore).replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    else
-        sql += identificatore;
-    sql += QLatin1Char('"');
-}
-
 const QString CampoSian = QStringLiteral("CodiceSoggettoSIAN");
 
 // The subject tables whose SIAN codes must all differ.
@@ -389,7 +378,7 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
                 if (v.isNull())
                     continue;
                 sql += valori.isEmpty() ? QLatin1String(" (") : QLatin1String(", ");
-                aggiungiIdentificatore(sql, scritta.nomeCampo(i));
+                sql += scritta.nomeQuotato(i);
                 valori << v;
             }
             if (valori.isEmpty()) {
