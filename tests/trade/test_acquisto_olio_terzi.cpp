@@ -1,4 +1,5 @@
 #include "ArchivioAcquistiOlio.h"
+#include "CorsaAltraPostazione.h"
 #include "foundation/InfoFrantoio.h"
 #include "support/Golden.h"
 #include "support/MessaggiScriptati.h"
@@ -484,5 +485,61 @@ TEST_F(AcquistoOlioTerziTest, ListTotalsCountEveryDocumentAndTheListOnlyKnownSup
         ++listati;
     EXPECT_EQ(listati, 1);
 }
+
+// Two workstations on one archive. B stores self-invoices 1-2 and takes them back after A's
+// new document was proposed 3: A's proposal comes down to 1 in the store. A number A's clerk
+// typed past the next one (5) is asked about, naming the hole: No stores nothing and offers the
+// next number for the box; Yes stores it as typed.
+struct CasoVuoto
+{
+    const char *nome;
+    bool digitato;
+    std::optional<bool> risposta;
+    std::vector<qint32> numeri;
+    qint32 prossimo;
+};
+
+class VuotiTerzi : public AcquistoOlioTerziTest, public ::testing::WithParamInterface<CasoVuoto>
+{
+};
+
+TEST_P(VuotiTerzi, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
+{
+    const CasoVuoto &c = GetParam();
+    const Progressivi::TabellaSerie &tabella = Progressivi::tabellaFamiglia(
+        Progressivi::Famiglia::Autofattura, QStringLiteral("DocAcquistoOlioTerzi"));
+    auto altra = db::Database::open(a.archivioCampagna());
+    CorsaAltraPostazione corsa(*altra, Progressivi::serieTabella(tabella), QDate(2024, 11, 20), 2);
+    Documento x = documento();
+    ASSERT_EQ(x.proposto, 3);
+    aggiungi(x, riga());
+    corsa.ritira();
+    if (c.digitato)
+        x.numero = QStringLiteral("5");
+    if (c.risposta)
+        m.rispondi(*c.risposta ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+    const Esito e = salva(x);
+    if (c.risposta) {
+        EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 5 i numeri "
+                                              "1–4 restano senza documento. Continuare?")));
+    }
+    EXPECT_EQ(e.salvato, !c.numeri.empty());
+    if (!c.digitato) {
+        EXPECT_EQ(e.numero, 1);
+        EXPECT_TRUE(e.messaggio.contains(QStringLiteral("invece del 3")))
+            << e.messaggio.toStdString();
+    }
+    EXPECT_EQ(e.prossimo, c.prossimo);
+    EXPECT_EQ(CorsaAltraPostazione::numeri(a.db(), tabella), c.numeri);
+    EXPECT_EQ(righe(), c.numeri.empty() ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, VuotiTerzi,
+                         ::testing::Values(CasoVuoto{"proposto", false, std::nullopt, {1}, 0},
+                                           CasoVuoto{"digitato, No", true, false, {}, 1},
+                                           CasoVuoto{"digitato, Si", true, true, {5}, 0}),
+                         [](const ::testing::TestParamInfo<CasoVuoto> &i) {
+                             return std::to_string(i.index);
+                         });
 
 } // namespace
