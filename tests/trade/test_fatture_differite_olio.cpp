@@ -3,6 +3,7 @@
 // transport documents marked and linked, the undo, the print record, and the window's run
 // answered No then Yes.
 #include "tanks/ArchivioPosture.h"
+#include "trade/CorsaAltraPostazione.h"
 
 #include "trade/FattureDifferiteOlio.h"
 #include "trade/ui/FrmArchivioFattureVenditaOlio.h"
@@ -304,6 +305,65 @@ TEST_F(Differite, DocumentiFatturatiNelFrattempoENumeroPresoDaAltri)
     EXPECT_FALSE(vuoto.salvato);
     EXPECT_EQ(vuoto.messaggio, FattureDifferiteOlio::MessaggioNessuno);
 }
+
+// Two workstations on one archive. B's run stores 1-2 and is taken back after A's window was
+// proposed 3: A's two invoices come down to 1-2 in the store, the clerk told. A first number
+// A's clerk typed past the next one (5) is asked about, naming the hole: No stores nothing and
+// offers the next number for the box; Yes stores 5-6 as typed.
+struct CasoVuoto
+{
+    const char *nome;
+    bool digitato;
+    std::optional<bool> risposta;
+    std::vector<qint32> numeri;
+    qint32 prossimo;
+};
+
+class VuotiDifferite : public Differite, public ::testing::WithParamInterface<CasoVuoto>
+{
+};
+
+TEST_P(VuotiDifferite, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
+{
+    const CasoVuoto &c = GetParam();
+    ddt(QStringLiteral("7"), 0, 2, 200);
+    ddt(QStringLiteral("3"), 0, 2, 10);
+    auto altra = db::Database::open(a.db().path());
+    CorsaAltraPostazione corsa(*altra, FattureDifferiteOlio::serie(*altra), QDate(2024, 11, 30),
+                               2);
+    const qint32 proposto = FattureDifferiteOlio::proponiNumero(a.db());
+    ASSERT_EQ(proposto, 3);
+    corsa.ritira();
+    const Richiesta r = richiesta(c.digitato ? QStringLiteral("5") : QString::number(proposto));
+    ASSERT_TRUE(FattureDifferiteOlio::prepara(a.db(), r).errore.isEmpty());
+    MessaggiScriptati &m = a.messaggi;
+    if (c.risposta)
+        m.rispondi(*c.risposta ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+    const CorsaStampa::Inizio inizio = FattureDifferiteOlio::confermaInizio(a.db(), r, proposto, m);
+    if (c.risposta) {
+        EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 5 i numeri "
+                                              "1–4 restano senza documento. Continuare?")));
+    }
+    EXPECT_EQ(inizio.prosegui, !c.numeri.empty());
+    EXPECT_EQ(inizio.prossimo, c.prossimo);
+    if (inizio.prosegui) {
+        const auto e = FattureDifferiteOlio::memorizza(a.db(), r, proposto);
+        ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
+        EXPECT_EQ(e.avviso.isEmpty(), c.digitato);
+    }
+    EXPECT_EQ(CorsaAltraPostazione::numeri(
+                  a.db(), Progressivi::tabellaFamiglia(Progressivi::Famiglia::Fattura,
+                                                       QStringLiteral("FattureVenditaOlio"))),
+              c.numeri);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, VuotiDifferite,
+                         ::testing::Values(CasoVuoto{"proposto", false, std::nullopt, {1, 2}, 0},
+                                           CasoVuoto{"digitato, No", true, false, {}, 1},
+                                           CasoVuoto{"digitato, Si", true, true, {5, 6}, 0}),
+                         [](const ::testing::TestParamInfo<CasoVuoto> &i) {
+                             return std::to_string(i.index);
+                         });
 
 TEST_F(Differite, RecordDiStampaNoteESerie)
 {
