@@ -440,6 +440,10 @@ TEST_F(AcquistoOlioTest, NumbersFollowTheirSeries)
     e = salva(x);
     EXPECT_FALSE(e.ok);
     EXPECT_TRUE(e.messaggio.contains(QStringLiteral("11"))) << e.messaggio.toStdString();
+    // It names the series' next number, which the window puts in the box.
+    EXPECT_TRUE(e.messaggio.contains(QStringLiteral("Il prossimo numero libero è 12")))
+        << e.messaggio.toStdString();
+    EXPECT_EQ(e.prossimo, 12);
     x = acquisto(Ricevuta, 1, QStringLiteral("100"));
     x.data = QStringLiteral("10/11/2024");
     e = salva(x);
