@@ -7,11 +7,68 @@
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/numbering/RitiroNumeri.h"
 
+#include "support/MessaggiScriptati.h"
+
 #include <QDate>
 #include <QString>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <vector>
+
+// How a save path is tried against another workstation's run of two documents (1-2) taken back
+// after the path was proposed 3: the proposal left alone comes down to 1; a number typed past the
+// series' next one (5) is asked about, No storing nothing and offering 1 for the box, Yes storing
+// it as typed.
+struct CasoVuoto
+{
+    const char *nome;
+    bool digitato;
+    std::optional<bool> risposta; // to the question on the hole, when it is asked
+    qint32 primo;                 // the first number stored; 0 when nothing is
+    qint32 prossimo;              // the number offered for the box after a No
+
+    // The text of the number box.
+    QString numero(qint32 proposto) const
+    {
+        return digitato ? QStringLiteral("5") : QString::number(proposto);
+    }
+    // Queues the answer to the question, when it is asked.
+    void rispondi(MessaggiScriptati &m) const
+    {
+        if (risposta)
+            m.rispondi(*risposta ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+    }
+    // Checks that the question, when asked, named the hole.
+    void controllaDomanda(MessaggiScriptati &m) const
+    {
+        if (risposta) {
+            EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 5 i "
+                                                  "numeri 1–4 restano senza documento. "
+                                                  "Continuare?")));
+        }
+    }
+    // The numbers of the series once `quanti` documents were (or were not) stored.
+    std::vector<qint32> numeri(int quanti = 1) const
+    {
+        std::vector<qint32> n;
+        for (int i = 0; primo != 0 && i < quanti; ++i)
+            n.push_back(primo + i);
+        return n;
+    }
+};
+
+inline const CasoVuoto CasiVuoto[] = {
+    {"proposto", false, std::nullopt, 1, 0},
+    {"digitato_No", true, false, 0, 1},
+    {"digitato_Si", true, true, 5, 0},
+};
+
+inline std::string nomeCasoVuoto(const ::testing::TestParamInfo<CasoVuoto> &i)
+{
+    return i.param.nome;
+}
 
 class CorsaAltraPostazione
 {

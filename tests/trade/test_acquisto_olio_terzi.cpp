@@ -486,19 +486,8 @@ TEST_F(AcquistoOlioTerziTest, ListTotalsCountEveryDocumentAndTheListOnlyKnownSup
     EXPECT_EQ(listati, 1);
 }
 
-// Two workstations on one archive. B stores self-invoices 1-2 and takes them back after A's
-// new document was proposed 3: A's proposal comes down to 1 in the store. A number A's clerk
-// typed past the next one (5) is asked about, naming the hole: No stores nothing and offers the
-// next number for the box; Yes stores it as typed.
-struct CasoVuoto
-{
-    const char *nome;
-    bool digitato;
-    std::optional<bool> risposta;
-    std::vector<qint32> numeri;
-    qint32 prossimo;
-};
-
+// Two workstations on one archive: B's self-invoices 1-2 taken back after A's new document was
+// proposed 3 (CasoVuoto).
 class VuotiTerzi : public AcquistoOlioTerziTest, public ::testing::WithParamInterface<CasoVuoto>
 {
 };
@@ -514,32 +503,19 @@ TEST_P(VuotiTerzi, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
     ASSERT_EQ(x.proposto, 3);
     aggiungi(x, riga());
     corsa.ritira();
-    if (c.digitato)
-        x.numero = QStringLiteral("5");
-    if (c.risposta)
-        m.rispondi(*c.risposta ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+    x.numero = c.numero(3);
+    c.rispondi(m);
     const Esito e = salva(x);
-    if (c.risposta) {
-        EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 5 i numeri "
-                                              "1–4 restano senza documento. Continuare?")));
-    }
-    EXPECT_EQ(e.salvato, !c.numeri.empty());
-    if (!c.digitato) {
-        EXPECT_EQ(e.numero, 1);
-        EXPECT_TRUE(e.messaggio.contains(QStringLiteral("invece del 3")))
-            << e.messaggio.toStdString();
-    }
+    c.controllaDomanda(m);
+    EXPECT_EQ(e.salvato, c.primo != 0);
+    EXPECT_EQ(e.numero, c.primo);
+    EXPECT_EQ(e.messaggio.contains(QStringLiteral("invece del 3")), !c.digitato)
+        << e.messaggio.toStdString();
     EXPECT_EQ(e.prossimo, c.prossimo);
-    EXPECT_EQ(CorsaAltraPostazione::numeri(a.db(), tabella), c.numeri);
-    EXPECT_EQ(righe(), c.numeri.empty() ? 0 : 1);
+    EXPECT_EQ(CorsaAltraPostazione::numeri(a.db(), tabella), c.numeri());
+    EXPECT_EQ(righe(), c.primo != 0 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, VuotiTerzi,
-                         ::testing::Values(CasoVuoto{"proposto", false, std::nullopt, {1}, 0},
-                                           CasoVuoto{"digitato, No", true, false, {}, 1},
-                                           CasoVuoto{"digitato, Si", true, true, {5}, 0}),
-                         [](const ::testing::TestParamInfo<CasoVuoto> &i) {
-                             return std::to_string(i.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Casi, VuotiTerzi, ::testing::ValuesIn(CasiVuoto), nomeCasoVuoto);
 
 } // namespace

@@ -426,29 +426,18 @@ TEST_F(AcquistoOliveTest, SupplierSalesOverAllLotsAndTheProducersOnes)
     EXPECT_FALSE(nessuna.dataUltima);
 }
 
-// Two workstations on one archive. B's run stores 1-2 of the series and is taken back after
-// A's purchase window was proposed 3: A's proposal comes down to 1 in the store. A number A's
-// clerk typed past the next one (5) is asked about, naming the hole: No stores nothing (the lot
-// stays unbought) and offers the next number for the box; Yes stores it as typed.
-struct CasoVuoto
-{
-    const char *nome;
-    const char *tipo;
-    bool digitato;
-    std::optional<bool> risposta;
-    std::vector<qint32> numeri;
-    qint32 prossimo;
-};
-
-class VuotiAcquistoOlive : public AcquistoOliveTest,
-                           public ::testing::WithParamInterface<CasoVuoto>
+// Two workstations on one archive, for a receipt and a self-invoice: B's run of 1-2 taken back
+// after A's purchase window was proposed 3 (CasoVuoto); after a No the lot stays unbought.
+class VuotiAcquistoOlive
+    : public AcquistoOliveTest,
+      public ::testing::WithParamInterface<std::tuple<const char *, CasoVuoto>>
 {
 };
 
 TEST_P(VuotiAcquistoOlive, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
 {
-    const CasoVuoto &c = GetParam();
-    const QString tipo = QString::fromLatin1(c.tipo);
+    const QString tipo = QString::fromLatin1(std::get<0>(GetParam()));
+    const CasoVuoto &c = std::get<1>(GetParam());
     const bool ricevuta = tipo == Ricevuta;
     auto altra = db::Database::open(a.archivioCampagna());
     CorsaAltraPostazione corsa(*altra,
@@ -458,39 +447,29 @@ TEST_P(VuotiAcquistoOlive, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
     Acquisto x = acquisto(tipo);
     ASSERT_EQ(x.proposto, 3);
     corsa.ritira();
-    if (c.digitato)
-        x.numero = QStringLiteral("5");
-    if (c.risposta)
-        m.rispondi(*c.risposta ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+    x.numero = c.numero(3);
+    c.rispondi(m);
     const Esito e = salva(x);
-    if (c.risposta) {
-        EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 5 i numeri "
-                                              "1–4 restano senza documento. Continuare?")));
-    }
-    EXPECT_EQ(e.ok, !c.numeri.empty());
-    if (e.ok) {
-        EXPECT_EQ(e.numero, c.numeri.front());
-    }
-    if (!c.digitato) {
-        EXPECT_TRUE(e.messaggio.contains(QStringLiteral("salvato con il numero 1 invece del 3")))
-            << e.messaggio.toStdString();
-    }
+    c.controllaDomanda(m);
+    EXPECT_EQ(e.ok, c.primo != 0);
+    EXPECT_EQ(e.numero, c.primo);
+    EXPECT_EQ(e.messaggio.contains(QStringLiteral("salvato con il numero 1 invece del 3")),
+              !c.digitato)
+        << e.messaggio.toStdString();
     EXPECT_EQ(e.prossimo, c.prossimo);
     EXPECT_EQ(CorsaAltraPostazione::numeri(a.db(), ricevuta ? numerazione.ricevute()
                                                             : numerazione.autofatture()),
-              c.numeri);
+              c.numeri());
     EXPECT_EQ(a.conta(QStringLiteral("Movimenti WHERE NMovimento = 1 AND OliveAcquistate = 1")),
-              c.numeri.empty() ? 0 : 1);
+              c.primo != 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DueTipi, VuotiAcquistoOlive,
-    ::testing::Values(CasoVuoto{"ricevuta proposta", "RICEVUTA", false, std::nullopt, {1}, 0},
-                      CasoVuoto{"ricevuta digitata, No", "RICEVUTA", true, false, {}, 1},
-                      CasoVuoto{"ricevuta digitata, Si", "RICEVUTA", true, true, {5}, 0},
-                      CasoVuoto{"autofattura proposta", "AUTOFATTURA", false, std::nullopt, {1}, 0},
-                      CasoVuoto{"autofattura digitata, No", "AUTOFATTURA", true, false, {}, 1},
-                      CasoVuoto{"autofattura digitata, Si", "AUTOFATTURA", true, true, {5}, 0}),
-    [](const ::testing::TestParamInfo<CasoVuoto> &i) { return std::to_string(i.index); });
+    ::testing::Combine(::testing::Values("RICEVUTA", "AUTOFATTURA"),
+                       ::testing::ValuesIn(CasiVuoto)),
+    [](const ::testing::TestParamInfo<std::tuple<const char *, CasoVuoto>> &i) {
+        return std::string(std::get<0>(i.param)) + "_" + std::get<1>(i.param).nome;
+    });
 
 } // namespace

@@ -242,19 +242,8 @@ TEST_F(DocOlive, DueConnessioniNonPrendonoLoStessoNumeroNeLoStessoId)
     EXPECT_EQ(e.id, 2);
 }
 
-// Two workstations on one archive. B stores 1-2 and takes them back after A's new document was
-// proposed 3: A's proposal comes down to 1 in the store. A number A's clerk typed past the next
-// one (5) is asked about, naming the hole: No stores nothing and offers the next number for the
-// box; Yes stores it as typed.
-struct CasoVuoto
-{
-    const char *nome;
-    bool digitato;
-    std::optional<bool> risposta;
-    std::vector<qint32> numeri;
-    qint32 prossimo;
-};
-
+// Two workstations on one archive: B's run of 1-2 taken back after A's new document was proposed
+// 3 (CasoVuoto), the question asked before the store as the window asks it.
 class VuotiDocOlive : public DocOlive, public ::testing::WithParamInterface<CasoVuoto>
 {
 };
@@ -267,36 +256,23 @@ TEST_P(VuotiDocOlive, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
     const qint32 proposto = DocVenditaOlive::prossimoNumero(a.db());
     ASSERT_EQ(proposto, 3);
     corsa.ritira();
-    const DocVenditaOlive::Documento d =
-        documento(c.digitato ? QStringLiteral("5") : QString::number(proposto));
-    if (c.risposta)
-        a.messaggi.rispondi(*c.risposta ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+    const DocVenditaOlive::Documento d = documento(c.numero(proposto));
+    c.rispondi(a.messaggi);
     const CorsaStampa::Inizio inizio =
         DocVenditaOlive::chiediNumero(a.db(), d, proposto, a.messaggi);
-    if (c.risposta) {
-        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 5 "
-                                                       "i numeri 1–4 restano senza documento. "
-                                                       "Continuare?")));
-    }
-    EXPECT_EQ(inizio.prosegui, !c.numeri.empty());
+    c.controllaDomanda(a.messaggi);
+    EXPECT_EQ(inizio.prosegui, c.primo != 0);
     EXPECT_EQ(inizio.prossimo, c.prossimo);
     if (inizio.prosegui) {
         const auto e = DocVenditaOlive::salva(a.db(), d, proposto);
         ASSERT_TRUE(e.salvato);
-        EXPECT_EQ(e.numero, c.numeri.front());
+        EXPECT_EQ(e.numero, c.primo);
         EXPECT_EQ(e.messaggio.contains(QStringLiteral("invece del 3")), !c.digitato);
     }
-    EXPECT_EQ(numeri(),
-              c.numeri);
+    EXPECT_EQ(numeri(), c.numeri());
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, VuotiDocOlive,
-                         ::testing::Values(CasoVuoto{"proposto", false, std::nullopt, {1}, 0},
-                                           CasoVuoto{"digitato, No", true, false, {}, 1},
-                                           CasoVuoto{"digitato, Si", true, true, {5}, 0}),
-                         [](const ::testing::TestParamInfo<CasoVuoto> &i) {
-                             return std::to_string(i.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Casi, VuotiDocOlive, ::testing::ValuesIn(CasiVuoto), nomeCasoVuoto);
 
 TEST_F(DocOlive, RecordDiStampaDalDocumentoSalvato)
 {

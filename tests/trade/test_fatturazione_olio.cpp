@@ -251,27 +251,16 @@ TEST_F(FatturazioneOlioTest, ConfirmationStoresTheDocumentAndMarksTheTickedRecei
     EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto")), 1);
 }
 
-// Two workstations on one archive. B stores self-invoices 1-2 and takes them back after A's
-// display was proposed 3: A's self-invoice comes down to 1 in the store. A number A's clerk
-// typed past the next one (5) is asked about, naming the hole: No stores nothing (the receipts
-// stay unbilled) and offers the next number for the box; Yes stores it as typed.
-struct CasoVuotoFatturazione
-{
-    const char *nome;
-    bool digitato;
-    std::optional<bool> risposta;
-    std::vector<qint32> numeri;
-    qint32 prossimo;
-};
-
+// Two workstations on one archive: B's self-invoices 1-2 taken back after A's display was
+// proposed 3 (CasoVuoto); after a No the receipts stay unbilled.
 class VuotiFatturazioneOlio : public FatturazioneOlioTest,
-                              public ::testing::WithParamInterface<CasoVuotoFatturazione>
+                              public ::testing::WithParamInterface<CasoVuoto>
 {
 };
 
 TEST_P(VuotiFatturazioneOlio, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
 {
-    const CasoVuotoFatturazione &c = GetParam();
+    const CasoVuoto &c = GetParam();
     auto altra = db::Database::open(a.archivioCampagna());
     CorsaAltraPostazione corsa(*altra, AcquistoOlio::numerazione.serieAutofatture(*altra),
                                QDate(2024, 11, 20), 2);
@@ -280,36 +269,23 @@ TEST_P(VuotiFatturazioneOlio, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
     ASSERT_EQ(e.numero, 3);
     corsa.ritira();
     Conferma x = conferma(e);
-    if (c.digitato)
-        x.numero = QStringLiteral("5");
-    if (c.risposta)
-        m.rispondi(*c.risposta ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+    x.numero = c.numero(3);
+    c.rispondi(m);
     const AcquistoOlioFatturazione::Esito r =
         AcquistoOlioFatturazione::conferma(a.db(), x, ContestoParametri::corrente(), m);
-    if (c.risposta) {
-        EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 5 i numeri "
-                                              "1–4 restano senza documento. Continuare?")));
-    }
-    EXPECT_EQ(r.ok, !c.numeri.empty());
-    if (!c.digitato) {
-        EXPECT_EQ(r.numero, 1);
-        EXPECT_TRUE(r.messaggio.contains(QStringLiteral("invece del 3")))
-            << r.messaggio.toStdString();
-    }
+    c.controllaDomanda(m);
+    EXPECT_EQ(r.ok, c.primo != 0);
+    EXPECT_EQ(r.numero, c.primo);
+    EXPECT_EQ(r.messaggio.contains(QStringLiteral("invece del 3")), !c.digitato)
+        << r.messaggio.toStdString();
     EXPECT_EQ(r.prossimo, c.prossimo);
     EXPECT_EQ(CorsaAltraPostazione::numeri(a.db(), AcquistoOlio::numerazione.autofatture()),
-              c.numeri);
+              c.numeri());
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE Fatturata = 1")),
-              c.numeri.empty() ? 1 : 3);
+              c.primo != 0 ? 3 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, VuotiFatturazioneOlio,
-    ::testing::Values(CasoVuotoFatturazione{"proposto", false, std::nullopt, {1}, 0},
-                      CasoVuotoFatturazione{"digitato, No", true, false, {}, 1},
-                      CasoVuotoFatturazione{"digitato, Si", true, true, {5}, 0}),
-    [](const ::testing::TestParamInfo<CasoVuotoFatturazione> &i) {
-        return std::to_string(i.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Casi, VuotiFatturazioneOlio, ::testing::ValuesIn(CasiVuoto),
+                         nomeCasoVuoto);
 
 } // namespace

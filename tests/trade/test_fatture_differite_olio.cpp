@@ -306,19 +306,9 @@ TEST_F(Differite, DocumentiFatturatiNelFrattempoENumeroPresoDaAltri)
     EXPECT_EQ(vuoto.messaggio, FattureDifferiteOlio::MessaggioNessuno);
 }
 
-// Two workstations on one archive. B's run stores 1-2 and is taken back after A's window was
-// proposed 3: A's two invoices come down to 1-2 in the store, the clerk told. A first number
-// A's clerk typed past the next one (5) is asked about, naming the hole: No stores nothing and
-// offers the next number for the box; Yes stores 5-6 as typed.
-struct CasoVuoto
-{
-    const char *nome;
-    bool digitato;
-    std::optional<bool> risposta;
-    std::vector<qint32> numeri;
-    qint32 prossimo;
-};
-
+// Two workstations on one archive: B's run of 1-2 taken back after A's window was proposed 3
+// (CasoVuoto); A's run of two invoices comes down to 1-2, the clerk told, or is stored from 5
+// as typed.
 class VuotiDifferite : public Differite, public ::testing::WithParamInterface<CasoVuoto>
 {
 };
@@ -334,17 +324,13 @@ TEST_P(VuotiDifferite, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
     const qint32 proposto = FattureDifferiteOlio::proponiNumero(a.db());
     ASSERT_EQ(proposto, 3);
     corsa.ritira();
-    const Richiesta r = richiesta(c.digitato ? QStringLiteral("5") : QString::number(proposto));
+    const Richiesta r = richiesta(c.numero(proposto));
     ASSERT_TRUE(FattureDifferiteOlio::prepara(a.db(), r).errore.isEmpty());
-    MessaggiScriptati &m = a.messaggi;
-    if (c.risposta)
-        m.rispondi(*c.risposta ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
-    const CorsaStampa::Inizio inizio = FattureDifferiteOlio::confermaInizio(a.db(), r, proposto, m);
-    if (c.risposta) {
-        EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 5 i numeri "
-                                              "1–4 restano senza documento. Continuare?")));
-    }
-    EXPECT_EQ(inizio.prosegui, !c.numeri.empty());
+    c.rispondi(a.messaggi);
+    const CorsaStampa::Inizio inizio =
+        FattureDifferiteOlio::confermaInizio(a.db(), r, proposto, a.messaggi);
+    c.controllaDomanda(a.messaggi);
+    EXPECT_EQ(inizio.prosegui, c.primo != 0);
     EXPECT_EQ(inizio.prossimo, c.prossimo);
     if (inizio.prosegui) {
         const auto e = FattureDifferiteOlio::memorizza(a.db(), r, proposto);
@@ -354,16 +340,10 @@ TEST_P(VuotiDifferite, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
     EXPECT_EQ(CorsaAltraPostazione::numeri(
                   a.db(), Progressivi::tabellaFamiglia(Progressivi::Famiglia::Fattura,
                                                        QStringLiteral("FattureVenditaOlio"))),
-              c.numeri);
+              c.numeri(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, VuotiDifferite,
-                         ::testing::Values(CasoVuoto{"proposto", false, std::nullopt, {1, 2}, 0},
-                                           CasoVuoto{"digitato, No", true, false, {}, 1},
-                                           CasoVuoto{"digitato, Si", true, true, {5, 6}, 0}),
-                         [](const ::testing::TestParamInfo<CasoVuoto> &i) {
-                             return std::to_string(i.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Casi, VuotiDifferite, ::testing::ValuesIn(CasiVuoto), nomeCasoVuoto);
 
 TEST_F(Differite, RecordDiStampaNoteESerie)
 {
