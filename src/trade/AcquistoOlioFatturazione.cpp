@@ -182,8 +182,8 @@ Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &par
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
         return rifiuta({});
-    if (const auto inizio = AcquistoOlio::numerazione.confermaNumero(
-            db, c.tipo, data, numeroScelto, c.proposto, messaggi);
+    if (const auto inizio = AcquistoOlio::numerazione.confermaNumero(db, c.tipo, data, numeroScelto,
+                                                                     c.proposto, messaggi);
         !inizio.prosegui) {
         e.prossimo = inizio.prossimo;
         return rifiuta({});

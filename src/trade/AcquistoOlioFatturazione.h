@@ -120,9 +120,10 @@ struct Esito
 
 // The confirmation: number, date of the season, numeric rate and at least one ticked row
 // checked, a typed self-invoice number that leaves numbers of the series without a document
-// asked about (Numerazione::confermaNumero, default No); then one transaction storing the document with its totals, one attachment row per
-// ticked receipt and the receipts marked billed by their ID. A receipt billed or deleted
-// meanwhile refuses the whole confirmation, naming it. Unticked receipts are left as they are.
+// asked about (Numerazione::confermaNumero, default No); then one transaction storing the document
+// with its totals, one attachment row per ticked receipt and the receipts marked billed by their
+// ID. A receipt billed or deleted meanwhile refuses the whole confirmation, naming it. Unticked
+// receipts are left as they are.
 Esito conferma(db::Database &db, const Conferma &conferma, const ContestoParametri &parametri,
                Messaggi &messaggi);
 

@@ -7,12 +7,12 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
+#include "invoicing/CorsaStampa.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
 #include "printing/TestiDocumento.h"
 #include "tanks/ElencoPosture.h"
-#include "invoicing/CorsaStampa.h"
 #include "trade/ControlliAcquisto.h"
 #include "trade/TipiOlio.h"
 
@@ -295,9 +295,9 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
         // a typed one that leaves a hole is asked about first.
         const auto salvato = d.id != 0 ? leggi(db, d.id) : std::nullopt;
         if (!salvato || salvato->tipo != Autofattura) {
-            const CorsaStampa::Inizio inizio = CorsaStampa::confermaInizio(
-                db, serieTerzi(db), data, numeroScelto, !salvato && d.proposto == numeroScelto,
-                messaggi);
+            const CorsaStampa::Inizio inizio =
+                CorsaStampa::confermaInizio(db, serieTerzi(db), data, numeroScelto,
+                                            !salvato && d.proposto == numeroScelto, messaggi);
             if (!inizio.prosegui) {
                 e.prossimo = inizio.prossimo;
                 return e;

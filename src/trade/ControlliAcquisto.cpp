@@ -119,9 +119,9 @@ std::optional<qint32> Numerazione::proponi(db::Database &db, const QString &tipo
 }
 
 CorsaStampa::Inizio Numerazione::confermaNumero(db::Database &db, const QString &tipo,
-                                               const QDate &data, qint32 numero,
-                                               std::optional<qint32> proposto,
-                                               Messaggi &messaggi) const
+                                                const QDate &data, qint32 numero,
+                                                std::optional<qint32> proposto,
+                                                Messaggi &messaggi) const
 {
     const bool ricevuta = tipo == QLatin1String("RICEVUTA");
     if ((!ricevuta && tipo != QLatin1String("AUTOFATTURA")) || !data.isValid())

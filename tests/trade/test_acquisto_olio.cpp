@@ -547,10 +547,9 @@ TEST_P(VuotiAcquistoOlio, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
     const CasoVuoto &c = std::get<1>(GetParam());
     const bool ricevuta = tipo == Ricevuta;
     auto altra = db::Database::open(a.archivioCampagna());
-    CorsaAltraPostazione corsa(*altra,
-                               ricevuta ? numerazione.serieRicevute(*altra)
-                                        : numerazione.serieAutofatture(*altra),
-                               QDate(2024, 11, 18), 2);
+    CorsaAltraPostazione corsa(
+        *altra, ricevuta ? numerazione.serieRicevute(*altra) : numerazione.serieAutofatture(*altra),
+        QDate(2024, 11, 18), 2);
     Acquisto x = acquisto(tipo);
     ASSERT_EQ(x.proposto, 3);
     corsa.ritira();

@@ -250,8 +250,8 @@ TEST_F(AcquistoOlioFinestraTest, TypedNumberPastTheNextOrUsedOffersTheNextInTheB
     fotografa(w.get(), QStringLiteral("FrmAcquistoOlio_prossimo"));
     w->CmdOK->click();
     EXPECT_EQ(w->result(), QDialog::Accepted);
-    EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE NRicevuta = 2 AND IDMovimento = 1")),
-              1);
+    EXPECT_EQ(
+        a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE NRicevuta = 2 AND IDMovimento = 1")), 1);
 }
 
 // The batch: a display lists the producer's receipts ticked, unticking one follows in the

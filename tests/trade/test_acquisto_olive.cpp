@@ -428,9 +428,8 @@ TEST_F(AcquistoOliveTest, SupplierSalesOverAllLotsAndTheProducersOnes)
 
 // Two workstations on one archive, for a receipt and a self-invoice: B's run of 1-2 taken back
 // after A's purchase window was proposed 3 (CasoVuoto); after a No the lot stays unbought.
-class VuotiAcquistoOlive
-    : public AcquistoOliveTest,
-      public ::testing::WithParamInterface<std::tuple<const char *, CasoVuoto>>
+class VuotiAcquistoOlive : public AcquistoOliveTest,
+                           public ::testing::WithParamInterface<std::tuple<const char *, CasoVuoto>>
 {
 };
 
@@ -440,10 +439,9 @@ TEST_P(VuotiAcquistoOlive, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
     const CasoVuoto &c = std::get<1>(GetParam());
     const bool ricevuta = tipo == Ricevuta;
     auto altra = db::Database::open(a.archivioCampagna());
-    CorsaAltraPostazione corsa(*altra,
-                               ricevuta ? numerazione.serieRicevute(*altra)
-                                        : numerazione.serieAutofatture(*altra),
-                               QDate(2024, 11, 20), 2);
+    CorsaAltraPostazione corsa(
+        *altra, ricevuta ? numerazione.serieRicevute(*altra) : numerazione.serieAutofatture(*altra),
+        QDate(2024, 11, 20), 2);
     Acquisto x = acquisto(tipo);
     ASSERT_EQ(x.proposto, 3);
     corsa.ritira();

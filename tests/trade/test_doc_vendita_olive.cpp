@@ -454,8 +454,7 @@ TEST_F(FinestraOlive, NumeroDigitatoOltreIlProssimoChiestoELaCasellaOffreIlPross
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DocVenditaOlive")), 0);
     f.CmdSalva->click();
     EXPECT_EQ(f.modalita(), FrmDocVenditaOlive::Consulta);
-    EXPECT_EQ(numeri(),
-              std::vector<qint32>{1});
+    EXPECT_EQ(numeri(), std::vector<qint32>{1});
 }
 
 TEST_F(FinestraOlive, ModificaCorreggeNumeroEEliminazioneLoLibera)

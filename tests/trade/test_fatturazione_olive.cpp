@@ -362,7 +362,8 @@ TEST_F(FatturazioneOliveTest, StampaFallitaRitiraCioCheNonEStampato)
                                [&](const F::Documento &) { return stampate++ < c.riuscite; });
         EXPECT_EQ(confermata, c.risposta.value_or(false));
         if (c.risposta) {
-            EXPECT_TRUE(m.contiene(QStringLiteral("I documenti sono stati stampati correttamente?")));
+            EXPECT_TRUE(
+                m.contiene(QStringLiteral("I documenti sono stati stampati correttamente?")));
         }
         if (c.messaggio) {
             EXPECT_TRUE(m.contiene(QString::fromUtf8(c.messaggio)));

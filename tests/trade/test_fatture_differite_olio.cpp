@@ -319,8 +319,7 @@ TEST_P(VuotiDifferite, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
     ddt(QStringLiteral("7"), 0, 2, 200);
     ddt(QStringLiteral("3"), 0, 2, 10);
     auto altra = db::Database::open(a.db().path());
-    CorsaAltraPostazione corsa(*altra, FattureDifferiteOlio::serie(*altra), QDate(2024, 11, 30),
-                               2);
+    CorsaAltraPostazione corsa(*altra, FattureDifferiteOlio::serie(*altra), QDate(2024, 11, 30), 2);
     const qint32 proposto = FattureDifferiteOlio::proponiNumero(a.db());
     ASSERT_EQ(proposto, 3);
     corsa.ritira();

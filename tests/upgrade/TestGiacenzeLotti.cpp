@@ -593,8 +593,9 @@ TEST(GiacenzeLotti, UnTriggerEstraneoCheScriveLeFigureVieneToltoAllApertura)
     };
     const qint64 propri = [&] {
         auto d = db::Database::open(a.archivioCampagna());
-        return d->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
-                                        "'trigger'"))
+        return d
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                    "'trigger'"))
             .toLongLong();
     }();
     {
@@ -624,8 +625,9 @@ TEST(GiacenzeLotti, UnTriggerEstraneoCheScriveLeFigureVieneToltoAllApertura)
     stagione(*d, 30);
     d->execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = CampagnaOlearia"));
     confrontaTutto(*d, "dopo altre scritture");
-    EXPECT_EQ(d->scalar(QStringLiteral("SELECT Righe FROM TotaliRegistroCTerzi")).toLongLong(),
-              d->scalar(QStringLiteral("SELECT COUNT(*) FROM ArchivioRegistroCTerzi")).toLongLong());
+    EXPECT_EQ(
+        d->scalar(QStringLiteral("SELECT Righe FROM TotaliRegistroCTerzi")).toLongLong(),
+        d->scalar(QStringLiteral("SELECT COUNT(*) FROM ArchivioRegistroCTerzi")).toLongLong());
     // Nothing more to drop: the next opening writes nothing.
     EXPECT_TRUE(AggiornamentoDB::AggiornaFrantoio(a.archivioCampagna()).note.isEmpty());
 }

@@ -446,8 +446,8 @@ EsitoScheda FrmDocVenditaOlive::scriviScheda(db::Database &db, Scheda &scheda,
     if (!confermaDataDocumento(scheda, QStringLiteral("Data")))
         return {};
     if (scheda.isNuova()) {
-        const CorsaStampa::Inizio inizio = DocVenditaOlive::chiediNumero(
-            db, documento(), m_numeroProposto, Messaggi::corrente());
+        const CorsaStampa::Inizio inizio =
+            DocVenditaOlive::chiediNumero(db, documento(), m_numeroProposto, Messaggi::corrente());
         if (!inizio.prosegui) {
             proponiNumero(inizio.prossimo);
             return {};
