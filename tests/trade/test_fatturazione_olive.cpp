@@ -377,26 +377,48 @@ TEST_F(FatturazioneOliveTest, StampaFallitaRitiraCioCheNonEStampato)
     }
 }
 
-// A job the printer refuses in the window's run: nothing is asked, nothing stays stored and the
-// clerk is told that nothing was printed.
-TEST_F(FatturazioneOliveTest, WindowRunWhosePrintIsRefusedStoresNothing)
+// A print that does not go out in the window's run, a job the printer refuses or a layout the
+// graphic print tool finds damaged: nothing is asked, nothing stays stored and the clerk is told
+// that nothing was printed.
+TEST_F(FatturazioneOliveTest, WindowRunWhosePrintFailsStoresNothing)
 {
-    FrmFatturaRicevuteAcquistoOlive w;
-    w.show();
-    w.TxtDataDal->setText(QStringLiteral("01/11/2024"));
-    w.TxtDataAl->setText(QStringLiteral("30/11/2024"));
-    w.txtFornitore->setText(QStringLiteral("5"));
-    stampanti.rifiuto = QStringLiteral("Stampante non in linea");
-    EXPECT_FALSE(w.CmbStampa_Click());
-    EXPECT_TRUE(m.contiene(QStringLiteral("restano da fatturare")));
-    EXPECT_TRUE(m.contiene(QStringLiteral("Stampante non in linea")));
-    EXPECT_TRUE(m.contiene(QStringLiteral("La stampa non è riuscita: non è stato stampato nessun "
-                                          "documento.")));
-    EXPECT_FALSE(m.contiene(QStringLiteral("I documenti sono stati stampati correttamente?")));
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.CmbStampa->isEnabled());
-    EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive")), 0);
-    EXPECT_EQ(fatturate(), 1);
+    for (const bool grafica : {false, true}) {
+        SCOPED_TRACE(grafica ? "graphic print tool" : "printer");
+        const QString motivo = grafica ? QStringLiteral("Modulo di stampa AUTOFATTURA.FRF non "
+                                                        "valido")
+                                       : QStringLiteral("Stampante non in linea");
+        StrumentoCheLegge strumento;
+        strumento.rifiuto = motivo;
+        if (grafica) {
+            a.scrivi(QStringLiteral("Stampanti.ini"),
+                     "[CAT0:AUTOFATTURA_ACQUISTO_OLIVE]\r\nTIPOSTAMPA=GRAFICA\r\n"
+                     "FILE_STAMPA_GRAFICA=AUTOFATTURA.FRF\r\n");
+            Stampa::servizi().avvio = &strumento;
+        } else {
+            stampanti.rifiuto = motivo;
+        }
+        FrmFatturaRicevuteAcquistoOlive w;
+        w.show();
+        w.TxtDataDal->setText(QStringLiteral("01/11/2024"));
+        w.TxtDataAl->setText(QStringLiteral("30/11/2024"));
+        w.txtFornitore->setText(QStringLiteral("5"));
+        EXPECT_FALSE(w.CmbStampa_Click());
+        Stampa::servizi() = originali;
+        Stampa::servizi().stampanti = &stampanti;
+        EXPECT_TRUE(m.contiene(QStringLiteral("restano da fatturare")));
+        if (!grafica) {
+            EXPECT_TRUE(m.contiene(motivo)); // the graphic tool shows its own
+        }
+        EXPECT_TRUE(m.contiene(QStringLiteral("La stampa non è riuscita: non è stato stampato "
+                                              "nessun documento.")));
+        EXPECT_FALSE(m.contiene(QStringLiteral("I documenti sono stati stampati correttamente?")));
+        EXPECT_EQ(strumento.avvii.size(), grafica ? 1 : 0);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.CmbStampa->isEnabled());
+        EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive")), 0);
+        EXPECT_EQ(fatturate(), 1);
+        m.pulisci();
+    }
 }
 
 TEST_F(FatturazioneOliveTest, WindowRunAnsweredYes)
