@@ -50,8 +50,13 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_LineaDataMolitura", "Movimenti", {"LINEA", "Data Molitura"}},
         {"IX_Movimenti_NBollettaCDeposito", "Movimenti", {"NBollettaCDeposito"}},
         {"IX_Movimenti_NDDTSCARICO", "Movimenti", {"NDDTSCARICO"}},
-        // The oil withdrawn on a day.
-        {"IX_Movimenti_DataScarico", "Movimenti", {"Data Scarico"}},
+        // The oil withdrawn on a day: the withdrawn-oil listing reads a day's lots in its
+        // order, with every field it prints, from the index alone, never a lot's wide row.
+        {"IX_Movimenti_DataScaricoRitiro",
+         "Movimenti",
+         {"Data Scarico", "Data Entrata", "Data Molitura", "NMovimento", "ClienteID",
+          "Numero Pesata", "Cumulativo", "CumNPesate", "Kg Olive", "Kg Olio", "NDDTSCARICO",
+          "OlioRitirato", "OlioAcquistato"}},
         // The milling invoices of a period: only the lots still to charge (done with, on no
         // invoice nor fiscal receipt, paid in money or oil), by cold milling and pressed pomace
         // (the kind of milling a run picks), then milling date, with every field the batch
@@ -583,6 +588,8 @@ const QStringList &IndiciDismessi443()
         // quantity of his registry total.
         QStringLiteral("IX_DDTVenditaOlio_IdClienteEsterno"),
         QStringLiteral("IX_FattureVenditaOlio_IDClienteEsterno"),
+        // The withdrawals' index of the day alone, before it carried the listing's fields.
+        QStringLiteral("IX_Movimenti_DataScarico"),
         // The sellers' index of bought olives before it carried the pomace.
         QStringLiteral("IX_Movimenti_VenditoreOliveTotali"),
     };
