@@ -281,6 +281,9 @@ void completaProduttori(db::Database &db)
     // The registry's season totals are compared with the producers' rows from this index alone.
     db.execute(QStringLiteral("CREATE INDEX IX_GiacenzeLottiProduttori_Cliente ON "
                               "GiacenzeLottiProduttori (ClienteID, OliveLavorate, OlioLavorato)"));
+    // The producers holding a lot the totals cannot hold: found without reading every row.
+    db.execute(QStringLiteral("CREATE INDEX IX_GiacenzeLottiProduttori_Irregolari ON "
+                              "GiacenzeLottiProduttori (ClienteID) WHERE Irregolari <> 0"));
     db.execute(QStringLiteral("INSERT INTO GiacenzeLottiProduttori (ClienteID, Lotti, %1) SELECT "
                               "r.ClienteID, COUNT(*), %2 FROM Movimenti AS r GROUP BY r.ClienteID")
                    .arg(d.nomi.join(QStringLiteral(", ")), d.somme.join(QStringLiteral(", "))));
@@ -917,8 +920,9 @@ bool ProduttoriTenuti(db::Database &db, const QString &colonna)
                                     "WHERE name = ?"),
                      {colonna})
                .isValid() &&
-           db.scalar(QStringLiteral("SELECT TOTAL(Irregolari) FROM GiacenzeLottiProduttori"))
-                   .toDouble() == 0;
+           !db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM GiacenzeLottiProduttori WHERE "
+                                     "Irregolari <> 0)"))
+                .toBool();
 }
 
 } // namespace GiacenzeLotti
