@@ -8,6 +8,7 @@
 #include "foundation/db/ValoreColonna.h"
 #include "sian/FileSian.h"
 
+#include <algorithm>
 #include <optional>
 
 // The staged rows and the file sent: the preview's edits and marks, the file's checks and
@@ -18,18 +19,30 @@ using TracciatiSian::Tracciato;
 
 namespace {
 
+// Whether every staged row is to be sent: the marks' table holds the default alone, as a run
+// leaves it (SegniIniziali) and "Seleziona Tutti" sets it.
+bool tutteDaInviare(db::Database &db)
+{
+    db::Statement st(db, QStringLiteral("SELECT 0 IN temp.RegistroOliTelInvio AND NOT EXISTS "
+                                        "(SELECT 1 FROM temp.RegistroOliTelInvio WHERE riga <> 0)"));
+    return st.next() && st.intero(0).value_or(0) != 0;
+}
+
 // The staged rows to be sent, in `id` order, each with the columns of the layout and its send
 // mark as `invia` (1, as the condition reads it once per row): one cursor stepped along the
-// index on `id`, so that no row is read ahead of the one given.
+// index on `id`, so that no row is read ahead of the one given. With every row to be sent, no
+// mark is looked up.
 db::Statement righeDaInviare(db::Database &db)
 {
     PreparaTabella(db);
     QStringList lette = TracciatiSian::colonne(Tracciato::Operazioni);
     lette[TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("invia"))] =
         QStringLiteral("1");
-    return db::Statement(db, QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE %2 ORDER "
-                                            "BY id")
-                                 .arg(lette.join(QStringLiteral(", ")), Invia()));
+    return db::Statement(db, QStringLiteral("SELECT %1 FROM temp.RegistroOliTel %2ORDER BY id")
+                                 .arg(lette.join(QStringLiteral(", ")),
+                                      tutteDaInviare(db)
+                                          ? QString()
+                                          : QStringLiteral("WHERE %1 ").arg(Invia())));
 }
 
 // The row `st` stands on, as variants.
@@ -87,6 +100,11 @@ Invio::Invio(db::Database &db)
     db::Statement st = righeDaInviare(db);
     const std::size_t n =
         static_cast<std::size_t>(TracciatiSian::colonne(Tracciato::Operazioni).size());
+    // The columns the file's fields read, the first ones: the staging-only ones after them are
+    // read only with a row's variants.
+    int delFile = 0;
+    for (const TracciatiSian::Campo &c : TracciatiSian::campi(Tracciato::Operazioni))
+        delFile = std::max({delFile, c.colonna + 1, c.colonnaOra + 1});
     std::vector<db::ValoreColonna> letti(n);
     TracciatiSian::Riga r(n);
     // Past the first problem no file is saved: the lines of the rows after it are laid out
@@ -97,7 +115,7 @@ Invio::Invio(db::Database &db)
         // A row of usual values is checked while its line is laid out straight in the file's
         // bytes from the values as read; any other row is read as variants and given to the
         // validator and the encoder, which name its problems.
-        db::leggiColonne(st, letti.data(), static_cast<int>(n));
+        db::leggiColonne(st, letti.data(), delFile);
         if (TracciatiSian::aggiungiRigaLetta(scrive ? blocchi.testo() : scartate,
                                              Tracciato::Operazioni, letti.data())) {
             if (scrive)
