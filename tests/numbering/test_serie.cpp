@@ -312,8 +312,8 @@ protected:
     std::vector<qint32> numeri()
     {
         std::vector<qint32> v;
-        db::Statement st = a.db().query(
-            QStringLiteral("SELECT \"NFattura\" FROM \"FattureMolitura\" ORDER BY 1"));
+        db::Statement st =
+            a.db().query(QStringLiteral("SELECT \"NFattura\" FROM \"FattureMolitura\" ORDER BY 1"));
         while (st.next())
             v.push_back(qint32(st.value(0).toLongLong()));
         return v;

@@ -250,8 +250,8 @@ qint64 massimoSotto(db::Database &db, const Serie &serie, const std::vector<Font
     QStringList parti;
     for (const Fonte &f : sorgenti) {
         QString numero, data;
-        const QString da = daDove(f, w, params, numero, data,
-                                  {QStringLiteral("%1 < ?").arg(segnaNumero)}, true);
+        const QString da =
+            daDove(f, w, params, numero, data, {QStringLiteral("%1 < ?").arg(segnaNumero)}, true);
         params << limite;
         parti << QStringLiteral("SELECT MAX(%1)").arg(numero) + da;
     }

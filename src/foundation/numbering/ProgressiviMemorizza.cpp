@@ -408,10 +408,11 @@ std::vector<std::size_t> ritira(db::Database &db, const Serie &serie,
     std::vector<std::size_t> ordine(documenti.size());
     for (std::size_t i = 0; i < ordine.size(); ++i)
         ordine[i] = i;
-    auto anno = [&](std::size_t i) { return annoSerie(serie, inizio, documenti[i].data); };
+    auto anno = [&](std::size_t i) {
+        return annoSerie(serie, inizio, documenti[i].data);
+    };
     std::sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
-        return anno(a) != anno(b) ? anno(a) < anno(b)
-                                  : documenti[a].numero > documenti[b].numero;
+        return anno(a) != anno(b) ? anno(a) < anno(b) : documenti[a].numero > documenti[b].numero;
     });
     std::vector<bool> tenuto(documenti.size(), false);
     std::optional<int> annoBloccato;
