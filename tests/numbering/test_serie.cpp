@@ -255,6 +255,39 @@ TEST_F(Correzione, NumeroPresoDaUnaSecondaConnessione)
     EXPECT_EQ(correggi(2, 3).stato, Esito::Stato::NumeroOccupato);
 }
 
+// A document moved from the calendar year before the numbering year into it: the number it
+// frees is counted in its old year, the new number in the new one.
+TEST_F(Correzione, DaUnAnnoAllAltro)
+{
+    const QDate dicembre(2015, 12, 10);
+    for (qint32 n = 1; n <= 4; ++n)
+        a.documento(QStringLiteral("FattureMolitura"), n, dicembre);
+    auto sposta = [&](qint32 da, const QDate &data, qint32 numero,
+                      std::optional<Progressivi::NumeriVuoti> ammesso = std::nullopt) {
+        db::Transaction tx(a.db(), db::Database::TransactionMode::Immediate);
+        const Esito e = Progressivi::correggi(
+            a.db(), fatture, {dicembre, da, data, numero, std::move(ammesso)}, [&](qint32 n) {
+                a.db().execute(QStringLiteral("UPDATE \"FattureMolitura\" SET \"NFattura\" = ?, "
+                                              "\"Data\" = ? WHERE \"NFattura\" = ? AND "
+                                              "\"Data\" = ?"),
+                               {n, data, da, dicembre});
+            });
+        if (e.memorizzato())
+            tx.commit();
+        return e;
+    };
+    // 3 leaves 2015 with 4 above it; in 2016 it continues the series.
+    Esito e = sposta(3, QDate(2016, 1, 2), 3);
+    ASSERT_EQ(e.stato, Esito::Stato::Vuoto);
+    EXPECT_EQ(e.vuoti, (Progressivi::NumeriVuoti{{3, 3}}));
+    EXPECT_EQ(Progressivi::domandaVuoto(e),
+              QStringLiteral("Correggendo la data del numero 3 in 02/01/2016 il numero 3 resta "
+                             "senza documento. Continuare?"));
+    // The last of 2015 moved to 2016's next number leaves no hole in either year.
+    e = sposta(4, QDate(2016, 1, 2), 3);
+    EXPECT_TRUE(e.memorizzato()) << e.messaggio().toStdString();
+}
+
 // A stored invoice's number corrected through the question about the numbers it would leave
 // without a document: the invoices of the series before, the correction, the question (none
 // when nothing is left empty) and the answer, the invoices after.
