@@ -340,7 +340,11 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
     return {Esito::Stato::Salvata, *id};
 }
 
-QString Elimina(db::Database &db, qint32 id)
+namespace {
+
+// The delete, committed only when `scrivi`: without it the transaction is rolled back, and the
+// answer says what a delete would say now.
+QString eliminazione(db::Database &db, qint32 id, bool scrivi)
 {
     db::Transaction tx(db);
     // The tank a transfer loaded loses that oil again: it may have gone on meanwhile.
@@ -358,8 +362,21 @@ QString Elimina(db::Database &db, qint32 id)
     db.execute(QStringLiteral("DELETE FROM TrasferimentoOlio WHERE ID = ?"), {id});
     if (QString m = ElencoPosture::ControllaDopo(db, prima, true); !m.isEmpty())
         return m;
-    tx.commit();
+    if (scrivi)
+        tx.commit();
     return {};
+}
+
+} // namespace
+
+QString Elimina(db::Database &db, qint32 id)
+{
+    return eliminazione(db, id, true);
+}
+
+QString ProvaElimina(db::Database &db, qint32 id)
+{
+    return eliminazione(db, id, false);
 }
 
 QString SqlElenco()

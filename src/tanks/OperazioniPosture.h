@@ -122,6 +122,8 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
 // the tank named, when the tank a transfer loaded no longer holds that oil as the mill's
 // (ElencoPosture::ControllaDopo, inside the deleting transaction); empty when deleted.
 QString Elimina(db::Database &db, qint32 id);
+// What Elimina would answer now, with nothing written: the window refuses before it asks.
+QString ProvaElimina(db::Database &db, qint32 id);
 
 // The list window's query: every operation with the names of its two tanks (empty for a
 // number of no tank), by date, time and ID. Fields Data, ID, Caus, IDPosturaS, IDPosturaC,

@@ -175,7 +175,12 @@ TEST(EliminazioniPosture, RifiutataQuandoLOlioNonCeGiu)
         QString rifiuto;      // empty: the deletion passes
     };
     const auto autofattura = [](Prova &t) {
+        // The check before the question answers as the delete will, and writes nothing.
+        const auto prova = AcquistoOlioArchivi::provaEliminaDocumento(t.a.db(), 1);
+        EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM DocAcquisto WHERE ID = 1")), 1);
         const auto e = AcquistoOlioArchivi::eliminaDocumento(t.a.db(), 1);
+        EXPECT_EQ(prova.ok, e.ok);
+        EXPECT_EQ(prova.messaggio, e.messaggio);
         return e.ok ? QString() : e.messaggio;
     };
     const auto ddt = [](Prova &t) {
