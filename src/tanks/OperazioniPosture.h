@@ -110,7 +110,9 @@ struct Esito
 // "Postura Scarico non trovata"): a number of no tank, "-1" after a cancelled chooser included, is
 // refused. Inside the transaction the unload tank's stock is read (a changed operation's own stored
 // unload from it given back first) and a quantity above it is refused naming the tank and its stock
-// (ElencoPosture::ControllaScarico).
+// (ElencoPosture::ControllaScarico); a changed transfer that lowers or moves the load it put in
+// its tank is refused, once written, when that oil has left the tank meanwhile
+// (ElencoPosture::ControllaDopo, naming the later documents to correct first).
 //
 // Everything is written in one BEGIN IMMEDIATE transaction: a new operation takes its ID there
 // (highest + 1) with `ora` as its time; a category change rewrites the tank's `IDTipoOlio` and
