@@ -89,6 +89,8 @@ const char *const PerProduttore =
     " SUM(CASE WHEN OliveAcquistate = 0 AND Stato <> 'CARICATO' THEN " CENT("\"Kg Olive\"") " END),"
     " SUM(CASE WHEN OliveAcquistate = 0 AND Stato <> 'CARICATO' THEN " CENT("\"Kg Olio\"") " END),"
     " COUNT(CASE WHEN OliveAcquistate = 0 AND Stato <> 'CARICATO' THEN 1 END),"
+    " SUM(CASE WHEN Stato <> 'CARICATO' THEN " CENT("\"Kg Olive\"") " END),"
+    " SUM(CASE WHEN Stato <> 'CARICATO' THEN " CENT("\"Kg Olio\"") " END),"
     " 0 FROM Movimenti GROUP BY ClienteID";
 #undef CUSTODIA
 #undef CENT
@@ -97,7 +99,8 @@ const char *const PerProduttoreTenute =
     "SELECT quote(ClienteID), Lotti, Olive, OliveLotti, Olio, OlioLotti, Sansa, SansaLotti,"
     " Molenda, OlioRitirato, OlioAcquistato, CustodiaOlio, CustodiaRitirato, OliveTipo0,"
     " OlioTipo0, OliveTipo1, OlioTipo1, OliveProprie, OlioProprie, OliveComprate, OlioComprate,"
-    " OliveDomande, OlioDomande, LottiDomande, Irregolari FROM GiacenzeLottiProduttori WHERE"
+    " OliveDomande, OlioDomande, LottiDomande, OliveLavorate, OlioLavorato, Irregolari FROM"
+    " GiacenzeLottiProduttori WHERE"
     " Lotti <> 0";
 const char *const PerMese =
     "SELECT mese, TOTAL(carico), TOTAL(scarico), TOTAL(acque), TOTAL(plus) FROM ("

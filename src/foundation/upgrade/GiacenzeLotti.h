@@ -37,8 +37,10 @@ class Database;
 // - `GiacenzeLottiProduttori`, one row per producer (`ClienteID`, the mill's own 0 included),
 //   with the lots counted and what the producers' listings sum, in whole hundredths, the lots
 //   giving olives, oil and pomace, the own lots past loading that a production-aid run sums
-//   (`LottiDomande`, their olives `OliveDomande` and oil `OlioDomande`), and the lots whose
-//   quantities those cannot hold (`Irregolari`).
+//   (`LottiDomande`, their olives `OliveDomande` and oil `OlioDomande`), the olives and oil of
+//   every lot past loading that the registry's season totals show (`OliveLavorate`,
+//   `OlioLavorato`, beside the producer in the table's index), and the lots whose quantities
+//   those cannot hold (`Irregolari`).
 // The sums are the ones a full read of the lots gives: each column adds what one lot gives, 0
 // where the lot gives nothing.
 #include <QStringList>
