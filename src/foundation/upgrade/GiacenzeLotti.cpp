@@ -788,6 +788,24 @@ bool DaCompletare(db::Database &db)
     return false;
 }
 
+QStringList NomiTrigger()
+{
+    QStringList n;
+    for (const char *t : Trigger)
+        n << QString::fromLatin1(t);
+    for (const auto &[nome, sql] : triggerDocumenti())
+        n << nome;
+    return n;
+}
+
+QStringList TabelleSorgente()
+{
+    QStringList t{QStringLiteral("Movimenti")};
+    for (const TabellaDocumenti &d : TabelleDocumenti)
+        t << QString::fromLatin1(d.tabella);
+    return t;
+}
+
 void TogliTrigger(db::Database &db)
 {
     if (!nomi(db, "table").contains(QStringLiteral("movimenti")) || !lottiCompleti(db))

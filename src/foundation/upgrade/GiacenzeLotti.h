@@ -63,6 +63,10 @@ void Completa(db::Database &db);
 // the engine empties each at once instead of working out row by row what it takes away from the
 // figures. The caller then makes the figures anew with Completa in the same transaction.
 void TogliTrigger(db::Database &db);
+// The names of the triggers Completa makes (the lots' and the documents'), and the tables they
+// are on: every trigger of the program on the figures' sources.
+QStringList NomiTrigger();
+QStringList TabelleSorgente();
 // Whether the documents' sources are kept in `GiacenzeLottiPosture` (every document table was
 // there when the figures were made).
 bool FigureDocumenti(db::Database &db);
