@@ -13,6 +13,7 @@
 #include "foundation/db/DbError.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
+#include "printing/LavoroUnico.h"
 #include "trade/AcquistoOliveFatturazione.h"
 
 #include <QApplication>
@@ -206,11 +207,16 @@ bool FrmFatturaRicevuteAcquistoOlive::CmbStampa_Click()
     const AcquistoOlive::Frantoio frantoio = InfoFrantoio::leggi(db);
     const QString serie = AcquistoOlive::serieDocumento(ContestoParametri::corrente());
     int n = 0;
-    for (const auto &d : p.documenti) {
-        LblAvanzamento->setText(
-            QStringLiteral("Stampa del documento %1 di %2").arg(++n).arg(p.documenti.size()));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        F::stampa(d, frantoio, serie);
+    {
+        // The run's documents go out together, as one print job.
+        Stampa::LavoroUnico lavoro(QStringLiteral("Documenti acquisto olive"));
+        for (const auto &d : p.documenti) {
+            LblAvanzamento->setText(
+                QStringLiteral("Stampa del documento %1 di %2").arg(++n).arg(p.documenti.size()));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            F::stampa(d, frantoio, serie);
+        }
+        lavoro.invia();
     }
     LblAvanzamento->clear();
     if (!escluse.isEmpty())
