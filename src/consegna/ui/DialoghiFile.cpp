@@ -1,4 +1,4 @@
-#include "foundation/ui/DialoghiFile.h"
+#include "consegna/ui/DialoghiFile.h"
 
 #include <QFileSystemModel>
 #include <QGuiApplication>
