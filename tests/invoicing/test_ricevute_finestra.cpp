@@ -82,6 +82,10 @@ TEST_F(RunRicevute, DueProduttoriSi)
                                                    "numeri 1–14 restano senza documento. "
                                                    "Continuare?")));
     EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    // One job of both receipts, named after the run.
+    ASSERT_EQ(a.stampanti.impostazioni.size(), 1u);
+    EXPECT_EQ(a.stampanti.impostazioni.front().documento,
+              QStringLiteral("Torchivar - Ricevute fiscali n. 15-16"));
     EXPECT_EQ(a.stampanti.lavori.size(), 2);
     EXPECT_EQ(ricevute(), 2);
     EXPECT_EQ(
@@ -166,6 +170,25 @@ TEST_F(RunRicevute, NonRientraDuranteLaCorsa)
     EXPECT_EQ(ricevute(), 2);
     EXPECT_TRUE(stampa->isEnabled());
     EXPECT_TRUE(chiudi->isEnabled());
+}
+
+// The receipts are one job: a job the printer refuses prints none, and the run takes them all
+// back without asking.
+TEST_F(RunRicevute, LavoroRifiutatoRitiraTutte)
+{
+    auto f = finestra();
+    a.stampanti.rifiuto = QStringLiteral("carta esaurita");
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("carta esaurita")));
+    EXPECT_TRUE(a.messaggi.contiene(
+        QStringLiteral("La stampa non è riuscita: non è stato stampato nessun documento.")));
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Ricevute non stampate, n. 1-2: tolte "
+                                                   "dall'archivio.")));
+    EXPECT_FALSE(a.messaggi.contiene(Domanda));
+    EXPECT_EQ(ricevute(), 0);
+    EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM Movimenti WHERE IDRicevutaFiscale > 0").toInt(),
+              0);
+    EXPECT_FALSE(f->inCorso());
 }
 
 // The receipts of the archive by number.
