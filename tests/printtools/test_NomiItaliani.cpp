@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
@@ -239,6 +240,16 @@ TEST(NomiItaliani, IlSelettoreDiImmaginiParlaItaliano)
                           vista->fontMetrics().horizontalAdvance(
                               riga.siblingAtColumn(colonna).data().toString()))
                     << colonna;
+            // The places on the left whole as well.
+            auto *luoghi = dialogo->findChild<QListView *>(QStringLiteral("sidebar"));
+            ASSERT_NE(luoghi, nullptr);
+            for (int i = 0; i < luoghi->model()->rowCount(); ++i) {
+                const QString luogo = luoghi->model()->index(i, 0).data().toString();
+                EXPECT_GE(luoghi->viewport()->width(),
+                          luoghi->fontMetrics().horizontalAdvance(luogo) +
+                              luoghi->iconSize().width())
+                    << luogo.toStdString();
+            }
             fotografa(dialogo, QStringLiteral("DesignerImmagine"));
         }
         dialogo->reject();
