@@ -3,6 +3,8 @@
 #include "printing/ConsegnaGrafica.h"
 #include "printing/Uscita.h"
 
+#include <algorithm>
+
 namespace Stampa {
 
 namespace {
@@ -67,6 +69,35 @@ int LavoroUnico::documenti() const
     return n;
 }
 
+QString LavoroUnico::nomeLavoro(const QStringList &numeri) const
+{
+    // Whole numbers from the lowest to the highest, whatever order the documents printed in
+    // (a run by date); other numbers as the first and the last; documents without a number
+    // leave no mark.
+    QString primo, ultimo;
+    qint64 minimo = 0, massimo = 0;
+    bool interi = true;
+    for (const QString &n : numeri) {
+        if (n.isEmpty())
+            continue;
+        bool ok = false;
+        const qint64 v = n.toLongLong(&ok);
+        if (primo.isEmpty()) {
+            minimo = massimo = v;
+            primo = n;
+        }
+        interi = interi && ok;
+        minimo = std::min(minimo, v);
+        massimo = std::max(massimo, v);
+        ultimo = n;
+    }
+    if (interi && !primo.isEmpty()) {
+        primo = QString::number(minimo);
+        ultimo = QString::number(massimo);
+    }
+    return nomeLavoro(primo, ultimo);
+}
+
 QString LavoroUnico::nomeLavoro(const QString &primo, const QString &ultimo) const
 {
     QString nome = QStringLiteral("Torchivar - ") + m_nome;
@@ -81,15 +112,7 @@ QString LavoroUnico::nomeLavoro(const QString &primo, const QString &ultimo) con
 bool LavoroUnico::invia(Gruppo &g)
 {
     ImpostazioniStampa imp = g.impostazioni;
-    QString primo, ultimo;
-    for (const QString &n : std::as_const(g.numeri)) {
-        if (n.isEmpty())
-            continue;
-        if (primo.isEmpty())
-            primo = n;
-        ultimo = n;
-    }
-    imp.NomeLavoro = nomeLavoro(primo, ultimo);
+    imp.NomeLavoro = nomeLavoro(g.numeri);
     if (!ScriviFileStampa(g.righe, imp))
         return false;
     if (!g.grafico)

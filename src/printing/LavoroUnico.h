@@ -50,6 +50,9 @@ public:
     // The name of the print job for documents numbered from `primo` to `ultimo` (either may
     // be empty).
     QString nomeLavoro(const QString &primo, const QString &ultimo) const;
+    // The same for the documents numbered `numeri`: whole numbers from the lowest to the
+    // highest, others from the first to the last.
+    QString nomeLavoro(const QStringList &numeri) const;
 
 private:
     struct Documento
