@@ -216,27 +216,47 @@ Progressivi::Esito salvaNuovo(db::Database &db, Documento &doc, qint64 *rowid)
     }
     const auto s = serie(db, doc);
     const qint32 richiesto = *numeroDocumento(doc.numero);
-    // Not printed yet: a number taken meanwhile moves on to the next free one.
-    esito = Progressivi::memorizza(
-        db, *s, {Formato::leggiData(doc.data), richiesto, true, false}, [&](qint32 numero) {
-            const QVariantMap v = valori(doc, numero);
-            QStringList campi, segnaposto;
-            QVariantList parametri;
-            for (auto it = v.constBegin(); it != v.constEnd(); ++it) {
-                campi << db::Database::quoteIdentifier(it.key());
-                segnaposto << QStringLiteral("?");
-                parametri << it.value();
-            }
-            db.execute(QStringLiteral("INSERT INTO \"DocVarie\" (") + campi.join(QLatin1Char(',')) +
-                           QStringLiteral(") VALUES (") + segnaposto.join(QLatin1Char(',')) +
-                           QLatin1Char(')'),
-                       parametri);
-            if (rowid)
-                *rowid = db.lastInsertRowId();
-        });
+    // Not printed yet: a proposed number taken meanwhile moves on to the next free one.
+    Progressivi::Documento numerato{Formato::leggiData(doc.data), richiesto, doc.numeroProposto,
+                                    false};
+    numerato.vuotoAmmesso = doc.vuotoAmmesso;
+    esito = Progressivi::memorizza(db, *s, numerato, [&](qint32 numero) {
+        const QVariantMap v = valori(doc, numero);
+        QStringList campi, segnaposto;
+        QVariantList parametri;
+        for (auto it = v.constBegin(); it != v.constEnd(); ++it) {
+            campi << db::Database::quoteIdentifier(it.key());
+            segnaposto << QStringLiteral("?");
+            parametri << it.value();
+        }
+        db.execute(QStringLiteral("INSERT INTO \"DocVarie\" (") + campi.join(QLatin1Char(',')) +
+                       QStringLiteral(") VALUES (") + segnaposto.join(QLatin1Char(',')) +
+                       QLatin1Char(')'),
+                   parametri);
+        if (rowid)
+            *rowid = db.lastInsertRowId();
+    });
     if (esito.memorizzato())
         doc.numero = QString::number(esito.numero);
     return esito;
+}
+
+bool chiediNumero(db::Database &db, Documento &doc, Messaggi &messaggi)
+{
+    doc.vuotoAmmesso = false;
+    const auto numero = numeroDocumento(doc.numero);
+    const QDate data = Formato::leggiData(doc.data);
+    const auto s = serie(db, doc);
+    if (doc.numeroProposto || !numero || !data.isValid() || !s)
+        return true;
+    const Progressivi::Vuoto v = Progressivi::chiediVuoto(db, *s, data, *numero, messaggi);
+    if (v == Progressivi::Vuoto::Rifiutato) {
+        doc.numero = QString::number(Progressivi::prossimoNellAnno(db, *s, data));
+        doc.numeroProposto = true;
+        return false;
+    }
+    doc.vuotoAmmesso = v == Progressivi::Vuoto::Ammesso;
+    return true;
 }
 
 bool cambiaSerie(const Documento &prima, const Documento &dopo)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class Messaggi;
 namespace db {
 class Database;
 }
@@ -37,6 +38,10 @@ struct Documento
     QString mittente, destinatario; // party codes ("P12", "C3")
     std::array<Riga, Righe> righe;
     QString note;
+    // The number is the one the window proposed (not typed by the user).
+    bool numeroProposto = true;
+    // The user agreed that the typed number leaves numbers without a document (chiediNumero).
+    bool vuotoAmmesso = false;
 };
 
 // The rows a type's print lays out: 12 for invoices and self-invoices, 9 for transport
@@ -65,10 +70,18 @@ std::optional<Progressivi::Serie> serie(db::Database &db, const Documento &doc);
 QVariantMap valori(const Documento &doc, qint32 numero);
 Documento daValori(const std::function<QVariant(const QString &campo)> &valore);
 
+// Before the store of a new document: a number typed (not the one proposed) above the next
+// number of its series is asked about (Progressivi::chiediVuoto, default No); the user's Yes is
+// kept in the document. False on No: nothing to store, and the document then holds the series'
+// next number as its proposal, for the window's box.
+bool chiediNumero(db::Database &db, Documento &doc, Messaggi &messaggi);
+
 // Stores a new document in one BEGIN IMMEDIATE transaction (the caller's when it holds one):
-// the check, then its number registered in its series and the row written. A number taken
-// meanwhile moves to the next free one (the document is not printed yet) and the Esito says
-// so; `doc.numero` then holds the number stored. Throws db::DbError on a failed write (nothing
+// the check, then its number registered in its series and the row written. A proposed number
+// taken meanwhile moves to the next free one (the document is not printed yet), one standing
+// above the series' next number comes down to it, and the Esito says so; `doc.numero` then
+// holds the number stored. A typed number held by another document is refused (the Esito's
+// `prossimo` names the next free number). Throws db::DbError on a failed write (nothing
 // stored). `rowid` receives the stored row's number.
 Progressivi::Esito salvaNuovo(db::Database &db, Documento &doc, qint64 *rowid = nullptr);
 

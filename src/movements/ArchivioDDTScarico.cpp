@@ -5,6 +5,7 @@
 #include "foundation/numbering/Progressivi.h"
 #include "movements/DDTRitiro.h"
 #include "movements/RigheScarico.h"
+#include "movements/SalvataggioDDT.h"
 #include "tanks/CustodiaRiportata.h"
 
 #include <QRegularExpression>
@@ -22,8 +23,7 @@ const QString MessaggioDuplicato =
 
 Progressivi::Serie serie(db::Database &db)
 {
-    return Progressivi::serieDocumento(db, Progressivi::Famiglia::DDT,
-                                       QStringLiteral("DDTSCARICO"));
+    return SalvataggioDDT::serie(db);
 }
 
 std::vector<RigheScarico::Riga> righe(db::Database &db, const Documento &d)

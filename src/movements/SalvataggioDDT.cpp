@@ -193,16 +193,16 @@ Esito salva(db::Database &db, const Documento &d)
 
     const qint64 id =
         DatabaseUtil::GetNuovoID(tx, QStringLiteral("DDTSCARICO"), QStringLiteral("ID"));
-    const auto serie =
-        Progressivi::serieDocumento(db, Progressivi::Famiglia::DDT, QStringLiteral("DDTSCARICO"));
+    const Progressivi::Serie serieDDT = serie(db);
     Progressivi::Documento numerato;
     numerato.data = d.data;
     numerato.numero = d.numero;
     numerato.proposto = d.numeroProposto;
     numerato.stampato = false;
+    numerato.vuotoAmmesso = d.vuotoAmmesso;
 
     std::optional<int> ricevuta;
-    const auto esito = Progressivi::memorizza(db, serie, numerato, [&](qint32 n) {
+    const auto esito = Progressivi::memorizza(db, serieDDT, numerato, [&](qint32 n) {
         db.execute(
             QStringLiteral(
                 "INSERT INTO DDTSCARICO (ID, NDDT, Data, IDPRODUTTORE, DESTINAZIONE, "
@@ -292,8 +292,10 @@ Esito salva(db::Database &db, const Documento &d)
     });
     e.numero = esito.numero;
     e.messaggio = esito.messaggio();
-    if (!esito.memorizzato())
+    if (!esito.memorizzato()) {
+        e.prossimo = esito.prossimo;
         return e;
+    }
     // The tanks' content read again with the draws written: a tank that another document
     // emptied meanwhile (or that holds less than the lots' custody) is not drawn below zero.
     if (const QString rifiuto = ElencoPosture::ControllaDopo(db, contiPrima); !rifiuto.isEmpty()) {
@@ -307,6 +309,28 @@ Esito salva(db::Database &db, const Documento &d)
     e.quantita = totale;
     e.ricevuta = ricevuta;
     return e;
+}
+
+Progressivi::Serie serie(db::Database &db)
+{
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::DDT,
+                                       QStringLiteral("DDTSCARICO"));
+}
+
+bool chiediNumero(db::Database &db, Documento &d, Messaggi &messaggi)
+{
+    d.vuotoAmmesso = false;
+    if (d.numeroProposto || d.numero <= 0 || !d.data.isValid())
+        return true;
+    const Progressivi::Serie s = serie(db);
+    const Progressivi::Vuoto v = Progressivi::chiediVuoto(db, s, d.data, d.numero, messaggi);
+    if (v == Progressivi::Vuoto::Rifiutato) {
+        d.numero = Progressivi::prossimoNellAnno(db, s, d.data);
+        d.numeroProposto = true;
+        return false;
+    }
+    d.vuotoAmmesso = v == Progressivi::Vuoto::Ammesso;
+    return true;
 }
 
 QStringList finestreSeguenti(bool fatturaRicevuta, bool autofattura, bool ricevutaFiscale,

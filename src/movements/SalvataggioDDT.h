@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/numbering/Progressivi.h"
 #include "movements/DDTRitiro.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class Messaggi;
 namespace db {
 class Database;
 }
@@ -23,6 +25,8 @@ struct Documento
 {
     qint32 numero = 0;
     bool numeroProposto = true; // the window's proposal, not typed by the user
+    // The user agreed that the typed number leaves numbers without a document (chiediNumero).
+    bool vuotoAmmesso = false;
     QDate data;
     QString codiceProduttore; // `IDPRODUTTORE`
     qint64 produttore = 0;    // the lots' `ClienteID`
@@ -78,6 +82,8 @@ struct Esito
     double quantita = 0;
     // A receipt made for the current lot: its number.
     std::optional<int> ricevuta;
+    // Refused for its number: the series' next number, which the window offers in its box.
+    qint32 prossimo = 0;
     // For the user: why nothing was stored, or that the number changed; empty otherwise.
     QString messaggio;
 
@@ -90,6 +96,16 @@ struct Esito
 // and draws that round to nothing are refused. A database error throws db::DbError after rolling
 // everything back.
 Esito salva(db::Database &db, const Documento &documento);
+
+// The series of the withdrawal documents (`DDTSCARICO`): the transport documents' family with
+// unified numbering, otherwise their own.
+Progressivi::Serie serie(db::Database &db);
+
+// Before the store: a number typed (not the one proposed) above the series' next number is
+// asked about (Progressivi::chiediVuoto, default No); the user's Yes is kept in the document.
+// False on No: nothing to store, and the document then holds the series' next number as its
+// proposal, for the window's box.
+bool chiediNumero(db::Database &db, Documento &d, Messaggi &messaggi);
 
 // The descriptive lines stored with the document (2 to 6; empty for a line left unset).
 QString descrizioneOlive(qint64 kgOlive);

@@ -198,11 +198,14 @@ bool elimina(db::Database &db, qint64 rowid)
         numero = st.value(2).toLongLong();
     }
     db.execute(QStringLiteral("DELETE FROM DDTScaricoSansa WHERE rowid = ?"), {rowid});
-    // The lots whose pomace it returned no longer name it: its number is free for the next
-    // return document, another producer's. A lot keeps the number while a return document of
-    // that number to its own producer is still stored (one of another numbering year).
+    // The lots whose pomace it returned no longer name it and hold their pomace at the mill
+    // again ("Sansa Ritirata" back to "NO"), so that another document (a new return, a
+    // self-invoice) can take it: its number is free for the next return document, another
+    // producer's. A lot keeps the number and its mark while a return document of that number
+    // to its own producer is still stored (one of another numbering year).
     if (causale == QLatin1String("RP") && numero > 0)
-        db.execute(QStringLiteral("UPDATE Movimenti SET NDDTRITIROSANSA = NULL WHERE "
+        db.execute(QStringLiteral("UPDATE Movimenti SET NDDTRITIROSANSA = NULL, "
+                                  "\"Sansa Ritirata\" = 'NO' WHERE "
                                   "NDDTRITIROSANSA = ? AND NOT EXISTS (SELECT 1 FROM "
                                   "DDTScaricoSansa d WHERE d.CausaleScarico = 'RP' AND d.NDDT = "
                                   "Movimenti.NDDTRITIROSANSA AND d.IdSansificio = "

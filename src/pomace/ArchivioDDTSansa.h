@@ -89,7 +89,8 @@ Progressivi::Esito registraCorrezione(db::Database &db, const Numerazione &prima
                                       const std::function<void(qint32)> &scrivi);
 
 // Deletes a document and releases its number in its series, in one transaction; the lots a
-// return document (RP) returned the pomace of no longer name it. False when the row was
+// return document (RP) returned the pomace of no longer name it and hold their pomace at the
+// mill again ("Sansa Ritirata" "NO"), free for another document. False when the row was
 // already gone.
 bool elimina(db::Database &db, qint64 rowid);
 

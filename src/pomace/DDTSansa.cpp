@@ -334,27 +334,29 @@ Esito salva(db::Database &db, const Documento &d)
         }
     }
     const Progressivi::Serie s = serie(db, d.causale);
-    const Progressivi::Esito e =
-        Progressivi::memorizza(db, s, {data, numero, d.numeroProposto, false}, [&](qint32 n) {
-            db.execute(
-                QStringLiteral(
-                    "INSERT INTO DDTScaricoSansa (NDDT, Data, Ora, CausaleScarico, IdSansificio, "
-                    "Descrizione, UM, Quantita, QuantitaAccertata, NBolletta, PrezzoUnitario, "
-                    "Fatturato, DestinazioneMerci, Causale, AMezzo, Vettore, AspettoBeni, NColli, "
-                    "Annotazioni, CTerzi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, "
-                    "?, ?, ?, ?, ?)"),
-                {n, data, ora, d.causale, static_cast<double>(codice), d.descrizione.trimmed(),
-                 d.um.trimmed(), quantita, quantita, BollettaDaRegistrare, prezzo, d.destinazione,
-                 d.causaleTrasporto, d.trasporto, d.vettore, d.aspettoBeni, colli, d.annotazioni,
-                 d.contoTerzi});
-            esito.rowid = db.lastInsertRowId();
-            for (qint64 lotto : daRestituire.lotti)
-                db.execute(QStringLiteral("UPDATE Movimenti SET NDDTRITIROSANSA = ?, "
-                                          "\"Sansa Ritirata\" = 'SI' WHERE NMovimento = ?"),
-                           {n, lotto});
-        });
+    Progressivi::Documento numerato{data, numero, d.numeroProposto, false};
+    numerato.vuotoAmmesso = d.vuotoAmmesso;
+    const Progressivi::Esito e = Progressivi::memorizza(db, s, numerato, [&](qint32 n) {
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO DDTScaricoSansa (NDDT, Data, Ora, CausaleScarico, IdSansificio, "
+                "Descrizione, UM, Quantita, QuantitaAccertata, NBolletta, PrezzoUnitario, "
+                "Fatturato, DestinazioneMerci, Causale, AMezzo, Vettore, AspettoBeni, NColli, "
+                "Annotazioni, CTerzi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, "
+                "?, ?, ?, ?, ?)"),
+            {n, data, ora, d.causale, static_cast<double>(codice), d.descrizione.trimmed(),
+             d.um.trimmed(), quantita, quantita, BollettaDaRegistrare, prezzo, d.destinazione,
+             d.causaleTrasporto, d.trasporto, d.vettore, d.aspettoBeni, colli, d.annotazioni,
+             d.contoTerzi});
+        esito.rowid = db.lastInsertRowId();
+        for (qint64 lotto : daRestituire.lotti)
+            db.execute(QStringLiteral("UPDATE Movimenti SET NDDTRITIROSANSA = ?, "
+                                      "\"Sansa Ritirata\" = 'SI' WHERE NMovimento = ?"),
+                       {n, lotto});
+    });
     esito.messaggio = e.messaggio();
     if (!e.memorizzato()) {
+        esito.prossimo = e.prossimo;
         if (e.stato == Progressivi::Esito::Stato::DataAnteriore)
             esito.messaggio = Progressivi::messaggioDataAnteriore(e.dataUltimoDocumento);
         return esito;
@@ -363,6 +365,24 @@ Esito salva(db::Database &db, const Documento &d)
     esito.salvato = true;
     esito.numero = e.numero;
     return esito;
+}
+
+bool chiediNumero(db::Database &db, Documento &d, Messaggi &messaggi)
+{
+    d.vuotoAmmesso = false;
+    const QDate data = Formato::leggiData(d.data);
+    const qint32 numero = static_cast<qint32>(Formato::leggiNumero(d.numero).value_or(0));
+    if (d.numeroProposto || numero <= 0 || !data.isValid() || !causale(d.causale))
+        return true;
+    const Progressivi::Serie s = serie(db, d.causale);
+    const Progressivi::Vuoto v = Progressivi::chiediVuoto(db, s, data, numero, messaggi);
+    if (v == Progressivi::Vuoto::Rifiutato) {
+        d.numero = QString::number(Progressivi::prossimoNellAnno(db, s, data));
+        d.numeroProposto = true;
+        return false;
+    }
+    d.vuotoAmmesso = v == Progressivi::Vuoto::Ammesso;
+    return true;
 }
 
 std::optional<DocumentoStampa> documentoStampa(db::Database &db, const ContestoParametri &parametri,

@@ -10,6 +10,7 @@
 #include <vector>
 
 class ContestoParametri;
+class Messaggi;
 namespace db {
 class Database;
 }
@@ -90,6 +91,8 @@ struct Documento
     qint64 nMovimento = 0;
     // The number came from the proposal (not typed).
     bool numeroProposto = true;
+    // The user agreed that the typed number leaves numbers without a document (chiediNumero).
+    bool vuotoAmmesso = false;
 };
 
 // The pomace a return document gives back to producer `produttore`: his milled lots whose
@@ -125,7 +128,15 @@ struct Esito
     qint64 rowid = 0;
     // Why nothing was stored, or that the number changed; empty otherwise.
     QString messaggio;
+    // Refused for its number: the series' next number, which the window offers in its box.
+    qint32 prossimo = 0;
 };
+
+// Before the store: a number typed (not the one proposed) above the next number of the
+// reason's series is asked about (Progressivi::chiediVuoto, default No); the user's Yes is kept
+// in the document. False on No: nothing to store, and the document then holds the series' next
+// number as its proposal, for the window's box.
+bool chiediNumero(db::Database &db, Documento &d, Messaggi &messaggi);
 
 // Stores a checked document in one BEGIN IMMEDIATE transaction, its quantity as
 // quantitaDocumento rounds it (refused, nothing stored, when that is nothing). A return document

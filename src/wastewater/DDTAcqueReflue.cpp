@@ -345,6 +345,7 @@ EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
         doc.data = data;
         doc.numero = numero;
         doc.proposto = numeroProposto != 0 && numero == numeroProposto;
+        doc.vuotoAmmesso = d.vuotoAmmesso;
         e = Progressivi::memorizza(db, s, doc, [&](qint32 n) {
             esito.id = DatabaseUtil::GetNuovoID(tx, Tabella, QStringLiteral("ID"));
             QVariantList v = valoriRiga(d, n);
@@ -381,6 +382,7 @@ EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
     }
     if (!e.memorizzato()) {
         esito.messaggio = e.messaggio();
+        esito.prossimo = e.prossimo;
         return esito;
     }
     tx.commit();
@@ -389,6 +391,23 @@ EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
     esito.messaggio = e.messaggio();
     esito.avvisoIni = !scriviEstremi(d.estremiComunicazione);
     return esito;
+}
+
+bool chiediNumero(db::Database &db, DDT &d, qint32 numeroProposto, Messaggi &messaggi)
+{
+    d.vuotoAmmesso = false;
+    const QDate data = Formato::leggiData(d.data.trimmed());
+    const qint32 numero = static_cast<qint32>(FUNZIONI::ValoreNumerico(QVariant(d.nddt)));
+    if (d.id != 0 || numero <= 0 || numero == numeroProposto || !data.isValid())
+        return true;
+    const Progressivi::Serie s = serie(db, d.scaricoStoccaggio);
+    const Progressivi::Vuoto v = Progressivi::chiediVuoto(db, s, data, numero, messaggi);
+    if (v == Progressivi::Vuoto::Rifiutato) {
+        d.nddt = QString::number(Progressivi::prossimoNellAnno(db, s, data));
+        return false;
+    }
+    d.vuotoAmmesso = v == Progressivi::Vuoto::Ammesso;
+    return true;
 }
 
 void riempiScheda(Scheda &scheda, const DDT &d)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class Messaggi;
 class Scheda;
 
 // The waste-water discharge documents (`DDTScaricoAcqueReflue`), one row each, of three kinds:
@@ -49,6 +50,8 @@ struct DDT
     QString targa;
     QString estremiComunicazione;
     QString annotazioni;
+    // The user agreed that the typed number leaves numbers without a document (chiediNumero).
+    bool vuotoAmmesso = false;
 
     // A transfer into the storage tank touches no land.
     bool trasferimento() const { return invioVascaStoccaggio && !scaricoStoccaggio; }
@@ -139,7 +142,14 @@ struct EsitoSalva
     qint32 numero = 0;
     QString messaggio;      // a refusal, or what the user must know of a save that went through
     bool avvisoIni = false; // the reference could not be written to Config.ini
+    // Refused for its number: the series' next number, which the window offers in its box.
+    qint32 prossimo = 0;
 };
+// Before a new document is stored: a number typed (not `numeroProposto`) above the next number
+// of the tank's series is asked about (Progressivi::chiediVuoto, default No); the user's Yes is
+// kept in the document. False on No: nothing to store, and the document then holds the series'
+// next number, for the window's box and as the new proposal.
+bool chiediNumero(db::Database &db, DDT &d, qint32 numeroProposto, Messaggi &messaggi);
 // Stores the document in one BEGIN IMMEDIATE transaction (nothing when controllaQuantita
 // refuses it, its message in `messaggio`): a new one with its number checked
 // again (a proposed number taken meanwhile moves on, a typed one held by another document is

@@ -14,6 +14,7 @@
 #include "invoicing/ui/PannelloDocVarie.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -137,6 +138,53 @@ TEST_F(FinestreDocVarie, NuovoDocumentoScelteLePartiESalvato)
                     "CodDestinatario = 'P12' AND QUANTITA0 = 3 AND PREZZOU0 = 2.5 AND IVA0 = '22' "
                     "AND substr(DataDoc, 1, 10) = '2016-11-30'"),
               1);
+}
+
+// A number typed past the series' next one is asked about (default No): No stores nothing and
+// the box offers the next number; a typed number found used is refused naming the next free
+// one, which the box offers; Yes stores the typed number.
+TEST_F(FinestreDocVarie, NumeroDigitatoOltreIlProssimoChiedeEOffreIlProssimo)
+{
+    memorizza("FATTURA", "C3", "P12", "01/11/2016");
+    FrmDocVarie w(nullptr, QStringLiteral("NUOVA"));
+    mostra(w);
+    PannelloDocVarie *p = w.Pannello;
+    scegli(p->Mittente, 2, "OLE");
+    scegli(p->Destinatario, 0, "ROS");
+    lasciaTipo(p, "FATTURA");
+    ASSERT_EQ(p->TxtNDOC->text(), QStringLiteral("2"));
+    QTest::keyClicks(p->TxtQta[0], QStringLiteral("1"));
+    const auto digita = [&](const char *numero) {
+        p->TxtNDOC->setFocus();
+        p->TxtNDOC->selectAll();
+        QTest::keyClicks(p->TxtNDOC, QString::fromLatin1(numero));
+    };
+
+    digita("5");
+    m.rispondiNo();
+    w.CmdSalva->click();
+    ASSERT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 2: iniziando da 5 i numeri 2–4 "
+                                          "restano senza documento. Continuare?")));
+    EXPECT_EQ(m.messaggi.back().predefinita, Messaggi::Risposta::No);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(p->TxtNDOC->text(), QStringLiteral("2"));
+    EXPECT_EQ(conta(), 1);
+    fotografa(&w, QStringLiteral("FrmDocVarie_numero_offerto"));
+
+    digita("1");
+    w.CmdSalva->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Il numero 1 è già usato")));
+    EXPECT_TRUE(m.messaggi.back().testo.endsWith(QStringLiteral("Il prossimo numero libero è 2.")));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(p->TxtNDOC->text(), QStringLiteral("2"));
+    EXPECT_EQ(conta(), 1);
+
+    digita("5");
+    m.rispondiSi();
+    w.CmdSalva->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Continuare?")));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(conta("NDOC = 5 AND CodDestinatario = 'P12'"), 1);
 }
 
 // A document dated outside the open season (2016/2017) is stored only after the user agrees:

@@ -1,6 +1,7 @@
 #include "ArchivioDDT.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
@@ -129,6 +130,36 @@ TEST_F(DDTFinestreTest, QuantitaRipartitaEOkSalvaEChiude)
     // The context keeps its current lot, read again.
     EXPECT_EQ(contesto->nMovimento(), 1);
     EXPECT_EQ(contesto->campo(QStringLiteral("Stato")).toString(), QStringLiteral("SCARICATO"));
+}
+
+// A number typed past the series' next one is asked about, default No: nothing is stored and the
+// box offers the next number, which, left alone, is stored without a question.
+TEST_F(DDTFinestreTest, NumeroDigitatoOltreIlProssimoChiede)
+{
+    FrmDDTRitiro w(*contesto, QString());
+    ASSERT_TRUE(w.pronta());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.txtOLIO->setFocus();
+    w.txtOLIO->selectAll();
+    QTest::keyClicks(w.txtOLIO, QStringLiteral("150"));
+    w.TxtCausale->setText(QStringLiteral("RESO C/DEPOSITO"));
+    w.TxtNddt->setText(QStringLiteral("3"));
+
+    messaggi.rispondiNo();
+    QTest::mouseClick(w.CmdOk, Qt::LeftButton);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 3 i numeri "
+                                                 "1–2 restano senza documento. Continuare?")));
+    EXPECT_EQ(messaggi.messaggi.back().predefinita, Messaggi::Risposta::No);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.TxtNddt->text(), QStringLiteral("1"));
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM DDTSCARICO")), 0);
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti_Scarico")), 0);
+    fotografa(&w, QStringLiteral("FrmDDTRitiro_numero_offerto"));
+
+    QTest::mouseClick(w.CmdOk, Qt::LeftButton);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM DDTSCARICO WHERE NDDT = 1")), 1);
 }
 
 // The current lot keeps custody oil and has no custody receipt: the tank chooser comes before

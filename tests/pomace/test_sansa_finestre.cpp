@@ -180,6 +180,35 @@ TEST_F(FinestreSansa, ScritturaRifiutataSegnalataConLaFinestraAperta)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa")), 0);
 }
 
+// A number typed past the series' next one is asked about, default No: nothing is stored and the
+// box offers the next number, which, left alone, is stored without a question.
+TEST_F(FinestreSansa, NumeroDigitatoOltreIlProssimoChiede)
+{
+    db().execute(QStringLiteral("INSERT INTO DDTScaricoSansa (NDDT, Data, CausaleScarico, "
+                                "IdSansificio, Quantita, NBolletta, Fatturato) VALUES (1, "
+                                "'2024-11-12', 'CS', 4, 100, 9999, 0)"));
+    auto attesa = AttesaModale::su<FrmDdtScaricoSansa>([&](FrmDdtScaricoSansa *d) {
+        ASSERT_EQ(d->TxtNddt->text(), QStringLiteral("2"));
+        d->TxtNddt->setText(QStringLiteral("4"));
+        messaggi.rispondiNo();
+        QTest::keyClick(d, Qt::Key_F10);
+        EXPECT_TRUE(messaggi.contiene(QStringLiteral("Il prossimo numero è 2: iniziando da 4 i "
+                                                     "numeri 2–3 restano senza documento. "
+                                                     "Continuare?")));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->TxtNddt->text(), QStringLiteral("2"));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa")), 1);
+        fotografa(d, QStringLiteral("FrmDdtScaricoSansa_numero_offerto"));
+        QTest::keyClick(d, Qt::Key_F10);
+    });
+    EXPECT_TRUE(ComandiSansa::NuovoDDTVendita(nullptr));
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa WHERE NDDT = 2 AND "
+                                   "CausaleScarico = 'CS'")),
+              1);
+}
+
 TEST_F(FinestreSansa, StampaFallitaLasciaIlDocumentoInArchivio)
 {
     stampanti.rifiuto = QStringLiteral("carta esaurita");

@@ -7,6 +7,7 @@
 #include "invoicing/FatturaLotto.h"
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/RicevuteFiscali.h"
+#include "pomace/ArchivioDDTSansa.h"
 #include "pomace/AutofatturaLotto.h"
 #include "pomace/AutofattureSansa.h"
 #include "pomace/AvvioDDTSansa.h"
@@ -469,6 +470,51 @@ TEST_F(SansaUnDocumento, AReturnStoredElsewhereBeforeTheSelfInvoice)
     EXPECT_EQ(daRestituire.rifiuto, QStringLiteral("La sansa del lotto 11 è già stata ceduta al "
                                                    "frantoio con un'autofattura o una ricevuta: "
                                                    "non si può restituire."));
+}
+
+// Deleting a return document gives its lots their pomace back at the mill, in the delete's
+// transaction: the self-invoice run that the return held back buys it, and a lot another return
+// of the same number (another producer's, still stored) names keeps its mark.
+TEST_F(SansaUnDocumento, DeletingTheReturnFreesItsLotsPomace)
+{
+    const auto e = restituisci(a.db());
+    ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
+    // Producer 2's lot names a return of the same number stored for him in another year.
+    a.produttore(2, QStringLiteral("VERDI"), QStringLiteral("ANNA"));
+    a.lotto(20, 500, kGiornoSansa, 2);
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET \"Sansa Ritirata\" = 'SI', "
+                                  "NDDTRITIROSANSA = ? WHERE NMovimento = 20"),
+                   {e.numero});
+    a.documento(QStringLiteral("RP"), e.numero, QDate(2023, 11, 20), 500, {}, 9999, 2);
+
+    AutofattureSansa::Ingressi in;
+    in.dal = in.al = in.dataAutofattura = QStringLiteral("20/11/2024");
+    in.ultimo = AutofattureSansa::primoNumero(a.db());
+    in.prezzoSansa = QStringLiteral("0,02");
+    in.prezzoMolenda = QStringLiteral("4,5");
+    EXPECT_TRUE(AutofattureSansa::prepara(a.db(), in, a.parametri()).documenti.empty());
+
+    ASSERT_TRUE(ArchivioDDTSansa::elimina(a.db(), e.rowid));
+    EXPECT_FALSE(a.db().inTransaction());
+    EXPECT_EQ(a.valore(QStringLiteral(
+                           "SELECT \"Sansa Ritirata\" || '/' || "
+                           "COALESCE(CAST(NDDTRITIROSANSA AS INTEGER), 0) FROM Movimenti WHERE "
+                           "NMovimento = 10"))
+                  .toString(),
+              QStringLiteral("NO/0"));
+    EXPECT_EQ(a.valore(QStringLiteral(
+                           "SELECT \"Sansa Ritirata\" || '/' || CAST(NDDTRITIROSANSA AS INTEGER) "
+                           "FROM Movimenti WHERE NMovimento = 20"))
+                  .toString(),
+              QStringLiteral("SI/%1").arg(e.numero));
+    EXPECT_EQ(DDTSansa::sansaDaRestituire(a.db(), 1).lotti, std::vector<qint64>{10});
+
+    auto prep = AutofattureSansa::prepara(a.db(), in, a.parametri());
+    ASSERT_EQ(prep.documenti.size(), 1u);
+    const auto r = AutofattureSansa::riserva(a.db(), prep);
+    EXPECT_EQ(r.riservati.size(), 1u);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")), 1);
+    EXPECT_DOUBLE_EQ(sansaRestituita(), 500);
 }
 
 } // namespace

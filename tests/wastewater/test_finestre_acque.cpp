@@ -98,6 +98,38 @@ TEST_F(FinestreAcque, BilancioNuovoDocumentoCifre)
     EXPECT_TRUE(elenco->eseguita());
 }
 
+// A number typed past the series' next one is asked about, default No: nothing is stored and the
+// box offers the next number, which, left alone, is stored without a question.
+TEST_F(FinestreAcque, NumeroDigitatoOltreIlProssimoChiede)
+{
+    FrmAcqueReflue f;
+    f.show();
+    auto attesa = AttesaModale::su<FrmDDTScaricoAcqueReflue>([this](FrmDDTScaricoAcqueReflue *d) {
+        ASSERT_EQ(d->TxtNddt->text(), "1");
+        d->TxtQta->setText(QStringLiteral("45"));
+        scegliTerreno(d);
+        d->TxtNddt->setText(QStringLiteral("4"));
+        a.messaggi.rispondiNo();
+        d->cmdSalva->click();
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 4 i "
+                                                       "numeri 1–3 restano senza documento. "
+                                                       "Continuare?")));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->TxtNddt->text(), "1");
+        EXPECT_TRUE(d->TxtNddt->hasFocus());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoAcqueReflue")).toInt(),
+                  0);
+        fotografa(d, QStringLiteral("FrmDDTScaricoAcqueReflue_numero_offerto"));
+        d->cmdSalva->click();
+    });
+    f.CmdDDT->click();
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoAcqueReflue WHERE NDDT "
+                                         "= 1"))
+                  .toInt(),
+              1);
+}
+
 TEST_F(FinestreAcque, GiacenzaZeroChiedeEPuoFermarsi)
 {
     db().execute(QStringLiteral("DELETE FROM Movimenti"));

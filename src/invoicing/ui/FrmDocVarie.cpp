@@ -73,12 +73,19 @@ void FrmDocVarie::proponiNumero()
     // An unknown type leaves the number as it is.
     if (const auto n = NumerazioneDocVarie::proponi(ArchivioAperto::corrente().database(), d.tipo,
                                                     d.mittente, d.destinatario))
-        Pannello->TxtNDOC->setText(QString::number(*n));
+        mostraNumero(QString::number(*n));
+}
+
+void FrmDocVarie::mostraNumero(const QString &numero)
+{
+    m_numeroProposto = numero;
+    Pannello->TxtNDOC->setText(numero);
 }
 
 bool FrmDocVarie::memorizza()
 {
     DocumentiVari::Documento d = Pannello->documento();
+    d.numeroProposto = !m_numeroProposto.isEmpty() && d.numero == m_numeroProposto;
     db::Database &db = ArchivioAperto::corrente().database();
     QString campo;
     const QString motivo = DocumentiVari::controlla(db, d, &campo);
@@ -91,6 +98,11 @@ bool FrmDocVarie::memorizza()
     if (!Campagna::confermaDataDocumento(Formato::leggiData(d.data), ContestoParametri::corrente(),
                                          Messaggi::corrente()))
         return false;
+    if (!DocumentiVari::chiediNumero(db, d, Messaggi::corrente())) {
+        mostraNumero(d.numero);
+        Pannello->TxtNDOC->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     Progressivi::Esito e;
     try {
         e = DocumentiVari::salvaNuovo(db, d);
@@ -103,7 +115,13 @@ bool FrmDocVarie::memorizza()
     }
     if (!e.memorizzato()) {
         Messaggi::corrente().informazione(e.messaggio());
-        Pannello->TxtDataDOC->setFocus(Qt::OtherFocusReason);
+        // A number found used: the box offers the series' next free one.
+        if (e.stato == Progressivi::Esito::Stato::NumeroOccupato && e.prossimo > 0) {
+            mostraNumero(QString::number(e.prossimo));
+            Pannello->TxtNDOC->setFocus(Qt::OtherFocusReason);
+        } else {
+            Pannello->TxtDataDOC->setFocus(Qt::OtherFocusReason);
+        }
         return false;
     }
     Pannello->TxtNDOC->setText(d.numero);

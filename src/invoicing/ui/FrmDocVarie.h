@@ -35,4 +35,9 @@ public:
 
 private:
     bool memorizza();
+    // Puts a number of the program's own (a proposal, the series' next free one) in the box.
+    void mostraNumero(const QString &numero);
+
+    // The number last proposed: the box still holding it was not typed.
+    QString m_numeroProposto;
 };

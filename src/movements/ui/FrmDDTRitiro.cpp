@@ -443,6 +443,10 @@ bool FrmDDTRitiro::salva(bool conStampa)
     SalvataggioDDT::Documento d = documento();
     if (!Campagna::confermaDataDocumento(d.data, m_contesto.parametri(), msg))
         return false;
+    if (!SalvataggioDDT::chiediNumero(db, d, msg)) {
+        mostraNumeroLibero(d.numero);
+        return false;
+    }
     for (int tentativo = 0; tentativo < 2; ++tentativo) {
         const auto rimanenza = SalvataggioDDT::rimanenzaCorrente(db, d);
         if (rimanenza.serveRicevuta && !d.posturaRicevuta) {
@@ -476,6 +480,10 @@ bool FrmDDTRitiro::salva(bool conStampa)
             totaleDalleRighe();
             return false;
         case Stato::NumeroNonMemorizzato:
+            msg.informazione(e.messaggio);
+            if (e.prossimo > 0)
+                mostraNumeroLibero(e.prossimo);
+            return false;
         case Stato::GiacenzaInsufficiente:
         case Stato::QuantitaNulla:
             msg.informazione(e.messaggio);
@@ -499,6 +507,14 @@ bool FrmDDTRitiro::salva(bool conStampa)
         return true;
     }
     return false;
+}
+
+void FrmDDTRitiro::mostraNumeroLibero(qint32 numero)
+{
+    // The series' next number, offered as the program's own proposal.
+    m_numeroProposto = numero;
+    TxtNddt->setText(QString::number(numero));
+    TxtNddt->setFocus();
 }
 
 bool FrmDDTRitiro::stampa(qint32 numero)

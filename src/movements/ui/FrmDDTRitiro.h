@@ -95,6 +95,8 @@ private:
     // Checks, tank chooser, store, print: true once stored (the window then closes).
     bool salva(bool stampa);
     bool stampa(qint32 numero);
+    // Puts the series' next free number in the number box, as the program's proposal.
+    void mostraNumeroLibero(qint32 numero);
     SalvataggioDDT::Documento documento() const;
     void seguiti();
 

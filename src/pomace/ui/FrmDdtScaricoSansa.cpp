@@ -456,7 +456,7 @@ bool FrmDdtScaricoSansa::controllaESalva()
 {
     Messaggi &messaggi = Messaggi::corrente();
     const ContestoParametri &parametri = ContestoParametri::corrente();
-    const DDTSansa::Documento d = documento();
+    DDTSansa::Documento d = documento();
     const QString campagna =
         FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("CampagnaOlearia")));
     const QString errore = DDTSansa::Controllo(d, campagna);
@@ -466,6 +466,10 @@ bool FrmDdtScaricoSansa::controllaESalva()
     }
     if (!Campagna::confermaDataDocumento(Formato::leggiData(d.data), parametri, messaggi))
         return false;
+    if (!DDTSansa::chiediNumero(ArchivioAperto::corrente().database(), d, messaggi)) {
+        mostraNumeroLibero(d.numero);
+        return false;
+    }
     DDTSansa::Esito e;
     try {
         e = DDTSansa::salva(ArchivioAperto::corrente().database(), d);
@@ -476,6 +480,8 @@ bool FrmDdtScaricoSansa::controllaESalva()
     }
     if (!e.salvato) {
         messaggi.avviso(e.messaggio, Torchivar);
+        if (e.prossimo > 0)
+            mostraNumeroLibero(QString::number(e.prossimo));
         return false;
     }
     if (!e.messaggio.isEmpty())
@@ -484,6 +490,14 @@ bool FrmDdtScaricoSansa::controllaESalva()
     m_numeroSalvato = e.numero;
     TxtNddt->setText(QString::number(e.numero));
     return true;
+}
+
+void FrmDdtScaricoSansa::mostraNumeroLibero(const QString &numero)
+{
+    // The series' next number, offered as the program's own proposal.
+    m_proposta.documento.numero = numero;
+    TxtNddt->setText(numero);
+    TxtNddt->setFocus();
 }
 
 void FrmDdtScaricoSansa::dopoSalvataggio()

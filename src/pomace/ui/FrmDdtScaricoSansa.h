@@ -64,6 +64,8 @@ private:
     // Checks and stores; false when nothing was stored (the user has been told).
     bool controllaESalva();
     void dopoSalvataggio();
+    // Puts the series' next free number in the number box, as the program's proposal.
+    void mostraNumeroLibero(const QString &numero);
 
     AvvioDDTSansa::Proposta m_proposta;
     QString m_causaleAccettata;

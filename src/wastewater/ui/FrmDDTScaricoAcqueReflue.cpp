@@ -486,10 +486,17 @@ void FrmDDTScaricoAcqueReflue::primaDiScrivere(Scheda &scheda)
 EsitoScheda FrmDDTScaricoAcqueReflue::scriviScheda(db::Database &db, Scheda &scheda,
                                                    const ArchivioSchede::Opzioni &opzioni)
 {
-    const DDT d = documento();
+    DDT d = documento();
     // The questions come before anything is written, each asked once.
     if (!confermaDataDocumento(scheda, QStringLiteral("Data")))
         return {};
+    if (scheda.isNuova() && !chiediNumero(db, d, m_numeroProposto, Messaggi::corrente())) {
+        mostraNumeroLibero(d.nddt.toInt());
+        // The user's own answer: nothing to say, the number box offers the next number.
+        EsitoScheda no;
+        no.campo = QStringLiteral("NDDT");
+        return no;
+    }
     if (m_terreno) {
         const SommeTerreno somme =
             sommeTerreno(db, m_terreno->id, Formato::leggiData(d.data), d.id);
@@ -499,6 +506,7 @@ EsitoScheda FrmDDTScaricoAcqueReflue::scriviScheda(db::Database &db, Scheda &sch
             return {};
     }
     bool estremiScritti = true;
+    qint32 numeroLibero = 0;
     const bool nuovo = scheda.isNuova();
     EsitoScheda esito = scriviDocumento(
         db, scheda, opzioni, QStringLiteral("NDDT"),
@@ -506,6 +514,7 @@ EsitoScheda FrmDDTScaricoAcqueReflue::scriviScheda(db::Database &db, Scheda &sch
             // A new document: its number checked again and its ID drawn inside the store.
             const EsitoSalva e = DDTAcqueReflue::salva(db, d, m_numeroProposto);
             estremiScritti = !e.avvisoIni;
+            numeroLibero = e.prossimo;
             return Memorizzato{e.salvato, e.id, e.messaggio};
         },
         // A stored document: its number corrected in its tank's series with the row.
@@ -514,8 +523,11 @@ EsitoScheda FrmDDTScaricoAcqueReflue::scriviScheda(db::Database &db, Scheda &sch
                 db, d, correzione(letta, scheda, QStringLiteral("Data"), QStringLiteral("NDDT")),
                 scrivi);
         });
-    if (!esito.ok)
+    if (!esito.ok) {
+        if (numeroLibero > 0)
+            mostraNumeroLibero(numeroLibero);
         return esito;
+    }
     if (!nuovo)
         estremiScritti = scriviEstremi(d.estremiComunicazione);
     if (!estremiScritti)
@@ -523,6 +535,13 @@ EsitoScheda FrmDDTScaricoAcqueReflue::scriviScheda(db::Database &db, Scheda &sch
             "Gli estremi della comunicazione non sono stati scritti in Config.ini: controllare "
             "che la cartella del programma sia scrivibile.");
     return esito;
+}
+
+void FrmDDTScaricoAcqueReflue::mostraNumeroLibero(qint32 numero)
+{
+    // The series' next number, offered as the program's own proposal.
+    m_numeroProposto = numero;
+    TxtNddt->setText(QString::number(numero));
 }
 
 bool FrmDDTScaricoAcqueReflue::Salva()

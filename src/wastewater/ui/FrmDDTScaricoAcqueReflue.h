@@ -104,6 +104,8 @@ private:
     // Leaving the customer box: the listed customer is taken.
     void prendiCliente();
     void mostraTerreno(const std::optional<DDTAcqueReflue::DatiTerreno> &t);
+    // Puts the series' next free number in the number box, as the program's proposal.
+    void mostraNumeroLibero(qint32 numero);
 
     DDTAcqueReflue::DDT m_doc; // the id and the tank of the document shown
     qint32 m_numeroProposto = 0;
