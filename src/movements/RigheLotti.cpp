@@ -27,7 +27,7 @@ const char *const Titoli[NumeroColonne] = {"Numero Pesata",
                                            "L",
                                            "O",
                                            "Cumulativo",
-                                           "CumNPesate"};
+                                           "Pesate Cumulate"};
 const char *const Campi[NumeroColonne] = {
     "Numero Pesata", "Data Entrata", "Kg Olive",  "Data Molitura", "Kg Olio",     "Resa",
     "Sansa",         "CPROPRIO",     "CDEPOSITO", "Data Scarico",  "NDDTSCARICO", "OlioRitirato",

@@ -89,6 +89,14 @@ bool FinestreDavanti::eventFilter(QObject *oggetto, QEvent *evento)
         return false;
     if (!finestra->transientParent())
         finestra->setTransientParent(m_chiamante);
+    // A window manager keeps a window above its owner only for a dialog's kind of window: a
+    // plain window (the preview, the designer, "Stampa in corso") is shown as a dialog with
+    // its buttons to minimise, maximise and close, or it would go behind the maximised main
+    // window at the first click there.
+    if (finestra->type() == Qt::Window)
+        finestra->setFlags((finestra->flags() & ~Qt::WindowType_Mask) | Qt::Dialog |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     const QPointer<QWidget> davanti(w);
     QTimer::singleShot(0, w, [davanti] {
         if (davanti && davanti->isVisible()) {

@@ -15,9 +15,10 @@ namespace printtools {
 // Keeps the tool's windows on the screen and in front of the main program's window that asked
 // for the print (`chiamante`): each top-level window the tool shows (the "Stampa in corso"
 // window, a message, the preview, the designer) is fitted to the screen with its title and
-// buttons in reach and, when there is a `chiamante`, made its child before it first shows and
-// brought forward. A window that already has an owner of the tool's (a dialog of the designer)
-// keeps it.
+// buttons in reach and, when there is a `chiamante`, made its child before it first shows (a
+// plain window as a dialog's kind of window, with its buttons to minimise, maximise and close,
+// which the window manager keeps above its owner) and brought forward. A window that already has
+// an owner of the tool's (a dialog of the designer) keeps it.
 class FinestreDavanti : public QObject
 {
 public:

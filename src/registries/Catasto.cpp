@@ -342,7 +342,7 @@ const QList<QPair<QString, QString>> &ColonneElenco()
         {QStringLiteral("Localita"), QStringLiteral("Località")},
         {QStringLiteral("Foglio"), QStringLiteral("Foglio")},
         {QStringLiteral("Particella"), QStringLiteral("Particella")},
-        {QStringLiteral("SubParticella"), QStringLiteral("SubParticella")},
+        {QStringLiteral("SubParticella"), QStringLiteral("Subparticella")},
         {QStringLiteral("Superficie"), QStringLiteral("Superficie")},
         {QStringLiteral("CapacitaTotale"), QStringLiteral("Capacità")},
         {QStringLiteral("Conduzione"), QStringLiteral("Cond")},

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,38 @@ TEST_F(ElencoFinestra, ColonnaNascosta)
     lista.show();
     EXPECT_FALSE(lista.DBGrid1()->isColumnHidden(1));
     EXPECT_TRUE(lista.DBGrid1()->isColumnHidden(2));
+}
+
+// The query's fields are headed in words and whole; a row's technical key is read by
+// "Documento" but never shown, also after the filter rewrote the query.
+TEST_F(ElencoFinestra, IntestazioniInParoleEChiaveNascosta)
+{
+    ElencoDocumenti::Apertura a;
+    a.tipo = 10;
+    a.sql = QStringLiteral("SELECT ID, NRicevuta, Data, TotRicevuta FROM RicevuteFiscali");
+    FrmElencoDocumenti lista(nullptr, a);
+    lista.show();
+    const QTableView *g = lista.DBGrid1();
+    EXPECT_TRUE(g->isColumnHidden(0));
+    QStringList intestazioni;
+    for (int c = 1; c < g->model()->columnCount(); ++c) {
+        EXPECT_FALSE(g->isColumnHidden(c));
+        intestazioni << g->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << c;
+    }
+    EXPECT_EQ(intestazioni, (QStringList{"N. Ricevuta", "Data", "Tot. Ricevuta"}));
+    // The footers stand under their columns, the hidden key's too.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    const auto *piedi = lista.findChild<QTableWidget *>(QStringLiteral("Piedi"));
+    ASSERT_NE(piedi, nullptr);
+    EXPECT_TRUE(piedi->isColumnHidden(0));
+    for (int c = 1; c < g->model()->columnCount(); ++c) {
+        const auto x = [&lista](const QTableView *t, int colonna) {
+            return t->viewport()->mapTo(&lista, QPoint(t->columnViewportPosition(colonna), 0)).x();
+        };
+        EXPECT_EQ(x(piedi, c), x(g, c)) << c;
+        EXPECT_EQ(piedi->columnWidth(c), g->columnWidth(c)) << c;
+    }
 }
 
 TEST_F(ElencoFinestra, GrigliaSoloLettura)

@@ -101,6 +101,9 @@ TEST(FinestreDavanti, DentroLoSchermoEFiglieDellaFinestraCheChiede)
             << "x" << schermo.height();
         ASSERT_NE(w->windowHandle(), nullptr);
         EXPECT_EQ(w->windowHandle()->transientParent(), &chiamante);
+        // Of the kind a window manager keeps above its owner, buttons to resize kept.
+        EXPECT_EQ(w->windowHandle()->type(), Qt::Dialog);
+        EXPECT_TRUE(w->windowHandle()->flags() & Qt::WindowMaximizeButtonHint);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         w->close();
     }

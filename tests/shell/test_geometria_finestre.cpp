@@ -3,6 +3,7 @@
 #include "ProgrammaProva.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/Intestazioni.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/ApplicazioneProtetta.h"
 #include "foundation/ui/CentraForm.h"
@@ -48,6 +49,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -492,6 +494,11 @@ TEST_F(GeometriaFinestre, RegistroPosturaEAnteprimaAlCentro)
     QTest::qWait(10);
     fotografa(anteprima, QStringLiteral("Anteprima"));
     controllaPosizione(QStringLiteral("anteprima"), posizioneDi(anteprima, principale));
+    // The main window's child, of the kind a window manager keeps above its owner.
+    ASSERT_NE(anteprima->windowHandle(), nullptr);
+    EXPECT_EQ(anteprima->windowHandle()->transientParent(), principale->windowHandle());
+    EXPECT_EQ(anteprima->windowType(), Qt::Dialog);
+    EXPECT_TRUE(anteprima->windowFlags() & Qt::WindowMaximizeButtonHint);
     anteprima->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -641,3 +648,88 @@ TEST_F(GeometriaFinestre, CentraConLaDimensioneDelLayout)
 }
 
 } // namespace
+
+namespace {
+
+// What is wrong with the headings of the grids `w` shows: a heading narrower than its text or
+// written as the archive's field name rather than in words.
+QStringList intestazioniDifettose(QWidget *w)
+{
+    QStringList difetti;
+    for (QTableView *t : w->findChildren<QTableView *>()) {
+        const QHeaderView *testata = t->horizontalHeader();
+        if (!t->isVisible() || !t->model() || testata->isHidden())
+            continue;
+        for (int c = 0; c < t->model()->columnCount(); ++c) {
+            if (t->isColumnHidden(c))
+                continue;
+            const QString testo = t->model()->headerData(c, Qt::Horizontal).toString();
+            const QString dove = QStringLiteral("%1 \"%2\"").arg(t->objectName(), testo);
+            // The heading's text with the margins its section draws around it.
+            if (testata->sectionSize(c) < testata->sectionSizeHint(c))
+                difetti << dove + QStringLiteral(" cut");
+            if (!testo.isEmpty() && Intestazioni::leggibile(testo) != testo)
+                difetti << dove + QStringLiteral(" not in words");
+        }
+    }
+    return difetti;
+}
+
+} // namespace
+
+// Every grid of the windows the menus open shows its headings whole and in words.
+TEST_F(GeometriaFinestre, IntestazioniDelleGriglieInteriEInParole)
+{
+    for (const QString &nome : ComandiFinestre::registrate()) {
+        // The console shows the archive's own field names, as the statements name them.
+        if (azioni().contains(nome) || nome == QLatin1String("FrmManagerDB"))
+            continue;
+        SCOPED_TRACE(nome.toStdString());
+        ContestoLotto::corrente()->scegliProduttore(1);
+        ContestoLotto::corrente()->trova(nome == QLatin1String("FrmMolitura") ? 1 : 2);
+        apri(nome, [&](QWidget *w) {
+            const QStringList difetti = intestazioniDifettose(w);
+            EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QStringLiteral(", ")).toStdString();
+        });
+        ASSERT_TRUE(principale) << "the main window went";
+    }
+}
+
+// The reference tables and the month's processed quantities open wide enough for all their
+// columns side by side, inside the work area.
+TEST_F(GeometriaFinestre, TabelleEMeseMostranoTutteLeColonne)
+{
+    for (const char *nome : {"FrmVarieta", "FrmComuni", "FrmQuantitaLavorazione"}) {
+        SCOPED_TRACE(nome);
+        int griglie = 0;
+        const std::vector<Posizione> viste = apri(QString::fromLatin1(nome), [&](QWidget *w) {
+            auto *griglia = w->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+            ASSERT_NE(griglia, nullptr);
+            ++griglie;
+            EXPECT_GE(griglia->viewport()->width(), griglia->horizontalHeader()->length())
+                << "columns cut by the window's edge";
+        });
+        EXPECT_EQ(griglie, 1);
+        for (const Posizione &v : viste)
+            controllaPosizione(QString::fromLatin1(nome), v);
+    }
+}
+
+// The accounting parameters' labels show whole, the window inside the work area.
+TEST_F(GeometriaFinestre, EtichetteDeiParametriExportIntere)
+{
+    bool vista = false;
+    const std::vector<Posizione> viste =
+        apri(QStringLiteral("FrmParametriExport"), [&](QWidget *w) {
+            vista = true;
+            for (QLabel *l : w->findChildren<QLabel *>()) {
+                if (!l->isVisible() || l->text().isEmpty())
+                    continue;
+                EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+                    << l->text().toStdString();
+            }
+        });
+    EXPECT_TRUE(vista);
+    for (const Posizione &v : viste)
+        controllaPosizione(QStringLiteral("FrmParametriExport"), v);
+}

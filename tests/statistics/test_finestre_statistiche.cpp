@@ -329,7 +329,8 @@ TEST_F(FinestreStatistiche, ProspettoDaCodiceEInvio)
         QTest::keyClick(f->TxtFornitore, Qt::Key_Return);
         EXPECT_EQ(f->TxtFornitore->text(), QStringLiteral("3 OLIVI GINO"));
         ASSERT_EQ(m->rowCount(), 2);
-        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("DataConsegna"));
+        // Headed in words, not by the field's name.
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Data Consegna"));
         EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("900"));
         EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("Sì"));
         EXPECT_EQ(m->index(1, 1).data().toString(), QStringLiteral("500,5"));

@@ -84,6 +84,8 @@ FrmParametriExport::FrmParametriExport(QWidget *parent)
             auto *box = new QGroupBox(this);
             auto *griglia = new QGridLayout(box);
             griglia->setVerticalSpacing(2);
+            // The group's name never runs into the heading of the boxes' column.
+            griglia->setHorizontalSpacing(fontMetrics().horizontalAdvance(QStringLiteral("MM")));
             int r = 0;
             if (*g.titolo) {
                 griglia->addWidget(new QLabel(QString::fromUtf8(g.titolo), box), r, 0);

@@ -418,7 +418,10 @@ QVariant DataSourceModel::headerData(int section, Qt::Orientation orientation, i
     if (section < m_headers.size())
         return m_headers.at(section);
     const Recordset *rs = m_source->recordset();
-    return rs ? rs->fieldName(section) : QVariant();
+    if (!rs)
+        return {};
+    const QString field = rs->fieldName(section);
+    return m_headerRule ? m_headerRule(field) : field;
 }
 
 void DataSourceModel::sort(int column, Qt::SortOrder order)
@@ -430,6 +433,13 @@ void DataSourceModel::setHeaders(const QStringList &headers)
 {
     m_headers = headers;
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(0, int(headers.size()) - 1));
+}
+
+void DataSourceModel::setHeaderRule(HeaderRule rule)
+{
+    m_headerRule = std::move(rule);
+    if (m_columns > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
 }
 
 void DataSourceModel::setFormatter(int column, Formatter f)

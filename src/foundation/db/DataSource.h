@@ -116,6 +116,10 @@ public:
 
     // Column titles in place of the field names.
     void setHeaders(const QStringList &headers);
+    // The title of a column without one of setHeaders, from its field's name (by default the
+    // name itself).
+    using HeaderRule = std::function<QString(const QString &field)>;
+    void setHeaderRule(HeaderRule rule);
     // Display text of a value: a date as the archive stores it ("yyyy-mm-dd", perhaps with a
     // time) shows "dd/mm/yyyy"; other values as read. Replaceable per column.
     using Formatter = std::function<QString(const QVariant &)>;
@@ -140,6 +144,7 @@ private:
     mutable const QVariant *m_lastValues = nullptr;
     mutable int m_lastRows = 0; // rows in that block
     QStringList m_headers;
+    HeaderRule m_headerRule;
     QHash<int, Formatter> m_formatters;
 };
 

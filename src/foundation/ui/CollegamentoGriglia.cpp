@@ -1,6 +1,8 @@
 #include "foundation/ui/CollegamentoGriglia.h"
 
+#include "foundation/Intestazioni.h"
 #include "foundation/db/DataSource.h"
+#include "foundation/ui/Misure.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -12,7 +14,10 @@ CollegamentoGriglia::CollegamentoGriglia(QTableView *griglia, db::DataSource *so
     , m_sorgente(sorgente)
     , m_modello(new db::DataSourceModel(sorgente, griglia))
 {
+    // A field without a heading of the window's own is headed in words, never cut.
+    m_modello->setHeaderRule(&Intestazioni::leggibile);
     griglia->setModel(m_modello);
+    Misure::mantieniIntestazioniIntere(griglia);
     griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     // No sort until a heading is clicked: the record source's own order first.

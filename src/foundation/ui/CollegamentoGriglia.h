@@ -15,6 +15,9 @@ class DataSourceModel;
 // the row), and a click on a heading sorts the rows by that column, ascending then descending,
 // keeping the current row. After a refresh or a sort the grid selects the current row again.
 //
+// A column without a heading of the window's own (setHeaders) is headed by its field's name in
+// words (Intestazioni::leggibile), and every heading shows whole (Misure::intestazioniIntere).
+//
 // Owned by the grid (parent), so it ends with it. The model is the grid's: set headers and
 // formatters on modello().
 class CollegamentoGriglia : public QObject

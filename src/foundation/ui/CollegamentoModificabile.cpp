@@ -2,6 +2,7 @@
 
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/ModelloModificabile.h"
 
 #include <QAbstractItemDelegate>
@@ -17,6 +18,7 @@ CollegamentoModificabile::CollegamentoModificabile(QTableView *griglia,
     , m_modello(modello)
 {
     m_griglia->setModel(m_modello);
+    Misure::mantieniIntestazioniIntere(m_griglia);
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_griglia->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);

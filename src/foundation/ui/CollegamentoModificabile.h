@@ -14,7 +14,8 @@ class ModelloModificabile;
 //   keeps what was typed;
 // - Escape on a row with edits drops them; Delete deletes the current row after the window's
 //   question (a refusal shows its message).
-// The window calls concludi() before it closes. Every handler runs under the error guard.
+// Every heading shows whole (Misure::intestazioniIntere). The window calls concludi() before it
+// closes. Every handler runs under the error guard.
 // Owned by the grid (parent), so it ends with it.
 class CollegamentoModificabile : public QObject
 {

@@ -109,6 +109,49 @@ int larghezzaColonna(const QTableView *griglia, const QString &intestazione,
     return std::max({perIntestazione.width(), perContenuto, testata->minimumSectionSize()});
 }
 
+void intestazioniIntere(QTableView *griglia)
+{
+    const QAbstractItemModel *modello = griglia->model();
+    if (!modello)
+        return;
+    for (int c = 0; c < modello->columnCount(); ++c) {
+        if (griglia->isColumnHidden(c))
+            continue;
+        const int serve = larghezzaColonna(griglia, c);
+        if (griglia->columnWidth(c) < serve)
+            griglia->setColumnWidth(c, serve);
+    }
+}
+
+void mantieniIntestazioniIntere(QTableView *griglia)
+{
+    intestazioniIntere(griglia);
+    QAbstractItemModel *modello = griglia->model();
+    if (!modello)
+        return;
+    const auto adatta = [griglia] {
+        intestazioniIntere(griglia);
+    };
+    QObject::connect(modello, &QAbstractItemModel::modelReset, griglia, adatta);
+    QObject::connect(modello, &QAbstractItemModel::headerDataChanged, griglia, adatta);
+    QObject::connect(modello, &QAbstractItemModel::columnsInserted, griglia, adatta);
+}
+
+int larghezzaColonneGriglia(const QTableView *griglia)
+{
+    int totale = 0;
+    if (const QAbstractItemModel *modello = griglia->model())
+        for (int c = 0; c < modello->columnCount(); ++c)
+            if (!griglia->isColumnHidden(c))
+                totale += griglia->columnWidth(c);
+    const QHeaderView *righe = griglia->verticalHeader();
+    if (!righe->isHidden())
+        totale += std::max(righe->width(), righe->sizeHint().width());
+    totale += 2 * griglia->frameWidth() +
+              griglia->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, griglia);
+    return totale;
+}
+
 namespace {
 
 // The page's own size, with room for the scroll bar that shows when the window is lower.

@@ -39,6 +39,16 @@ void adattaColonna(QTableView *griglia, int colonna, const QString &campione = {
 int larghezzaColonna(const QTableView *griglia, const QString &intestazione,
                      const QString &campione);
 
+// Widens every shown column of `griglia` that is narrower than its heading, so that no heading
+// is cut; a column already wider keeps its width.
+void intestazioniIntere(QTableView *griglia);
+// Keeps every heading of `griglia` whole from now on: now, whenever its model is reset or its
+// headings change.
+void mantieniIntestazioniIntere(QTableView *griglia);
+// The width `griglia` needs to show all its shown columns side by side: their widths, its row
+// headings, its frame and the room of its vertical scroll bar.
+int larghezzaColonneGriglia(const QTableView *griglia);
+
 // A page of fields that scrolls when the window is lower than the page needs (a small screen):
 // it asks for the page's whole size, scroll bar included, and lets the window make it lower;
 // its width never shrinks below what the fields need.

@@ -3,6 +3,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
+#include "foundation/Intestazioni.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CollegamentoGriglia.h"
@@ -63,6 +64,9 @@ FrmElencoDocumenti::FrmElencoDocumenti(QWidget *parent, ElencoDocumenti::Apertur
     m_piedi->setFixedHeight(m_piedi->verticalHeader()->defaultSectionSize() + 4);
     connect(m_griglia->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { allineaPiedi(); });
+    // The row headings take their width once the rows are shown: the footers follow.
+    connect(m_griglia->verticalHeader(), &QHeaderView::geometriesChanged, this,
+            [this] { allineaPiedi(); });
     connect(m_griglia->horizontalScrollBar(), &QScrollBar::valueChanged,
             m_piedi->horizontalScrollBar(), &QScrollBar::setValue);
 
@@ -104,8 +108,8 @@ FrmElencoDocumenti::FrmElencoDocumenti(QWidget *parent, ElencoDocumenti::Apertur
         applicaColonna(c, col.larghezza,
                        col.formato.isEmpty() ? std::nullopt : std::optional(col.formato),
                        col.piede);
-        m_griglia->setColumnHidden(c, col.nascosta);
     }
+    nascondiColonne();
     posiziona();
     allineaPiedi();
     m_griglia->setFocus();
@@ -128,6 +132,7 @@ void FrmElencoDocumenti::apriQuery(const QString &sql, const QVariantList &valor
     m_piedi->setColumnCount(int(m_testiPiede.size()));
     for (int c = 0; c < m_testiPiede.size(); ++c)
         m_piedi->setItem(0, c, new QTableWidgetItem);
+    m_piedi->setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
 }
 
 void FrmElencoDocumenti::posiziona()
@@ -183,12 +188,29 @@ void FrmElencoDocumenti::applicaColonna(int colonna, int larghezza,
     }
 }
 
+void FrmElencoDocumenti::nascondiColonne()
+{
+    // The columns the opener hides, and the rows' technical keys ("Documento" still reads them).
+    const db::Recordset *rs = m_sorgente->recordset();
+    const int colonne = rs ? rs->fieldCount() : 0;
+    for (int c = 0; c < colonne; ++c)
+        m_griglia->setColumnHidden(
+            c, (c < m_apertura.colonne.size() && m_apertura.colonne.at(c).nascosta) ||
+                   Intestazioni::tecnica(rs->fieldName(c)));
+}
+
 void FrmElencoDocumenti::allineaPiedi()
 {
-    for (int c = 0; c < m_piedi->columnCount(); ++c)
+    for (int c = 0; c < m_piedi->columnCount(); ++c) {
+        m_piedi->setColumnHidden(c, m_griglia->isColumnHidden(c));
         m_piedi->setColumnWidth(c, m_griglia->columnWidth(c));
-    // The footers start where the grid's cells do, past its row headings.
-    m_piedi->setContentsMargins(m_griglia->verticalHeader()->width(), 0, 0, 0);
+    }
+    // The footers start where the grid's cells do: past an empty row heading as wide as the
+    // grid's.
+    const QHeaderView *righe = m_griglia->verticalHeader();
+    const int larghezza = righe->isHidden() ? 0 : righe->width();
+    m_piedi->verticalHeader()->setVisible(larghezza > 0);
+    m_piedi->verticalHeader()->setFixedWidth(larghezza);
 }
 
 QString FrmElencoDocumenti::piede(int colonna) const
@@ -236,8 +258,7 @@ void FrmElencoDocumenti::applicaFiltro(const FiltroElenco::Risultato &r)
     for (int c = 0; c < r.colonne.size(); ++c)
         applicaColonna(c, r.colonne.at(c).larghezza, r.colonne.at(c).formato,
                        r.colonne.at(c).piede);
-    for (int c = 0; c < m_apertura.colonne.size(); ++c)
-        m_griglia->setColumnHidden(c, m_apertura.colonne.at(c).nascosta);
+    nascondiColonne();
     allineaPiedi();
 }
 

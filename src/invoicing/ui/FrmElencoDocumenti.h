@@ -17,7 +17,8 @@ struct Risultato;
 
 // The one list of documents that the archive windows open on their own documents (the contract
 // is ElencoDocumenti::Apertura). A read-only grid on the opener's query, fetched as it scrolls,
-// with footers under the columns. "Documento" (also double click, Enter, Esc or Tab in the grid)
+// with footers under the columns; the fields are headed in words and a row's technical key
+// ("ID") is read but not shown. "Documento" (also double click, Enter, Esc or Tab in the grid)
 // hands the picked document to the opener and closes the list; "&Filtro" narrows it, " Stampa "
 // prints it as a boxed listing, "Esporta CSV" writes it to a file.
 class FrmElencoDocumenti : public QDialog
@@ -56,6 +57,7 @@ private:
     void posiziona();
     void applicaColonna(int colonna, int larghezza, const std::optional<QString> &formato,
                         const std::optional<QString> &piede);
+    void nascondiColonne();
     void allineaPiedi();
 
     ElencoDocumenti::Apertura m_apertura;

@@ -130,7 +130,7 @@ void FrmMolitura::costruisci()
     TDBGrid1 = new QTableWidget(0, 4, FrameCarico);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Molisci"), QStringLiteral("Data Entrata"),
-                                         QStringLiteral("NPesata"), QStringLiteral("Kg Olive")});
+                                         QStringLiteral("N. Pesata"), QStringLiteral("Kg Olive")});
     TDBGrid1->verticalHeader()->hide();
     lc->addWidget(TDBGrid1);
     FrameCarico->hide();

@@ -10,6 +10,7 @@
 #include "foundation/ui/CollegamentoModificabile.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/ModelloModificabile.h"
 #include "foundation/ui/Pulsanti.h"
 #include "lots/ContestoLotto.h"
@@ -106,6 +107,8 @@ FrmQuantitaLavorazione::FrmQuantitaLavorazione(QWidget *parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_collegamento = new CollegamentoModificabile(DBGrid1, m_modello);
+    // The window opens wide enough for the eleven columns side by side, headings whole.
+    DBGrid1->setMinimumWidth(Misure::larghezzaColonneGriglia(DBGrid1));
 
     // The month's totals, one line under the grid's columns.
     m_totali = new QStandardItemModel(1, 11, this);

@@ -40,9 +40,9 @@ FrmResaMese::FrmResaMese(QWidget *parent)
 
     DataResaMese->setObjectName(QStringLiteral("DataResaMese"));
     DataResaMese->setColonne({{QStringLiteral("Mese"), false},
-                              {QStringLiteral("ResaMIN"), true},
-                              {QStringLiteral("ResaMAX"), true},
-                              {QStringLiteral("ResaMedia"), false}});
+                              {QStringLiteral("Resa Min."), true},
+                              {QStringLiteral("Resa Max."), true},
+                              {QStringLiteral("Resa Media"), false}});
     DataResaMese->setPermessi(true, false, false);
     DataResaMese->setFunzioni(
         [] {

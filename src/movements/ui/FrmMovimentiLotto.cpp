@@ -49,7 +49,7 @@ FrmMovimenti_Carico::FrmMovimenti_Carico(QWidget *parent)
     setWindowTitle(QStringLiteral(" MOVIMENTI DI CARICO "));
     DbGrid =
         Controlli::tabella(this, "DbGrid",
-                           {QStringLiteral("Data Entrata"), QStringLiteral("NPesata"),
+                           {QStringLiteral("Data Entrata"), QStringLiteral("N. Pesata"),
                             QStringLiteral("Kg Olive"), QStringLiteral("Qualità"),
                             QStringLiteral("Tipo Doc. Acquisto"), QStringLiteral("N.Doc. Acquisto"),
                             QStringLiteral("Data Doc Acquisto"), QStringLiteral("Fornitore")});
@@ -120,8 +120,8 @@ FrmMovimenti_Scarico::FrmMovimenti_Scarico(QWidget *parent)
     setWindowTitle(QStringLiteral(" MOVIMENTI DI SCARICO "));
     DbgridOlioRitirato =
         Controlli::tabella(this, "DbgridOlioRitirato",
-                           {QStringLiteral("DataScarico"), QStringLiteral("NDDT"),
-                            QStringLiteral("Olio"), QStringLiteral("RitiroImmediato")});
+                           {QStringLiteral("Data Scarico"), QStringLiteral("N. DDT"),
+                            QStringLiteral("Olio"), QStringLiteral("Ritiro Immediato")});
     CmdRitiroImmediato = Controlli::pulsante(this, "CmdRitiroImmediato",
                                              QStringLiteral("Modifica Ritiro Immediato"));
     CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));

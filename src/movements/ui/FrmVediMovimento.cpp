@@ -8,6 +8,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "lots/ContestoLotto.h"
 #include "lots/ElencoLotti.h"
@@ -78,6 +79,7 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     for (const char *t : TitoliElenco)
         titoli << QString::fromUtf8(t);
     DBGrid1->setHorizontalHeaderLabels(titoli);
+    Misure::intestazioniIntere(DBGrid1);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -112,11 +114,12 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
         cornice->hide();
     };
     elenco(FrameRicerca, DBGrid2, "FrameRicerca", "DBGrid2",
-           {QStringLiteral("Codice"), QStringLiteral("RagioneS")});
-    elenco(FrameCarico, TDBGrid1, "FrameCarico", "TDBGrid1",
-           {QStringLiteral("Data Entrata"), QStringLiteral("NPesata"), QStringLiteral("Kg Olive")});
+           {QStringLiteral("Codice"), QStringLiteral("Ragione Sociale")});
+    elenco(
+        FrameCarico, TDBGrid1, "FrameCarico", "TDBGrid1",
+        {QStringLiteral("Data Entrata"), QStringLiteral("N. Pesata"), QStringLiteral("Kg Olive")});
     elenco(FrameOlioRitirato, DbgridOlioRitirato, "FrameOlioRitirato", "DbgridOlioRitirato",
-           {QStringLiteral("DataScarico"), QStringLiteral("NDDT"), QStringLiteral("Olio")});
+           {QStringLiteral("Data Scarico"), QStringLiteral("N. DDT"), QStringLiteral("Olio")});
 
     TxtDataMolitura = linea("TxtDataMolitura", "Data Molitura");
     TXTKGOLIO = linea("TXTKGOLIO", "Kg Olio", true);

@@ -35,6 +35,12 @@ FrmAnteprima::FrmAnteprima(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmAnteprima"));
     setWindowTitle(QStringLiteral("Anteprima di stampa"));
+    // Owned by the window that asked: shown as a dialog's kind of window, which the window
+    // manager keeps above its owner (a plain window would go behind the maximised main window
+    // at the first click there), with its buttons to minimise, maximise and close.
+    if (parent)
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
     mnstampa = menuBar()->addAction(QStringLiteral("Stampa"));

@@ -39,7 +39,7 @@ FrmP1_ScaricoOlio::FrmP1_ScaricoOlio(qint64 produttore, QWidget *parent)
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setCampoChiave(QStringLiteral("ID"));
     TDBGrid1->setColonne({{QStringLiteral("Data"), QStringLiteral("Data")},
-                          {QStringLiteral("NDoc"), QStringLiteral("NDoc")},
+                          {QStringLiteral("NDoc"), QStringLiteral("N. Doc.")},
                           {QStringLiteral("Quantita"), QStringLiteral("Quantita")},
                           {QStringLiteral("Acquirente"), QStringLiteral("Acquirente")}});
     TDBGrid1->setCampioni(

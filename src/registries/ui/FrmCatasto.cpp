@@ -88,6 +88,10 @@ FrmCatasto::FrmCatasto(QWidget *parent)
     (new CollegamentoGriglia(TDBGrid1, DataCatasto))
         ->modello()
         ->setHeaders(intestazioni(Catasto::ColonneElenco()));
+    // The parcel's key is the window's, not the clerk's: read, not shown.
+    connect(DataCatasto, &db::DataSource::refreshed, TDBGrid1,
+            [this] { TDBGrid1->setColumnHidden(0, true); });
+    TDBGrid1->setColumnHidden(0, true);
     LblTotSuperficie = new QLabel(this);
     LblTotSuperficie->setObjectName(QStringLiteral("LblTotSuperficie"));
     LblTotCapacita = new QLabel(this);

@@ -300,7 +300,7 @@ FrmSansifici_Movimenti::FrmSansifici_Movimenti(qint64 codice, const QString &san
     auto *c = new CollegamentoGriglia(DBGrid1, DataDdtScaricoSansa);
     DataDdtScaricoSansa->setDatabase(ConnessioneFinestra());
     apri(DataDdtScaricoSansa, m_documenti);
-    c->modello()->setHeaders({QStringLiteral("Nddt"), QStringLiteral("Data"),
+    c->modello()->setHeaders({QStringLiteral("N. DDT"), QStringLiteral("Data"),
                               QStringLiteral("Descrizione"), QStringLiteral("Quantita"),
                               QStringLiteral("Causale"), QStringLiteral("Fatturato")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);

@@ -4,6 +4,7 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/CollegamentoModificabile.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/ModelloModificabile.h"
 #include "foundation/ui/Pulsanti.h"
 
@@ -107,6 +108,9 @@ FrmTabellaRiferimento::FrmTabellaRiferimento(Tabella tabella, QWidget *parent)
         DBGrid1->setColumnWidth(
             c, d.colonne[size_t(c)].campo == QLatin1String("Descrizione") ? 320 : 110);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Every heading whole, and the window wide enough for every column side by side.
+    Misure::intestazioniIntere(DBGrid1);
+    DBGrid1->setMinimumWidth(Misure::larghezzaColonneGriglia(DBGrid1));
 
     auto *pulsanti = new QHBoxLayout;
     if (d.aggiunta) {

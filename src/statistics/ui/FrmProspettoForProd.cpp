@@ -2,6 +2,7 @@
 
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
+#include "foundation/Intestazioni.h"
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CasellaSoggetto.h"
 #include "foundation/ui/CentraForm.h"
@@ -26,9 +27,10 @@ FrmProspettoForProd::FrmProspettoForProd(QWidget *parent)
     setModal(true);
 
     LblTipo = new QLabel(QStringLiteral("Fornitore:"), this);
-    TxtFornitore = new CasellaSoggetto(ProspettoForProd::ricercaFornitori(),
-                                       {QStringLiteral("Codice"), QStringLiteral("RagioneS")},
-                                       QStringLiteral("Codice"), this);
+    TxtFornitore =
+        new CasellaSoggetto(ProspettoForProd::ricercaFornitori(),
+                            {QStringLiteral("Codice"), QStringLiteral("Ragione Sociale")},
+                            QStringLiteral("Codice"), this);
     TxtFornitore->setObjectName(QStringLiteral("TxtFornitore"));
     TxtFornitore->setIngresso(CasellaSoggetto::Ingresso::Svuota);
     TxtFornitore->setTabSceglie(true);
@@ -38,6 +40,7 @@ FrmProspettoForProd::FrmProspettoForProd(QWidget *parent)
     DsProspettoForProd->setDatabase(ConnessioneFinestra());
     DsProspettoForProd->setKeyField(QStringLiteral("NMovimento"));
     m_modello = new db::DataSourceModel(DsProspettoForProd, this);
+    m_modello->setHeaderRule(&Intestazioni::leggibile);
     for (int c : {1, 3, 5, 6, 7, 8})
         m_modello->setFormatter(c, [](const QVariant &v) {
             return v.isNull() ? QString() : Formato::testoNumero(v.toDouble());

@@ -1,6 +1,7 @@
 #include "statistics/ui/FrmStatisticheGriglia.h"
 
 #include "foundation/Guardia.h"
+#include "foundation/Intestazioni.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CentraForm.h"
@@ -25,6 +26,7 @@ FrmStatistiche_Griglia::FrmStatistiche_Griglia(const QString &titolo, const QStr
     DataTMP->setRecordSource(sql);
     DataTMP->refresh();
     m_modello = new db::DataSourceModel(DataTMP, this);
+    m_modello->setHeaderRule(&Intestazioni::leggibile);
 
     TDBGrid1 = new QTableView(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));

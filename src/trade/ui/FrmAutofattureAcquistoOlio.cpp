@@ -132,6 +132,7 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
         {QStringLiteral("Fatturare ?"), QStringLiteral("N° Ricevuta"),
          QStringLiteral("Data Ricevuta"), QStringLiteral("Quantità"), QStringLiteral("Acidità"),
          QStringLiteral("Prezzo Unitario"), QStringLiteral("Totale")});
+    Misure::intestazioniIntere(TDBGrid1);
     TDBGrid1->verticalHeader()->setVisible(false);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     fl->addWidget(TDBGrid1);

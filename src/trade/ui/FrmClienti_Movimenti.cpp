@@ -26,7 +26,7 @@ QTableWidget *grigliaMovimenti(QWidget *padre, const char *nome)
 {
     auto *g = new QTableWidget(0, 6, padre);
     g->setObjectName(QLatin1String(nome));
-    g->setHorizontalHeaderLabels({QStringLiteral("Nddt"), QStringLiteral("Data"),
+    g->setHorizontalHeaderLabels({QStringLiteral("N. DDT"), QStringLiteral("Data"),
                                   QStringLiteral("Ora"), QStringLiteral("Quantita"),
                                   QStringLiteral("Fatturato"), QStringLiteral("Cliente")});
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);

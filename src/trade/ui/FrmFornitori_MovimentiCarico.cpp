@@ -6,6 +6,7 @@
 #include "foundation/Guardia.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
@@ -44,10 +45,11 @@ FrmFornitori_MovimentiCarico::FrmFornitori_MovimentiCarico(QWidget *parent)
     DBGrid = new QTableWidget(0, 8, this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->setHorizontalHeaderLabels(
-        {QStringLiteral("NPesata"), QStringLiteral("Data Entrata"), QStringLiteral("Ora Entrata"),
+        {QStringLiteral("N. Pesata"), QStringLiteral("Data Entrata"), QStringLiteral("Ora Entrata"),
          GLOBALI::ModoSansificio() ? QStringLiteral("Kg Sansa") : QStringLiteral("Kg Olive"),
          QStringLiteral("Tipo Doc. Acquisto"), QStringLiteral("Numero Doc. Acquisto"),
          QStringLiteral("Data Doc. Acquisto"), QStringLiteral("Fornitore")});
+    Misure::intestazioniIntere(DBGrid);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
