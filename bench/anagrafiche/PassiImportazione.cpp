@@ -295,7 +295,7 @@ void importazioniEListati(const db::DatabasePtr &d)
                                                   .arg(QLatin1String(registro.nome));
             const QByteArray titolo = nome.toUtf8();
             const QByteArray sql =
-                StampaAnagrafica::IstruzioneTotali(QLatin1String(registro.nome)).toUtf8();
+                StampaAnagrafica::IstruzioneTotali(*d, QLatin1String(registro.nome)).toUtf8();
             // Before each run, untimed and committed: every row's totals still to write (the
             // season's first refresh), or the totals refreshed and one row in a hundred holding
             // totals the refresh must change (a day's lots and documents). Each run is timed

@@ -140,21 +140,26 @@ std::vector<Riga> righeDelGiorno(db::Database &db, const QDate &giorno)
     return righe;
 }
 
+QString letturaRitiro()
+{
+    // The days alone: a stored date may carry a time.
+    return QStringLiteral(
+               "SELECT p.Codice, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo, p.Citta,"
+               " date(m.\"Data Entrata\"), %1, m.\"Kg Olive\", date(m.\"Data Molitura\"),"
+               " m.\"Kg Olio\", date(m.\"Data Scarico\"), m.NDDTSCARICO, m.OlioRitirato,"
+               " m.OlioAcquistato"
+               " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
+               " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
+               " WHERE m.\"Data Scarico\" >= ? AND m.\"Data Scarico\" < ?"
+               " ORDER BY m.\"Data Scarico\", m.\"Data Entrata\", m.\"Data Molitura\","
+               " m.NMovimento")
+        .arg(NumeroPesata::testo(QStringLiteral("m")));
+}
+
 std::vector<Riga> righeRitiro(db::Database &db, const QDate &giorno)
 {
-    db::Statement st = db.query(
-        // The days alone: a stored date may carry a time.
-        QStringLiteral("SELECT p.Codice, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo, p.Citta,"
-                       " date(m.\"Data Entrata\"), %1, m.\"Kg Olive\", date(m.\"Data Molitura\"),"
-                       " m.\"Kg Olio\", date(m.\"Data Scarico\"), m.NDDTSCARICO, m.OlioRitirato,"
-                       " m.OlioAcquistato"
-                       " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
-                       " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
-                       " WHERE m.\"Data Scarico\" >= ? AND m.\"Data Scarico\" < ?"
-                       " ORDER BY m.\"Data Scarico\", m.\"Data Entrata\", m.\"Data Molitura\","
-                       " m.NMovimento")
-            .arg(NumeroPesata::testo(QStringLiteral("m"))),
-        {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))});
+    db::Statement st = db.query(letturaRitiro(),
+                                {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))});
     // Whole kilograms: the fraction is dropped, never rounded up.
     auto interi = [](const QVariant &v) {
         return std::trunc(FUNZIONI::ValoreNumerico(v));

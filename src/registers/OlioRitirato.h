@@ -46,5 +46,8 @@ std::vector<Riga> righeDelGiorno(db::Database &db, const QDate &giorno);
 // is "0" or missing, else the fiscal code; oil withdrawn and bought in whole kilograms, the
 // fraction dropped, 0 when missing; a producer not found leaves its four columns empty.
 std::vector<Riga> righeRitiro(db::Database &db, const QDate &giorno);
+// The read of righeRitiro, bound to the day and the day after: the day's lots in the listing's
+// order with every field it prints, from the index of the withdrawal day alone.
+QString letturaRitiro();
 
 } // namespace OlioRitirato

@@ -3,6 +3,7 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 
 #include <stdexcept>
 
@@ -195,13 +196,30 @@ QString Query(const QString &registro, const QString &voceOrdine)
            QStringLiteral(" WHERE Codice <> 0 ORDER BY ") + ordine;
 }
 
-QString IstruzioneTotali(const QString &registro)
+QString IstruzioneTotali(db::Database &db, const QString &registro)
 {
     const QString r = registroValido(registro);
     QString tabella;
     QString colonne;
     QString valori;
     // Every row, code 0 included; a sum with nothing to add is 0; fractions are dropped.
+    if (r == kProduttori && GiacenzeLotti::ProduttoriTenuti(db, QStringLiteral("OlioLavorato"))) {
+        // The producers' running figures hold each one's olives and oil past loading in whole
+        // hundredths: every row is compared with them from the two narrow indexes, and only
+        // the rows found different are written, so that no lot is read. The whole kilograms of
+        // an exact sum in hundredths are what the lots' sum gives with its fraction dropped.
+        const QString somma =
+            QStringLiteral("(SELECT CAST(TOTAL(g.%1) AS INTEGER) / 100 FROM "
+                           "GiacenzeLottiProduttori g WHERE g.ClienteID = p.Codice)");
+        return QStringLiteral(
+                   "UPDATE Produttori SET (TotOliveMolite, TotOlioProdotto) = (c.olive, c.olio) "
+                   "FROM (SELECT riga, olive, olio FROM (SELECT p.rowid AS riga, p.TotOliveMolite "
+                   "AS prima, p.TotOlioProdotto AS primo, %1 AS olive, %2 AS olio FROM "
+                   "Produttori p) WHERE (prima, primo) IS NOT (olive, olio)) AS c "
+                   "WHERE Produttori.rowid = c.riga")
+            .arg(somma.arg(QStringLiteral("OliveLavorate")),
+                 somma.arg(QStringLiteral("OlioLavorato")));
+    }
     if (r == kProduttori) {
         tabella = QStringLiteral("Produttori");
         colonne = QStringLiteral("TotOliveMolite, TotOlioProdotto");
@@ -237,11 +255,13 @@ QString IstruzioneTotali(const QString &registro)
 
 void AggiornaTotali(db::Database &db, const QString &registro)
 {
-    const QString sql = IstruzioneTotali(registro);
-    if (sql.isEmpty())
+    const QString r = registroValido(registro);
+    if (!HaTotali(r))
         return;
+    // The figures are looked at inside the transaction, so that the statement reads what the
+    // refresh writes from.
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-    db.execute(sql);
+    db.execute(IstruzioneTotali(db, r));
     tx.commit();
 }
 

@@ -46,9 +46,10 @@ QString Query(const QString &registro, const QString &voceOrdine);
 // only the rows whose totals change. Throws db::DbError when it fails; nothing is changed then.
 // A registry without totals does nothing.
 void AggiornaTotali(db::Database &db, const QString &registro);
-// The refresh's one statement; empty for a registry without totals. Throws
-// std::invalid_argument for a registry that is not in the list.
-QString IstruzioneTotali(const QString &registro);
+// The refresh's one statement on `db`; empty for a registry without totals. The producers'
+// totals are taken from their running figures while those stand for the lots, from the lots
+// otherwise. Throws std::invalid_argument for a registry that is not in the list.
+QString IstruzioneTotali(db::Database &db, const QString &registro);
 
 // The print settings: "6,50" under the settings of CodiceStampa, the job's rows a page
 // (RighePerPagina), each page of the listing on one sheet, turned the way it prints larger

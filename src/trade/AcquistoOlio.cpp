@@ -219,6 +219,12 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
         return rifiuta({});
+    if (const auto inizio =
+            numerazione.confermaNumero(db, a.tipo, data, numeroScelto, a.proposto, messaggi);
+        !inizio.prosegui) {
+        e.prossimo = inizio.prossimo;
+        return rifiuta({});
+    }
 
     db::Transaction tx(db);
     const auto lotto = leggiLotto(db, a.nMovimento);
@@ -265,8 +271,10 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
         }
     };
     const auto reg = numerazione.memorizza(db, a.tipo, data, numeroScelto, a.proposto, scrivi);
-    if (!reg.memorizzato())
+    if (!reg.memorizzato()) {
+        e.prossimo = reg.prossimo;
         return rifiuta(reg.messaggio(), Messaggi::Icona::Esclamazione);
+    }
     const qint32 numero = reg.numero;
     e.messaggio = reg.messaggio();
 

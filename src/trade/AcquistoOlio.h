@@ -137,11 +137,16 @@ struct Esito
     Messaggi::Icona icona = Messaggi::Icona::Informazione;
     qint32 numero = 0; // the number stored
     qint64 id = 0;     // the stored document's ID (RicevuteAcquistoOlio or DocAcquisto)
+    // Refused for its number (already used, or a typed number leaving a hole that the user did
+    // not accept): the series' next number, for the number's box; 0 otherwise.
+    qint32 prossimo = 0;
 };
 
 // Stores the purchase into tank `idPostura`: the checks of `Controllo`, the season date
 // question, the question on an invoice number the producer already used in the numbering year
-// (default No); then one transaction: the lot read again (custody lowered meanwhile below the
+// (default No), the question on a typed receipt or self-invoice number that leaves numbers of
+// its series without a document (Numerazione::confermaNumero, default No); then one
+// transaction: the lot read again (custody lowered meanwhile below the
 // quantity, or in an immediate purchase no longer the quantity: refused; a tank other than
 // posturaLotto's: refused), the document with its
 // number registered and its totals, the lot's accounts and purchase references, and the oil-out row

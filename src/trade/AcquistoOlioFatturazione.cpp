@@ -182,6 +182,12 @@ Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &par
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
         return rifiuta({});
+    if (const auto inizio = AcquistoOlio::numerazione.confermaNumero(db, c.tipo, data, numeroScelto,
+                                                                     c.proposto, messaggi);
+        !inizio.prosegui) {
+        e.prossimo = inizio.prossimo;
+        return rifiuta({});
+    }
 
     const double prezzo = prezzoNetto(totali.prezzoMedio, *iva);
     const auto t = AcquistoOlio::totali(double(totali.quantita), prezzo, *iva);
@@ -231,8 +237,10 @@ Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &par
                                  false};
         const auto reg =
             Progressivi::memorizza(db, AcquistoOlio::numerazione.serieAutofatture(db), d, scrivi);
-        if (!reg.memorizzato())
+        if (!reg.memorizzato()) {
+            e.prossimo = reg.prossimo;
             return rifiuta(reg.messaggio());
+        }
         numero = reg.numero;
         e.messaggio = reg.messaggio();
         e.icona = Messaggi::Icona::Informazione;

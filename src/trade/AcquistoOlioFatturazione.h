@@ -113,12 +113,17 @@ struct Esito
     Messaggi::Icona icona = Messaggi::Icona::Esclamazione;
     qint64 id = 0; // the stored document's ID
     qint32 numero = 0;
+    // Refused for its self-invoice number (already used, or a typed number leaving a hole that
+    // the user did not accept): the series' next number, for the number's box; 0 otherwise.
+    qint32 prossimo = 0;
 };
 
 // The confirmation: number, date of the season, numeric rate and at least one ticked row
-// checked; then one transaction storing the document with its totals, one attachment row per
-// ticked receipt and the receipts marked billed by their ID. A receipt billed or deleted
-// meanwhile refuses the whole confirmation, naming it. Unticked receipts are left as they are.
+// checked, a typed self-invoice number that leaves numbers of the series without a document
+// asked about (Numerazione::confermaNumero, default No); then one transaction storing the document
+// with its totals, one attachment row per ticked receipt and the receipts marked billed by their
+// ID. A receipt billed or deleted meanwhile refuses the whole confirmation, naming it. Unticked
+// receipts are left as they are.
 Esito conferma(db::Database &db, const Conferma &conferma, const ContestoParametri &parametri,
                Messaggi &messaggi);
 

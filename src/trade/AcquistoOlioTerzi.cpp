@@ -7,6 +7,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
+#include "invoicing/CorsaStampa.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
@@ -289,6 +290,20 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
         return e;
+    if (autofattura) {
+        // A new self-invoice, or a document that becomes one, takes a new number of the series:
+        // a typed one that leaves a hole is asked about first.
+        const auto salvato = d.id != 0 ? leggi(db, d.id) : std::nullopt;
+        if (!salvato || salvato->tipo != Autofattura) {
+            const CorsaStampa::Inizio inizio =
+                CorsaStampa::confermaInizio(db, serieTerzi(db), data, numeroScelto,
+                                            !salvato && d.proposto == numeroScelto, messaggi);
+            if (!inizio.prosegui) {
+                e.prossimo = inizio.prossimo;
+                return e;
+            }
+        }
+    }
 
     const auto t = totali(d);
     const double aliquota = Formato::leggiNumero(d.aliquota).value_or(0);
@@ -354,6 +369,7 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
         const auto reg = Progressivi::memorizza(db, serieTerzi(db), doc, scrivi);
         if (!reg.memorizzato()) {
             e.messaggio = reg.messaggio();
+            e.prossimo = reg.prossimo;
             return e;
         }
         numero = reg.numero;

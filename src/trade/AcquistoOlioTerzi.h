@@ -144,6 +144,9 @@ struct Esito
     qint64 id = 0;
     qint32 numero = 0;
     QString messaggio; // why nothing was stored, or that the number moved on
+    // Refused for its self-invoice number (already used, or a typed number leaving a hole that
+    // the user did not accept): the series' next number, for the number's box; 0 otherwise.
+    qint32 prossimo = 0;
 };
 
 // The refusal of a change of rows from `prima` to `dopo` that takes from a tank more than it
@@ -154,8 +157,10 @@ struct Esito
 QString controlloGiacenze(db::Database &db, const std::vector<Riga> &prima,
                           const std::vector<Riga> &dopo);
 
-// Stores the document in one transaction: the checks, the season date question and, for a
-// supplier's number already stored for him in the numbering year, the question (default No);
+// Stores the document in one transaction: the checks, the season date question, for a
+// supplier's number already stored for him in the numbering year the question (default No),
+// and for a new self-invoice (or a document made one) whose typed number leaves numbers of the
+// series without a document the question of Numerazione::confermaNumero (default No);
 // then the header (its `ID` drawn inside for a new document, the self-invoice number
 // registered, corrected or released as the kind and number change), its rows replaced, each
 // row `ID` drawn inside, and the totals. The stock of every tank whose load the edit lowers is

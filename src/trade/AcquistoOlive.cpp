@@ -205,6 +205,12 @@ Esito salva(db::Database &db, const Acquisto &a, const ContestoParametri &parame
         }
         if (!Campagna::confermaDataDocumento(a.data, parametri, messaggi))
             return rifiuta({});
+        if (const auto inizio =
+                numerazione.confermaNumero(db, a.tipo, a.data, numero, a.proposto, messaggi);
+            !inizio.prosegui) {
+            e.prossimo = inizio.prossimo;
+            return rifiuta({});
+        }
     }
 
     db::Transaction tx(db);
@@ -258,8 +264,10 @@ Esito salva(db::Database &db, const Acquisto &a, const ContestoParametri &parame
             e.idDocumento = db.lastInsertRowId();
         };
         const auto reg = numerazione.memorizza(db, a.tipo, a.data, numero, a.proposto, scrivi);
-        if (!reg.memorizzato())
+        if (!reg.memorizzato()) {
+            e.prossimo = reg.prossimo;
             return rifiuta(reg.messaggio(), Messaggi::Icona::Esclamazione);
+        }
         numero = reg.numero;
         e.messaggio = reg.messaggio();
     }

@@ -131,6 +131,9 @@ struct Esito
     Messaggi::Icona icona = Messaggi::Icona::Informazione;
     qint32 numero = 0;      // the number stored
     qint64 idDocumento = 0; // rowid of the receipt or document stored (0 without one)
+    // Refused for its number (already used, or a typed number leaving a hole that the user did
+    // not accept): the series' next number, for the number's box; 0 otherwise.
+    qint32 prossimo = 0;
 };
 
 // Every check first (supplier, the values by controllaValori, number, date), then one
@@ -139,7 +142,9 @@ struct Esito
 // document stored with its number registered, the lot and its first weighing written. With
 // the document part hidden no document is stored and no kind, number or date is recorded on
 // the lot. A supplier's invoice number already stored for the supplier in its numbering year
-// asks `messaggi` whether to go on (default No). Nothing is stored on any refusal.
+// asks `messaggi` whether to go on (default No); a typed receipt or self-invoice number that
+// leaves numbers of its series without a document is asked about too
+// (Numerazione::confermaNumero, default No). Nothing is stored on any refusal.
 Esito salva(db::Database &db, const Acquisto &acquisto, const ContestoParametri &parametri,
             Messaggi &messaggi);
 

@@ -10,6 +10,7 @@
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
 
+#include <algorithm>
 #include <map>
 
 namespace AcquistoOliveFatturazione {
@@ -384,10 +385,17 @@ QStringList conferma(db::Database &db, const Preparazione &p, const QString &mar
 
 CorsaStampa::Ritiro annulla(db::Database &db, const Preparazione &p, const QString &marca)
 {
+    return annulla(db, p, marca, 0, p.documenti.size());
+}
+
+CorsaStampa::Ritiro annulla(db::Database &db, const Preparazione &p, const QString &marca,
+                            std::size_t da, std::size_t a)
+{
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
     std::vector<const Documento *> numerati;
     std::vector<Progressivi::Documento> documenti;
-    for (const auto &d : p.documenti) {
+    for (std::size_t i = da; i < std::min(a, p.documenti.size()); ++i) {
+        const Documento &d = p.documenti[i];
         if (d.id == 0)
             continue;
         const QVariant nota =
@@ -421,6 +429,32 @@ CorsaStampa::Ritiro annulla(db::Database &db, const Preparazione &p, const QStri
             }
     tx.commit();
     return r;
+}
+
+bool stampaEConferma(db::Database &db, const Preparazione &p, const QString &marca,
+                     const CorsaStampa::Avanzamento &osservatore, Messaggi &messaggi,
+                     const std::function<bool(const Documento &)> &stampa)
+{
+    const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
+        QStringLiteral("Documenti acquisto olive"), int(p.documenti.size()), osservatore,
+        messaggi, QStringLiteral("Annullare la stampa dei documenti?"),
+        [&](int i) { return stampa(p.documenti[std::size_t(i)]); },
+        QStringLiteral("I documenti sono stati stampati correttamente?"),
+        [&](int da, int a) { return annulla(db, p, marca, std::size_t(da), std::size_t(a)); });
+    if (const QString testo = CorsaStampa::messaggioFineCorsa(
+            QStringLiteral("Autofatture"), fine,
+            QStringLiteral("archivio delle autofatture di acquisto olive"));
+        !testo.isEmpty())
+        messaggi.avviso(testo);
+    if (!fine.confermata)
+        return false;
+    const QStringList annullati = conferma(db, p, marca);
+    if (!annullati.isEmpty())
+        messaggi.avviso(QStringLiteral("Questi documenti sono stati eliminati perché una loro "
+                                       "ricevuta è stata fatturata nel frattempo da un'altra "
+                                       "postazione:\n") +
+                        annullati.join(QLatin1Char('\n')));
+    return true;
 }
 
 QStringList eliminaInterrotte(db::Database &db, const QString &marca)

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -110,6 +112,20 @@ QStringList conferma(db::Database &db, const Preparazione &p, const QString &mar
 // confirmed with its receipts billed, so that the series has no hole. The numbers released and
 // those kept, for the closing message (CorsaStampa::messaggioRitiro).
 CorsaStampa::Ritiro annulla(db::Database &db, const Preparazione &p, const QString &marca);
+// The same for the run's documents from place `da` up to, not including, `a`.
+CorsaStampa::Ritiro annulla(db::Database &db, const Preparazione &p, const QString &marca,
+                            std::size_t da, std::size_t a);
+
+// The print pass of a stored run and its end: each document printed in turn by `stampa`, which
+// answers false when its print did not go out (the print tool's or the print service's refusal:
+// the pass ends there); a cancel asked through the progress ends it too. The documents not
+// printed are taken back; when none printed nothing is asked. Otherwise "I documenti sono stati
+// stampati correttamente?": Yes confirms the printed ones (conferma), No takes them back. The
+// closing words (that nothing was printed, what was taken back or kept, the documents a
+// confirmation deleted) are told through `messaggi`. True when the run was confirmed.
+bool stampaEConferma(db::Database &db, const Preparazione &p, const QString &marca,
+                     const CorsaStampa::Avanzamento &osservatore, Messaggi &messaggi,
+                     const std::function<bool(const Documento &)> &stampa);
 // At opening: the documents still carrying this workstation's mark (a run ended before its
 // answer) deleted with their numbers released; one line each for the user.
 QStringList eliminaInterrotte(db::Database &db, const QString &marca);

@@ -118,6 +118,18 @@ std::optional<qint32> Numerazione::proponi(db::Database &db, const QString &tipo
     return std::nullopt;
 }
 
+CorsaStampa::Inizio Numerazione::confermaNumero(db::Database &db, const QString &tipo,
+                                                const QDate &data, qint32 numero,
+                                                std::optional<qint32> proposto,
+                                                Messaggi &messaggi) const
+{
+    const bool ricevuta = tipo == QLatin1String("RICEVUTA");
+    if ((!ricevuta && tipo != QLatin1String("AUTOFATTURA")) || !data.isValid())
+        return {};
+    return CorsaStampa::confermaInizio(db, ricevuta ? serieRicevute(db) : serieAutofatture(db),
+                                       data, numero, proposto && *proposto == numero, messaggi);
+}
+
 Progressivi::Esito Numerazione::memorizza(db::Database &db, const QString &tipo, const QDate &data,
                                           qint32 numero, std::optional<qint32> proposto,
                                           const std::function<void(qint32)> &scrivi) const

@@ -3,6 +3,7 @@
 #include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/numbering/Progressivi.h"
+#include "invoicing/CorsaStampa.h"
 
 #include <QDate>
 #include <QString>
@@ -74,6 +75,13 @@ struct Numerazione
     // The number proposed for a new document of `tipo`: the next receipt or self-invoice
     // number; nothing for an invoice (the user types it).
     std::optional<qint32> proponi(db::Database &db, const QString &tipo) const;
+    // Before the store, outside any transaction: a receipt or self-invoice number the user
+    // typed (not the one proposed) that leaves numbers of its series without a document is
+    // asked about (CorsaStampa::confermaInizio, default No). On a No `prosegui` is false and
+    // `prossimo` holds the series' next number, for the number's box.
+    CorsaStampa::Inizio confermaNumero(db::Database &db, const QString &tipo, const QDate &data,
+                                       qint32 numero, std::optional<qint32> proposto,
+                                       Messaggi &messaggi) const;
     // Stores a new document of `tipo` through `scrivi(numero)` (Progressivi::memorizza, inside
     // the caller's transaction): a receipt or self-invoice in its series, the number checked
     // free again and registered (a proposed one taken meanwhile moves on); an invoice under

@@ -158,12 +158,25 @@ Esito salva(db::Database &db, const Documento &d, qint32 numeroProposto)
     });
     e.numero = esito.numero;
     e.messaggio = esito.messaggio();
-    if (!esito.memorizzato())
+    if (!esito.memorizzato()) {
+        e.prossimo = esito.prossimo;
         return e;
+    }
     tx.commit();
     e.salvato = true;
     e.id = id;
     return e;
+}
+
+CorsaStampa::Inizio chiediNumero(db::Database &db, const Documento &d, qint32 numeroProposto,
+                                 Messaggi &messaggi)
+{
+    const qint32 numero = NumerazioneVenditaOlio::numeroDigitato(d.numero).value_or(0);
+    const QDate data = Formato::leggiData(d.data);
+    if (numero == 0 || !data.isValid())
+        return {};
+    return CorsaStampa::confermaInizio(db, serie(db), data, numero, numero == numeroProposto,
+                                       messaggi);
 }
 
 bool elimina(db::Database &db, qint32 id)

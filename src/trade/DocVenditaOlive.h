@@ -2,6 +2,7 @@
 
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
+#include "invoicing/CorsaStampa.h"
 #include "printing/DocumentoStampa.h"
 
 #include <QDate>
@@ -67,7 +68,15 @@ struct Esito
     qint32 numero = 0;
     // Why nothing was stored, or that the number moved on; empty otherwise.
     QString messaggio;
+    // Refused for its number (already used): the series' next number, for the number's box.
+    qint32 prossimo = 0;
 };
+
+// Before the store of a new document, outside any transaction: a number the user typed (not
+// `numeroProposto`) that leaves numbers of the series without a document is asked about
+// (CorsaStampa::confermaInizio, default No; on a No `prossimo` holds the series' next number).
+CorsaStampa::Inizio chiediNumero(db::Database &db, const Documento &d, qint32 numeroProposto,
+                                 Messaggi &messaggi);
 
 // Stores a new document in one transaction: its `Id` one more than the highest, its number
 // registered in the series (a proposed number taken meanwhile moves to the next free one, a

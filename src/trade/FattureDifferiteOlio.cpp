@@ -201,7 +201,7 @@ Piano leggiPianoDifferite(db::Database &db, const Richiesta &r, bool controllaNu
     const Progressivi::Serie s = serie(db);
     if (controllaNumeri) {
         p.errore = FatturazioneMoliture::controllaNumerazione(db, s, data, qint32(primo),
-                                                              p.fatture.size());
+                                                              p.fatture.size(), &p.prossimo);
     } else if (const QString fuori =
                    Progressivi::controllaIntervallo(double(primo), qint64(p.fatture.size()));
                !fuori.isEmpty()) {
@@ -249,6 +249,14 @@ Piano prepara(db::Database &db, const Richiesta &r)
     return leggiPianoDifferite(db, r, true);
 }
 
+CorsaStampa::Inizio confermaInizio(db::Database &db, const Richiesta &r, qint32 numeroProposto,
+                                   Messaggi &messaggi)
+{
+    const qint32 primo = qint32(r.primoNumero.trimmed().toLongLong());
+    return CorsaStampa::confermaInizio(db, serie(db), dataDifferite(r.dataFattura), primo,
+                                       primo == numeroProposto, messaggi);
+}
+
 Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto)
 {
     Esito e;
@@ -263,6 +271,7 @@ Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto)
     }
     if (!p.errore.isEmpty()) {
         e.messaggio = p.errore;
+        e.prossimo = p.prossimo;
         return e;
     }
     const QDate data = dataDifferite(r.dataFattura);
@@ -318,6 +327,11 @@ Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto)
     if (!rapporto.isEmpty()) {
         e.ids.clear();
         e.messaggio = rapporto;
+        for (const auto &x : esiti)
+            if (!x.memorizzato() && x.prossimo > 0) {
+                e.prossimo = x.prossimo;
+                break;
+            }
         return e;
     }
     QStringList mossi;

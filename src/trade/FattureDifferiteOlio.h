@@ -2,6 +2,7 @@
 
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
+#include "invoicing/CorsaStampa.h"
 #include "printing/DocumentoStampa.h"
 #include "printing/ImpostazioniStampa.h"
 
@@ -66,6 +67,8 @@ struct Piano
     std::vector<Fattura> fatture; // in the order of the customer codes as text
     double aliquota = 0;
     QString errore; // why the run cannot be stored; empty when it can
+    // A number of the run already used: the series' next number, for the first number's box.
+    qint32 prossimo = 0;
 };
 
 // The invoices the boxes give, numbered from the first number; `errore` holds the first
@@ -86,12 +89,20 @@ inline const QString MessaggioSenzaPrezzo =
 inline const QString MessaggioNessuno =
     QStringLiteral("Nessun DDT di vendita olio in archivio da fatturare");
 
+// Before the store, outside any transaction: a first number the user typed (not
+// `numeroProposto`) that leaves numbers of the series without a document is asked about
+// (CorsaStampa::confermaInizio, default No; on a No `prossimo` holds the series' next number).
+CorsaStampa::Inizio confermaInizio(db::Database &db, const Richiesta &r, qint32 numeroProposto,
+                                   Messaggi &messaggi);
+
 struct Esito
 {
     bool salvato = false;
     std::vector<qint32> ids; // the invoices stored, in number order
     QString messaggio;       // why nothing was stored
     QString avviso;          // numbers that moved on, for the user
+    // Not stored because a number was taken (or used): the series' next number, for the box.
+    qint32 prossimo = 0;
 };
 
 // Stores the run in one transaction: the selection read again (documents invoiced meanwhile

@@ -638,6 +638,23 @@ TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
     }
 }
 
+// The withdrawn-oil listing reads its day's lots, in its order, from the index of the withdrawal
+// day alone: no lot's wide row, no sort.
+TEST_F(ElenchiGiorno, RitiroLettoDallIndice)
+{
+    db::Statement st =
+        a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + OlioRitirato::letturaRitiro(),
+                     {QStringLiteral("2024-11-10"), QStringLiteral("2024-11-11")});
+    QStringList righe;
+    while (st.next())
+        righe << st.value(3).toString();
+    SCOPED_TRACE(righe.join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(righe.contains(QStringLiteral("SEARCH m USING COVERING INDEX "
+                                              "IX_Movimenti_DataScaricoRitiro (Data Scarico>? AND "
+                                              "Data Scarico<?)")));
+    EXPECT_FALSE(righe.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE")));
+}
+
 // The oil held is rounded by the reader as the engine's ROUND(x, 2) would round it, bit for bit
 // (a negative zero included): every figure the reader rounds itself is checked against the
 // engine, over whole cents, figures a hair either side of a half cent, long fractions, large and

@@ -165,8 +165,10 @@ TEST(StampaAnagrafica, TotaliAggiornatiSuOgniRiga)
     EXPECT_NO_THROW(StampaAnagrafica::AggiornaTotali(a.db(), "VETTORI"));
 }
 
-// Each subject's totals are summed from an index that holds the quantities summed, never from
-// the lots' or documents' wide rows: at ten seasons the refresh reads every document once.
+// Each subject's totals are read from an index that holds the quantities summed, never from
+// the lots' or documents' wide rows: the producers' from their running figures beside the
+// totals their rows hold, so that no lot is read; a seller's from his lots alone; a customer's
+// from his documents alone.
 TEST(StampaAnagrafica, TotaliSommatiDagliIndici)
 {
     ArchivioListati a;
@@ -175,7 +177,8 @@ TEST(StampaAnagrafica, TotaliSommatiDagliIndici)
         const char *registro;
         QStringList indici;
     } casi[] = {
-        {"PRODUTTORI", {"IX_Movimenti_TotaliProduttori"}},
+        {"PRODUTTORI", {"IX_Produttori_Totali", "IX_GiacenzeLottiProduttori_Cliente"}},
+        {"FORNITORI", {"IX_Movimenti_VenditoreOliveSomme"}},
         {"CLIENTI ESTERNI",
          {"IX_DDTVenditaOlio_ClienteQuantita", "IX_FattureVenditaOlio_ClienteTotOlio"}},
     };
@@ -183,15 +186,15 @@ TEST(StampaAnagrafica, TotaliSommatiDagliIndici)
         SCOPED_TRACE(c.registro);
         QStringList piano;
         db::Statement st =
-            a.db().query("EXPLAIN QUERY PLAN " +
-                         StampaAnagrafica::IstruzioneTotali(QString::fromLatin1(c.registro)));
+            a.db().query("EXPLAIN QUERY PLAN " + StampaAnagrafica::IstruzioneTotali(
+                                                     a.db(), QString::fromLatin1(c.registro)));
         while (st.next())
             piano << st.value(3).toString();
         for (const QString &indice : c.indici)
             EXPECT_TRUE(std::any_of(piano.begin(), piano.end(),
                                     [&](const QString &riga) {
-                                        return riga.contains("USING COVERING INDEX " + indice +
-                                                             " (");
+                                        const QString uso = "USING COVERING INDEX " + indice;
+                                        return riga.endsWith(uso) || riga.contains(uso + " (");
                                     }))
                 << indice.toStdString() << "\n"
                 << piano.join('\n').toStdString();
@@ -239,6 +242,51 @@ TEST(StampaAnagrafica, AggiornamentoScriveSoloLeRigheCambiate)
         EXPECT_EQ(sqlite3_total_changes(h) - prima, 1);
         EXPECT_EQ(a.valori(c.sql), QStringList{c.atteso});
     }
+}
+
+// The producers' totals taken from the running figures are the ones the lots give, whatever
+// another workstation wrote: lots taken in, milled, moved to another producer, deleted, and a
+// quantity the figures cannot hold (then the lots are read).
+TEST(StampaAnagrafica, TotaliProduttoriDopoScrittureDiUnAltraPostazione)
+{
+    ArchivioListati a;
+    auto altra = db::Database::open(a.archivioCampagna());
+    // The producers whose stored totals differ from a read of their lots.
+    const QString diversi = QStringLiteral(
+        "SELECT p.Codice FROM Produttori p WHERE (p.TotOliveMolite, p.TotOlioProdotto) IS NOT"
+        " (SELECT CAST(IFNULL(SUM(m.\"Kg Olive\"), 0) AS INTEGER),"
+        " CAST(IFNULL(SUM(m.\"Kg Olio\"), 0) AS INTEGER) FROM Movimenti m"
+        " WHERE m.Stato <> 'CARICATO' AND m.ClienteID = p.Codice) ORDER BY p.Codice");
+    const struct
+    {
+        const char *scrittura;
+        bool figure;
+    } passi[] = {
+        {"INSERT INTO Movimenti (NMovimento, ClienteID, \"Kg Olive\", \"Kg Olio\", Stato) VALUES"
+         " (6, 3, 250.55, 40.45, 'CARICATO')",
+         true},
+        {"UPDATE Movimenti SET Stato = 'MOLITO' WHERE NMovimento IN (5, 6)", true},
+        {"UPDATE Movimenti SET \"Kg Olive\" = 250.45 WHERE NMovimento = 6", true},
+        {"UPDATE Movimenti SET ClienteID = 2 WHERE NMovimento = 1", true},
+        {"DELETE FROM Movimenti WHERE NMovimento = 3", true},
+        {"INSERT INTO Movimenti (NMovimento, ClienteID, \"Kg Olive\", \"Kg Olio\", Stato) VALUES"
+         " (7, 1, 0.333, 0.1, 'MOLITO')",
+         false},
+    };
+    for (const auto &p : passi) {
+        SCOPED_TRACE(p.scrittura);
+        altra->execute(QString::fromLatin1(p.scrittura));
+        EXPECT_EQ(StampaAnagrafica::IstruzioneTotali(a.db(), "PRODUTTORI")
+                      .contains("GiacenzeLottiProduttori"),
+                  p.figure);
+        StampaAnagrafica::AggiornaTotali(a.db(), "PRODUTTORI");
+        EXPECT_EQ(a.valori(diversi), QStringList());
+    }
+    // Producer 3's lots past loading, 300 + 250.45 kg of olives and 40 + 40.45 of oil: whole
+    // kilograms, fractions dropped.
+    EXPECT_EQ(a.valori("SELECT printf('%g/%g', TotOliveMolite, TotOlioProdotto) FROM Produttori"
+                       " WHERE Codice = 3"),
+              QStringList{"550/80"});
 }
 
 TEST(StampaAnagrafica, AggiornamentoFallitoLasciaTuttoComEra)

@@ -1,4 +1,5 @@
 #include "ArchivioAcquistiOlio.h"
+#include "CorsaAltraPostazione.h"
 #include "foundation/InfoFrantoio.h"
 #include "support/Golden.h"
 #include "support/MessaggiScriptati.h"
@@ -439,6 +440,10 @@ TEST_F(AcquistoOlioTest, NumbersFollowTheirSeries)
     e = salva(x);
     EXPECT_FALSE(e.ok);
     EXPECT_TRUE(e.messaggio.contains(QStringLiteral("11"))) << e.messaggio.toStdString();
+    // It names the series' next number, which the window puts in the box.
+    EXPECT_TRUE(e.messaggio.contains(QStringLiteral("Il prossimo numero libero è 12")))
+        << e.messaggio.toStdString();
+    EXPECT_EQ(e.prossimo, 12);
     x = acquisto(Ricevuta, 1, QStringLiteral("100"));
     x.data = QStringLiteral("10/11/2024");
     e = salva(x);
@@ -528,5 +533,48 @@ TEST_F(AcquistoOlioTest, QuantityReadingAndTankKilograms)
     for (const char *t : {"si", "NO", "", "SI "})
         EXPECT_EQ(secondoTipo(QString::fromUtf8(t)), Fattura) << t;
 }
+
+// Two workstations on one archive, for a receipt and a self-invoice: B's run of 1-2 taken back
+// after A's purchase window was proposed 3 (CasoVuoto).
+class VuotiAcquistoOlio : public AcquistoOlioTest,
+                          public ::testing::WithParamInterface<std::tuple<const char *, CasoVuoto>>
+{
+};
+
+TEST_P(VuotiAcquistoOlio, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
+{
+    const QString tipo = QString::fromLatin1(std::get<0>(GetParam()));
+    const CasoVuoto &c = std::get<1>(GetParam());
+    const bool ricevuta = tipo == Ricevuta;
+    auto altra = db::Database::open(a.archivioCampagna());
+    CorsaAltraPostazione corsa(
+        *altra, ricevuta ? numerazione.serieRicevute(*altra) : numerazione.serieAutofatture(*altra),
+        QDate(2024, 11, 18), 2);
+    Acquisto x = acquisto(tipo);
+    ASSERT_EQ(x.proposto, 3);
+    corsa.ritira();
+    x.numero = c.numero(3);
+    c.rispondi(m);
+    const Esito e = salva(x);
+    c.controllaDomanda(m);
+    EXPECT_EQ(e.ok, c.primo != 0);
+    EXPECT_EQ(e.numero, c.primo);
+    EXPECT_EQ(e.messaggio.contains(QStringLiteral("salvato con il numero 1 invece del 3")),
+              !c.digitato)
+        << e.messaggio.toStdString();
+    EXPECT_EQ(e.prossimo, c.prossimo);
+    EXPECT_EQ(CorsaAltraPostazione::numeri(a.db(), ricevuta ? numerazione.ricevute()
+                                                            : numerazione.autofatture()),
+              c.numeri());
+    EXPECT_EQ(righeScritte(), c.primo != 0 ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DueTipi, VuotiAcquistoOlio,
+    ::testing::Combine(::testing::Values("RICEVUTA", "AUTOFATTURA"),
+                       ::testing::ValuesIn(CasiVuoto)),
+    [](const ::testing::TestParamInfo<std::tuple<const char *, CasoVuoto>> &i) {
+        return std::string(std::get<0>(i.param)) + "_" + std::get<1>(i.param).nome;
+    });
 
 } // namespace

@@ -218,6 +218,42 @@ TEST_F(AcquistoOlioFinestraTest, F12StoresThenPrintsTheStoredNumber)
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio")), 1);
 }
 
+// Another workstation stores receipt 1 after the window proposed it. A number typed past the
+// series' next one is asked about: No stores nothing and the box offers the next number; a typed
+// number already used is refused naming the next free one, which the box then holds and the
+// store takes.
+TEST_F(AcquistoOlioFinestraTest, TypedNumberPastTheNextOrUsedOffersTheNextInTheBox)
+{
+    auto w = apri(1);
+    ASSERT_EQ(w->TxtNRicevuta->text(), QStringLiteral("1"));
+    {
+        auto altra = db::Database::open(a.archivioCampagna());
+        altra->execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data) "
+                                      "VALUES (9, 1, '2024-11-18')"));
+    }
+    posture = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
+    w->TxtQuantitaAcquistata->setText(QStringLiteral("100"));
+    w->TxtNRicevuta->setText(QStringLiteral("7"));
+    m.rispondiNo();
+    w->CmdOK->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero è 2: iniziando da 7 i numeri 2–6 "
+                                          "restano senza documento. Continuare?")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->TxtNRicevuta->text(), QStringLiteral("2"));
+    EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio")), 1);
+
+    w->TxtNRicevuta->setText(QStringLiteral("1"));
+    w->CmdOK->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Il prossimo numero libero è 2")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->TxtNRicevuta->text(), QStringLiteral("2"));
+    fotografa(w.get(), QStringLiteral("FrmAcquistoOlio_prossimo"));
+    w->CmdOK->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(
+        a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE NRicevuta = 2 AND IDMovimento = 1")), 1);
+}
+
 // The batch: a display lists the producer's receipts ticked, unticking one follows in the
 // footers, the confirmation stores the ticked one only and leaves the window ready for the next
 // producer with the confirmation disabled.

@@ -1,4 +1,5 @@
 #include "ArchivioAcquistiOlio.h"
+#include "CorsaAltraPostazione.h"
 #include "foundation/InfoFrantoio.h"
 #include "support/Golden.h"
 #include "support/MessaggiScriptati.h"
@@ -484,5 +485,37 @@ TEST_F(AcquistoOlioTerziTest, ListTotalsCountEveryDocumentAndTheListOnlyKnownSup
         ++listati;
     EXPECT_EQ(listati, 1);
 }
+
+// Two workstations on one archive: B's self-invoices 1-2 taken back after A's new document was
+// proposed 3 (CasoVuoto).
+class VuotiTerzi : public AcquistoOlioTerziTest, public ::testing::WithParamInterface<CasoVuoto>
+{
+};
+
+TEST_P(VuotiTerzi, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
+{
+    const CasoVuoto &c = GetParam();
+    const Progressivi::TabellaSerie &tabella = Progressivi::tabellaFamiglia(
+        Progressivi::Famiglia::Autofattura, QStringLiteral("DocAcquistoOlioTerzi"));
+    auto altra = db::Database::open(a.archivioCampagna());
+    CorsaAltraPostazione corsa(*altra, Progressivi::serieTabella(tabella), QDate(2024, 11, 20), 2);
+    Documento x = documento();
+    ASSERT_EQ(x.proposto, 3);
+    aggiungi(x, riga());
+    corsa.ritira();
+    x.numero = c.numero(3);
+    c.rispondi(m);
+    const Esito e = salva(x);
+    c.controllaDomanda(m);
+    EXPECT_EQ(e.salvato, c.primo != 0);
+    EXPECT_EQ(e.numero, c.primo);
+    EXPECT_EQ(e.messaggio.contains(QStringLiteral("invece del 3")), !c.digitato)
+        << e.messaggio.toStdString();
+    EXPECT_EQ(e.prossimo, c.prossimo);
+    EXPECT_EQ(CorsaAltraPostazione::numeri(a.db(), tabella), c.numeri());
+    EXPECT_EQ(righe(), c.primo != 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, VuotiTerzi, ::testing::ValuesIn(CasiVuoto), nomeCasoVuoto);
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ArchivioAcquisti.h"
+#include "CorsaAltraPostazione.h"
 #include "foundation/InfoFrantoio.h"
 #include "support/Golden.h"
 #include "support/MessaggiScriptati.h"
@@ -424,5 +425,49 @@ TEST_F(AcquistoOliveTest, SupplierSalesOverAllLotsAndTheProducersOnes)
     EXPECT_DOUBLE_EQ(nessuna.totale, 0);
     EXPECT_FALSE(nessuna.dataUltima);
 }
+
+// Two workstations on one archive, for a receipt and a self-invoice: B's run of 1-2 taken back
+// after A's purchase window was proposed 3 (CasoVuoto); after a No the lot stays unbought.
+class VuotiAcquistoOlive : public AcquistoOliveTest,
+                           public ::testing::WithParamInterface<std::tuple<const char *, CasoVuoto>>
+{
+};
+
+TEST_P(VuotiAcquistoOlive, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
+{
+    const QString tipo = QString::fromLatin1(std::get<0>(GetParam()));
+    const CasoVuoto &c = std::get<1>(GetParam());
+    const bool ricevuta = tipo == Ricevuta;
+    auto altra = db::Database::open(a.archivioCampagna());
+    CorsaAltraPostazione corsa(
+        *altra, ricevuta ? numerazione.serieRicevute(*altra) : numerazione.serieAutofatture(*altra),
+        QDate(2024, 11, 20), 2);
+    Acquisto x = acquisto(tipo);
+    ASSERT_EQ(x.proposto, 3);
+    corsa.ritira();
+    x.numero = c.numero(3);
+    c.rispondi(m);
+    const Esito e = salva(x);
+    c.controllaDomanda(m);
+    EXPECT_EQ(e.ok, c.primo != 0);
+    EXPECT_EQ(e.numero, c.primo);
+    EXPECT_EQ(e.messaggio.contains(QStringLiteral("salvato con il numero 1 invece del 3")),
+              !c.digitato)
+        << e.messaggio.toStdString();
+    EXPECT_EQ(e.prossimo, c.prossimo);
+    EXPECT_EQ(CorsaAltraPostazione::numeri(a.db(), ricevuta ? numerazione.ricevute()
+                                                            : numerazione.autofatture()),
+              c.numeri());
+    EXPECT_EQ(a.conta(QStringLiteral("Movimenti WHERE NMovimento = 1 AND OliveAcquistate = 1")),
+              c.primo != 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DueTipi, VuotiAcquistoOlive,
+    ::testing::Combine(::testing::Values("RICEVUTA", "AUTOFATTURA"),
+                       ::testing::ValuesIn(CasiVuoto)),
+    [](const ::testing::TestParamInfo<std::tuple<const char *, CasoVuoto>> &i) {
+        return std::string(std::get<0>(i.param)) + "_" + std::get<1>(i.param).nome;
+    });
 
 } // namespace

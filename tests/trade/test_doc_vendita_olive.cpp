@@ -2,6 +2,7 @@
 // (proposal, a number taken meanwhile, release on delete), the print record of the stored row,
 // and the window offscreen (modes, store before print, cancel, caption, text limits).
 #include "tanks/ArchivioPosture.h"
+#include "trade/CorsaAltraPostazione.h"
 
 #include "trade/DocVenditaOlive.h"
 #include "trade/ui/FrmDocVenditaOlive.h"
@@ -65,6 +66,12 @@ protected:
         return d;
     }
     qint64 conta(const QString &sql) { return a.db().scalar(sql).toLongLong(); }
+    std::vector<qint32> numeri()
+    {
+        return CorsaAltraPostazione::numeri(
+            a.db(), Progressivi::tabellaFamiglia(Progressivi::Famiglia::Fattura,
+                                                 QStringLiteral("DocVenditaOlive")));
+    }
 
     ArchivioPosture a;
 };
@@ -235,6 +242,38 @@ TEST_F(DocOlive, DueConnessioniNonPrendonoLoStessoNumeroNeLoStessoId)
     EXPECT_EQ(e.id, 2);
 }
 
+// Two workstations on one archive: B's run of 1-2 taken back after A's new document was proposed
+// 3 (CasoVuoto), the question asked before the store as the window asks it.
+class VuotiDocOlive : public DocOlive, public ::testing::WithParamInterface<CasoVuoto>
+{
+};
+
+TEST_P(VuotiDocOlive, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
+{
+    const CasoVuoto &c = GetParam();
+    auto altra = db::Database::open(a.db().path());
+    CorsaAltraPostazione corsa(*altra, DocVenditaOlive::serie(*altra), QDate(2024, 11, 15), 2);
+    const qint32 proposto = DocVenditaOlive::prossimoNumero(a.db());
+    ASSERT_EQ(proposto, 3);
+    corsa.ritira();
+    const DocVenditaOlive::Documento d = documento(c.numero(proposto));
+    c.rispondi(a.messaggi);
+    const CorsaStampa::Inizio inizio =
+        DocVenditaOlive::chiediNumero(a.db(), d, proposto, a.messaggi);
+    c.controllaDomanda(a.messaggi);
+    EXPECT_EQ(inizio.prosegui, c.primo != 0);
+    EXPECT_EQ(inizio.prossimo, c.prossimo);
+    if (inizio.prosegui) {
+        const auto e = DocVenditaOlive::salva(a.db(), d, proposto);
+        ASSERT_TRUE(e.salvato);
+        EXPECT_EQ(e.numero, c.primo);
+        EXPECT_EQ(e.messaggio.contains(QStringLiteral("invece del 3")), !c.digitato);
+    }
+    EXPECT_EQ(numeri(), c.numeri());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, VuotiDocOlive, ::testing::ValuesIn(CasiVuoto), nomeCasoVuoto);
+
 TEST_F(DocOlive, RecordDiStampaDalDocumentoSalvato)
 {
     a.db().execute(QStringLiteral("DELETE FROM InfoFrantoio"));
@@ -387,6 +426,35 @@ TEST_F(FinestraOlive, RifiutoNonStampaEAnnullaNonScrive)
     EXPECT_EQ(f.modalita(), FrmDocVenditaOlive::Consulta);
     EXPECT_EQ(f.TxtNumero->text(), QStringLiteral("1"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DocVenditaOlive")), 1);
+}
+
+// The window with two workstations: the number proposed before another workstation's take-back,
+// retyped past the series' next number, is asked about; No leaves the document unstored and the
+// box offers the next number, which is then stored as proposed.
+TEST_F(FinestraOlive, NumeroDigitatoOltreIlProssimoChiestoELaCasellaOffreIlProssimo)
+{
+    auto altra = db::Database::open(a.db().path());
+    CorsaAltraPostazione corsa(*altra, DocVenditaOlive::serie(*altra), QDate(2024, 11, 15), 2);
+    FrmDocVenditaOlive f;
+    f.resize(f.sizeHint());
+    f.show();
+    f.CmdNuovo->click();
+    EXPECT_EQ(f.TxtNumero->text(), QStringLiteral("3"));
+    compila(f);
+    corsa.ritira();
+    f.TxtNumero->setText(QStringLiteral("5"));
+    a.messaggi.rispondiNo();
+    f.CmdSalva->click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Il prossimo numero è 1: iniziando da 5 i "
+                                                   "numeri 1–4 restano senza documento. "
+                                                   "Continuare?")));
+    EXPECT_EQ(f.modalita(), FrmDocVenditaOlive::Inserimento);
+    EXPECT_EQ(f.TxtNumero->text(), QStringLiteral("1"));
+    fotografa(&f, QStringLiteral("FrmDocVenditaOlive_prossimo"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DocVenditaOlive")), 0);
+    f.CmdSalva->click();
+    EXPECT_EQ(f.modalita(), FrmDocVenditaOlive::Consulta);
+    EXPECT_EQ(numeri(), std::vector<qint32>{1});
 }
 
 TEST_F(FinestraOlive, ModificaCorreggeNumeroEEliminazioneLoLibera)

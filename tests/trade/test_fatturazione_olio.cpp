@@ -1,4 +1,5 @@
 #include "ArchivioAcquistiOlio.h"
+#include "CorsaAltraPostazione.h"
 #include "support/MessaggiScriptati.h"
 
 #include "foundation/Parametri.h"
@@ -249,5 +250,42 @@ TEST_F(FatturazioneOlioTest, ConfirmationStoresTheDocumentAndMarksTheTickedRecei
     EXPECT_TRUE(due.messaggio.contains(QStringLiteral("N. 2 del 12/11/2024")));
     EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto")), 1);
 }
+
+// Two workstations on one archive: B's self-invoices 1-2 taken back after A's display was
+// proposed 3 (CasoVuoto); after a No the receipts stay unbilled.
+class VuotiFatturazioneOlio : public FatturazioneOlioTest,
+                              public ::testing::WithParamInterface<CasoVuoto>
+{
+};
+
+TEST_P(VuotiFatturazioneOlio, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
+{
+    const CasoVuoto &c = GetParam();
+    auto altra = db::Database::open(a.archivioCampagna());
+    CorsaAltraPostazione corsa(*altra, AcquistoOlio::numerazione.serieAutofatture(*altra),
+                               QDate(2024, 11, 20), 2);
+    const Esposizione e = visualizza(a.db(), selezione(), ContestoParametri::corrente());
+    ASSERT_EQ(e.tipo, AcquistoOlio::Autofattura);
+    ASSERT_EQ(e.numero, 3);
+    corsa.ritira();
+    Conferma x = conferma(e);
+    x.numero = c.numero(3);
+    c.rispondi(m);
+    const AcquistoOlioFatturazione::Esito r =
+        AcquistoOlioFatturazione::conferma(a.db(), x, ContestoParametri::corrente(), m);
+    c.controllaDomanda(m);
+    EXPECT_EQ(r.ok, c.primo != 0);
+    EXPECT_EQ(r.numero, c.primo);
+    EXPECT_EQ(r.messaggio.contains(QStringLiteral("invece del 3")), !c.digitato)
+        << r.messaggio.toStdString();
+    EXPECT_EQ(r.prossimo, c.prossimo);
+    EXPECT_EQ(CorsaAltraPostazione::numeri(a.db(), AcquistoOlio::numerazione.autofatture()),
+              c.numeri());
+    EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE Fatturata = 1")),
+              c.primo != 0 ? 3 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, VuotiFatturazioneOlio, ::testing::ValuesIn(CasiVuoto),
+                         nomeCasoVuoto);
 
 } // namespace

@@ -316,6 +316,111 @@ TEST_F(FatturazioneOliveTest, InterruptedRunIsRemovedAtOpening)
     EXPECT_EQ(w.txtInizioNumerazione->text(), QStringLiteral("1"));
 }
 
+// The print pass of a stored run (self-invoice 1 of supplier 5, then the invoice of supplier 7):
+// a print that fails is a print not done; the documents from it on are taken back and nothing is
+// asked when none printed; what printed is asked about and kept on Yes.
+TEST_F(FatturazioneOliveTest, StampaFallitaRitiraCioCheNonEStampato)
+{
+    struct Caso
+    {
+        const char *nome;
+        int riuscite; // documents whose print goes out before the first failure
+        std::optional<bool> risposta;
+        const char *messaggio;
+        int documenti, fatturate;
+        bool numeroLibero; // self-invoice 1 is free again
+    };
+    const Caso casi[] = {
+        {"nothing printed", 0, std::nullopt,
+         "La stampa non è riuscita: non è stato stampato nessun documento.\nAutofatture non "
+         "stampate, n. 1: tolte dall'archivio.",
+         0, 1, true},
+        {"the second failed, Yes", 1, true,
+         "La stampa non è riuscita dopo 1 documenti stampati: i successivi non sono stati "
+         "stampati.",
+         1, 4, false},
+        {"the second failed, No", 1, false,
+         "La stampa non è riuscita dopo 1 documenti stampati: i successivi non sono stati "
+         "stampati.\nAutofatture stampate e non salvate in archivio, n. 1: distruggere le copie "
+         "stampate",
+         0, 1, true},
+        {"all printed, Yes", 2, true, nullptr, 2, 5, false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        a.db().execute(QStringLiteral("DELETE FROM DocAcquistoOlive"));
+        a.db().execute(QStringLiteral("UPDATE RicevuteAcquistoOlive SET Fatturata = 0 WHERE "
+                                      "NRicevuta <> 7"));
+        F::Preparazione p = prepara();
+        ASSERT_EQ(p.documenti.size(), 2u);
+        ASSERT_EQ(F::memorizza(a.db(), p, QStringLiteral("*3")), QString());
+        if (c.risposta)
+            m.rispondi(*c.risposta ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+        int stampate = 0;
+        const bool confermata =
+            F::stampaEConferma(a.db(), p, QStringLiteral("*3"), {}, m,
+                               [&](const F::Documento &) { return stampate++ < c.riuscite; });
+        EXPECT_EQ(confermata, c.risposta.value_or(false));
+        if (c.risposta) {
+            EXPECT_TRUE(
+                m.contiene(QStringLiteral("I documenti sono stati stampati correttamente?")));
+        }
+        if (c.messaggio) {
+            EXPECT_TRUE(m.contiene(QString::fromUtf8(c.messaggio)));
+        }
+        EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive")), c.documenti);
+        EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive WHERE Note <> ''")), 0);
+        EXPECT_EQ(fatturate(), c.fatturate);
+        EXPECT_EQ(AcquistoOlive::numerazione.proponi(a.db(), AcquistoOlive::Autofattura),
+                  c.numeroLibero ? 1 : 2);
+        m.pulisci();
+    }
+}
+
+// A print that does not go out in the window's run, a job the printer refuses or a layout the
+// graphic print tool finds damaged: nothing is asked, nothing stays stored and the clerk is told
+// that nothing was printed.
+TEST_F(FatturazioneOliveTest, WindowRunWhosePrintFailsStoresNothing)
+{
+    for (const bool grafica : {false, true}) {
+        SCOPED_TRACE(grafica ? "graphic print tool" : "printer");
+        const QString motivo = grafica ? QStringLiteral("Modulo di stampa AUTOFATTURA.FRF non "
+                                                        "valido")
+                                       : QStringLiteral("Stampante non in linea");
+        StrumentoCheLegge strumento;
+        strumento.rifiuto = motivo;
+        if (grafica) {
+            a.scrivi(QStringLiteral("Stampanti.ini"),
+                     "[CAT0:AUTOFATTURA_ACQUISTO_OLIVE]\r\nTIPOSTAMPA=GRAFICA\r\n"
+                     "FILE_STAMPA_GRAFICA=AUTOFATTURA.FRF\r\n");
+            Stampa::servizi().avvio = &strumento;
+        } else {
+            stampanti.rifiuto = motivo;
+        }
+        FrmFatturaRicevuteAcquistoOlive w;
+        w.show();
+        w.TxtDataDal->setText(QStringLiteral("01/11/2024"));
+        w.TxtDataAl->setText(QStringLiteral("30/11/2024"));
+        w.txtFornitore->setText(QStringLiteral("5"));
+        EXPECT_FALSE(w.CmbStampa_Click());
+        Stampa::servizi() = originali;
+        Stampa::servizi().stampanti = &stampanti;
+        EXPECT_TRUE(m.contiene(QStringLiteral("restano da fatturare")));
+        if (!grafica) {
+            EXPECT_TRUE(m.contiene(motivo)); // the graphic tool shows its own
+        }
+        EXPECT_TRUE(m.contiene(QStringLiteral("La stampa non è riuscita: non è stato stampato "
+                                              "nessun documento.")));
+        EXPECT_FALSE(m.contiene(QStringLiteral("I documenti sono stati stampati correttamente?")));
+        EXPECT_EQ(strumento.avvii.size(), grafica ? 1 : 0);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.CmbStampa->isEnabled());
+        EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive")), 0);
+        EXPECT_EQ(fatturate(), 1);
+        m.pulisci();
+    }
+}
+
 TEST_F(FatturazioneOliveTest, WindowRunAnsweredYes)
 {
     FrmFatturaRicevuteAcquistoOlive w;

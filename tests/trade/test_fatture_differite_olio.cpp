@@ -3,6 +3,7 @@
 // transport documents marked and linked, the undo, the print record, and the window's run
 // answered No then Yes.
 #include "tanks/ArchivioPosture.h"
+#include "trade/CorsaAltraPostazione.h"
 
 #include "trade/FattureDifferiteOlio.h"
 #include "trade/ui/FrmArchivioFattureVenditaOlio.h"
@@ -304,6 +305,44 @@ TEST_F(Differite, DocumentiFatturatiNelFrattempoENumeroPresoDaAltri)
     EXPECT_FALSE(vuoto.salvato);
     EXPECT_EQ(vuoto.messaggio, FattureDifferiteOlio::MessaggioNessuno);
 }
+
+// Two workstations on one archive: B's run of 1-2 taken back after A's window was proposed 3
+// (CasoVuoto); A's run of two invoices comes down to 1-2, the clerk told, or is stored from 5
+// as typed.
+class VuotiDifferite : public Differite, public ::testing::WithParamInterface<CasoVuoto>
+{
+};
+
+TEST_P(VuotiDifferite, PropostoDopoIlRitiroEDigitatoOltreIlProssimo)
+{
+    const CasoVuoto &c = GetParam();
+    ddt(QStringLiteral("7"), 0, 2, 200);
+    ddt(QStringLiteral("3"), 0, 2, 10);
+    auto altra = db::Database::open(a.db().path());
+    CorsaAltraPostazione corsa(*altra, FattureDifferiteOlio::serie(*altra), QDate(2024, 11, 30), 2);
+    const qint32 proposto = FattureDifferiteOlio::proponiNumero(a.db());
+    ASSERT_EQ(proposto, 3);
+    corsa.ritira();
+    const Richiesta r = richiesta(c.numero(proposto));
+    ASSERT_TRUE(FattureDifferiteOlio::prepara(a.db(), r).errore.isEmpty());
+    c.rispondi(a.messaggi);
+    const CorsaStampa::Inizio inizio =
+        FattureDifferiteOlio::confermaInizio(a.db(), r, proposto, a.messaggi);
+    c.controllaDomanda(a.messaggi);
+    EXPECT_EQ(inizio.prosegui, c.primo != 0);
+    EXPECT_EQ(inizio.prossimo, c.prossimo);
+    if (inizio.prosegui) {
+        const auto e = FattureDifferiteOlio::memorizza(a.db(), r, proposto);
+        ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
+        EXPECT_EQ(e.avviso.isEmpty(), c.digitato);
+    }
+    EXPECT_EQ(CorsaAltraPostazione::numeri(
+                  a.db(), Progressivi::tabellaFamiglia(Progressivi::Famiglia::Fattura,
+                                                       QStringLiteral("FattureVenditaOlio"))),
+              c.numeri(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, VuotiDifferite, ::testing::ValuesIn(CasiVuoto), nomeCasoVuoto);
 
 TEST_F(Differite, RecordDiStampaNoteESerie)
 {

@@ -89,6 +89,8 @@ const char *const PerProduttore =
     " SUM(CASE WHEN OliveAcquistate = 0 AND Stato <> 'CARICATO' THEN " CENT("\"Kg Olive\"") " END),"
     " SUM(CASE WHEN OliveAcquistate = 0 AND Stato <> 'CARICATO' THEN " CENT("\"Kg Olio\"") " END),"
     " COUNT(CASE WHEN OliveAcquistate = 0 AND Stato <> 'CARICATO' THEN 1 END),"
+    " SUM(CASE WHEN Stato <> 'CARICATO' THEN " CENT("\"Kg Olive\"") " END),"
+    " SUM(CASE WHEN Stato <> 'CARICATO' THEN " CENT("\"Kg Olio\"") " END),"
     " 0 FROM Movimenti GROUP BY ClienteID";
 #undef CUSTODIA
 #undef CENT
@@ -97,7 +99,8 @@ const char *const PerProduttoreTenute =
     "SELECT quote(ClienteID), Lotti, Olive, OliveLotti, Olio, OlioLotti, Sansa, SansaLotti,"
     " Molenda, OlioRitirato, OlioAcquistato, CustodiaOlio, CustodiaRitirato, OliveTipo0,"
     " OlioTipo0, OliveTipo1, OlioTipo1, OliveProprie, OlioProprie, OliveComprate, OlioComprate,"
-    " OliveDomande, OlioDomande, LottiDomande, Irregolari FROM GiacenzeLottiProduttori WHERE"
+    " OliveDomande, OlioDomande, LottiDomande, OliveLavorate, OlioLavorato, Irregolari FROM"
+    " GiacenzeLottiProduttori WHERE"
     " Lotti <> 0";
 const char *const PerMese =
     "SELECT mese, TOTAL(carico), TOTAL(scarico), TOTAL(acque), TOTAL(plus) FROM ("
@@ -574,4 +577,60 @@ TEST(GiacenzeLotti, UnArchivioCheNonLeHaLeRiceveRiempiteAllApertura)
     stagione(*d, 50);
     confrontaTutto(*d, "dopo altre scritture");
     EXPECT_EQ(AggiornamentoDB::AggiornaFrantoio(a.archivioCampagna()).completato, false);
+}
+
+// A trigger of the user's own that writes the figures (added through the console before it
+// refused them) leaves them wrong after every write; at the next opening it is dropped, named
+// to the user, and the figures are made anew. A trigger of the user's own that touches neither
+// the figures nor their tables stays, and so do the program's own.
+TEST(GiacenzeLotti, UnTriggerEstraneoCheScriveLeFigureVieneToltoAllApertura)
+{
+    ArchivioProva a;
+    const auto triggerPresenti = [&](db::Database &d) {
+        QStringList nomi;
+        auto st = d.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                         "AND name LIKE 'Mio%' ORDER BY name"));
+        while (st.next())
+            nomi << st.value(0).toString();
+        return nomi;
+    };
+    const qint64 propri = [&] {
+        auto d = db::Database::open(a.archivioCampagna());
+        return d
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                    "'trigger'"))
+            .toLongLong();
+    }();
+    {
+        auto d = db::Database::open(a.archivioCampagna());
+        // On a lots' table, writing the figures; on another table, writing the register's
+        // totals; on another table, writing nothing the figures keep.
+        d->execute(QStringLiteral("CREATE TRIGGER MioLotti AFTER INSERT ON Movimenti BEGIN "
+                                  "UPDATE GiacenzeLotti SET Olive = Olive + 1000; END"));
+        d->execute(QStringLiteral("CREATE TRIGGER MioTotali AFTER UPDATE ON Parametri BEGIN "
+                                  "UPDATE TotaliRegistroCTerzi SET Righe = Righe + 1; END"));
+        d->execute(QStringLiteral("CREATE TRIGGER MioInnocuo AFTER UPDATE ON Parametri BEGIN "
+                                  "SELECT 1; END"));
+        stagione(*d, 30);
+        EXPECT_NE(leggi(*d, PerTipoTenute), leggi(*d, PerTipo)); // wrong while it stays
+    }
+    const auto r = AggiornamentoDB::AggiornaFrantoio(a.archivioCampagna());
+    ASSERT_EQ(r.esito, AggiornamentoDB::Esito::GiaAggiornato) << qPrintable(r.messaggio);
+    EXPECT_EQ(r.note.size(), 2);
+    EXPECT_TRUE(r.note.join(QLatin1Char('\n')).contains(QStringLiteral("\"MioLotti\"")));
+    auto d = db::Database::open(a.archivioCampagna());
+    EXPECT_EQ(triggerPresenti(*d), QStringList{QStringLiteral("MioInnocuo")});
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                       "'trigger'"))
+                  .toLongLong(),
+              propri + 1);
+    confrontaTutto(*d, "all'apertura");
+    stagione(*d, 30);
+    d->execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = CampagnaOlearia"));
+    confrontaTutto(*d, "dopo altre scritture");
+    EXPECT_EQ(
+        d->scalar(QStringLiteral("SELECT Righe FROM TotaliRegistroCTerzi")).toLongLong(),
+        d->scalar(QStringLiteral("SELECT COUNT(*) FROM ArchivioRegistroCTerzi")).toLongLong());
+    // Nothing more to drop: the next opening writes nothing.
+    EXPECT_TRUE(AggiornamentoDB::AggiornaFrantoio(a.archivioCampagna()).note.isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "foundation/upgrade/PassiAggiornamento.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 #include "foundation/upgrade/TotaliRegistroCTerzi.h"
+#include "foundation/upgrade/TriggerEstranei.h"
 
 #include <QDir>
 #include <sqlite3.h>
@@ -178,6 +179,7 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
                 r.note = CompletamentoSchema::Completa(f, SchemaArchivi::TabelleCampagna443(),
                                                        SchemaArchivi::Indici443(),
                                                        SchemaArchivi::IndiciDismessi443());
+                r.note << TriggerEstranei::Togli(d);
                 if (GiacenzeLotti::DaCompletare(d))
                     GiacenzeLotti::Completa(d);
                 if (TotaliRegistroCTerzi::DaCompletare(d))
@@ -225,7 +227,8 @@ Risultato CompletaVersioneCorrente(db::Database &d,
     try {
         // The usual case: a read of the schema, and nothing written.
         if (!CompletamentoSchema::DaCompletare(d, tabelle, indici, dismessi) &&
-            !GiacenzeLotti::DaCompletare(d) && !TotaliRegistroCTerzi::DaCompletare(d))
+            !GiacenzeLotti::DaCompletare(d) && !TotaliRegistroCTerzi::DaCompletare(d) &&
+            TriggerEstranei::Elenco(d).empty())
             return r;
         d.begin(db::Database::TransactionMode::Exclusive);
     } catch (const db::DbError &e) {
@@ -239,6 +242,9 @@ Risultato CompletaVersioneCorrente(db::Database &d,
         FunctionDB f(d, avanzamento);
         r.note = CompletamentoSchema::Completa(f, tabelle, indici, dismessi);
         f.ApplicaCampiAggiunti();
+        // Triggers of the user's own that could write the running figures wrong (added through
+        // the SQL console before it refused them): dropped, and the figures made anew.
+        r.note << TriggerEstranei::Togli(d);
         // The lots' running figures, made and filled once where missing (an archive upgraded
         // from before them, or whose lots' table was made again).
         if (GiacenzeLotti::DaCompletare(d))

@@ -211,8 +211,10 @@ const Colonna ColonneStatistiche[] = {
 // fee, oil withdrawn and bought, the oil of custody lots and what was withdrawn of it, olives
 // and oil by olive kind (0 and 1) and by own or bought olives, the own lots past loading that
 // the production-aid applications count, with their olives and oil (`OliveDomande`,
-// `OlioDomande`, `LottiDomande`); and the lots holding one of those
-// quantities not of that form (`Irregolari`), while any of which the listings read the lots.
+// `OlioDomande`, `LottiDomande`), the olives and oil of every lot past loading that the
+// registry's season totals show (`OliveLavorate`, `OlioLavorato`); and the lots holding one of
+// those quantities not of that form (`Irregolari`), while any of which the listings read the
+// lots.
 #define CUSTODIA "COALESCE(r.NBollettaCDeposito, 0) NOT IN (0, '')"
 const Colonna ColonneProduttori[] = {
     {"Olive", CENTESIMI("r.\"Kg Olive\"")},
@@ -244,6 +246,9 @@ const Colonna ColonneProduttori[] = {
      "CASE WHEN r.OliveAcquistate = 0 AND r.Stato <> 'CARICATO' THEN "
      CENTESIMI("r.\"Kg Olio\"") " END"},
     {"LottiDomande", "r.OliveAcquistate = 0 AND r.Stato <> 'CARICATO'"},
+    // The registry's season totals of each producer: olives and oil of every lot past loading.
+    {"OliveLavorate", "CASE WHEN r.Stato <> 'CARICATO' THEN " CENTESIMI("r.\"Kg Olive\"") " END"},
+    {"OlioLavorato", "CASE WHEN r.Stato <> 'CARICATO' THEN " CENTESIMI("r.\"Kg Olio\"") " END"},
     {"Irregolari",
      "NOT (" REGOLARE("r.\"Kg Olive\"") " AND " REGOLARE("r.\"Kg Olio\"") " AND "
      REGOLARE("r.Sansa") " AND " REGOLARE("r.Molenda") " AND " REGOLARE("r.OlioRitirato")
@@ -273,8 +278,12 @@ void completaProduttori(db::Database &db)
     db.execute(QStringLiteral("CREATE TABLE GiacenzeLottiProduttori (ClienteID INTEGER, Lotti "
                               "INTEGER NOT NULL DEFAULT 0, %1)")
                    .arg(d.definizioni.join(QStringLiteral(", "))));
+    // The registry's season totals are compared with the producers' rows from this index alone.
     db.execute(QStringLiteral("CREATE INDEX IX_GiacenzeLottiProduttori_Cliente ON "
-                              "GiacenzeLottiProduttori (ClienteID)"));
+                              "GiacenzeLottiProduttori (ClienteID, OliveLavorate, OlioLavorato)"));
+    // The producers holding a lot the totals cannot hold: found without reading every row.
+    db.execute(QStringLiteral("CREATE INDEX IX_GiacenzeLottiProduttori_Irregolari ON "
+                              "GiacenzeLottiProduttori (ClienteID) WHERE Irregolari <> 0"));
     db.execute(QStringLiteral("INSERT INTO GiacenzeLottiProduttori (ClienteID, Lotti, %1) SELECT "
                               "r.ClienteID, COUNT(*), %2 FROM Movimenti AS r GROUP BY r.ClienteID")
                    .arg(d.nomi.join(QStringLiteral(", ")), d.somme.join(QStringLiteral(", "))));
@@ -779,6 +788,24 @@ bool DaCompletare(db::Database &db)
     return false;
 }
 
+QStringList NomiTrigger()
+{
+    QStringList n;
+    for (const char *t : Trigger)
+        n << QString::fromLatin1(t);
+    for (const auto &[nome, sql] : triggerDocumenti())
+        n << nome;
+    return n;
+}
+
+QStringList TabelleSorgente()
+{
+    QStringList t{QStringLiteral("Movimenti")};
+    for (const TabellaDocumenti &d : TabelleDocumenti)
+        t << QString::fromLatin1(d.tabella);
+    return t;
+}
+
 void TogliTrigger(db::Database &db)
 {
     if (!nomi(db, "table").contains(QStringLiteral("movimenti")) || !lottiCompleti(db))
@@ -911,8 +938,9 @@ bool ProduttoriTenuti(db::Database &db, const QString &colonna)
                                     "WHERE name = ?"),
                      {colonna})
                .isValid() &&
-           db.scalar(QStringLiteral("SELECT TOTAL(Irregolari) FROM GiacenzeLottiProduttori"))
-                   .toDouble() == 0;
+           !db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM GiacenzeLottiProduttori WHERE "
+                                     "Irregolari <> 0)"))
+                .toBool();
 }
 
 } // namespace GiacenzeLotti

@@ -37,8 +37,10 @@ class Database;
 // - `GiacenzeLottiProduttori`, one row per producer (`ClienteID`, the mill's own 0 included),
 //   with the lots counted and what the producers' listings sum, in whole hundredths, the lots
 //   giving olives, oil and pomace, the own lots past loading that a production-aid run sums
-//   (`LottiDomande`, their olives `OliveDomande` and oil `OlioDomande`), and the lots whose
-//   quantities those cannot hold (`Irregolari`).
+//   (`LottiDomande`, their olives `OliveDomande` and oil `OlioDomande`), the olives and oil of
+//   every lot past loading that the registry's season totals show (`OliveLavorate`,
+//   `OlioLavorato`, beside the producer in the table's index), and the lots whose quantities
+//   those cannot hold (`Irregolari`).
 // The sums are the ones a full read of the lots gives: each column adds what one lot gives, 0
 // where the lot gives nothing.
 #include <QStringList>
@@ -61,6 +63,10 @@ void Completa(db::Database &db);
 // the engine empties each at once instead of working out row by row what it takes away from the
 // figures. The caller then makes the figures anew with Completa in the same transaction.
 void TogliTrigger(db::Database &db);
+// The names of the triggers Completa makes (the lots' and the documents'), and the tables they
+// are on: every trigger of the program on the figures' sources.
+QStringList NomiTrigger();
+QStringList TabelleSorgente();
 // Whether the documents' sources are kept in `GiacenzeLottiPosture` (every document table was
 // there when the figures were made).
 bool FigureDocumenti(db::Database &db);

@@ -50,8 +50,13 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_LineaDataMolitura", "Movimenti", {"LINEA", "Data Molitura"}},
         {"IX_Movimenti_NBollettaCDeposito", "Movimenti", {"NBollettaCDeposito"}},
         {"IX_Movimenti_NDDTSCARICO", "Movimenti", {"NDDTSCARICO"}},
-        // The oil withdrawn on a day.
-        {"IX_Movimenti_DataScarico", "Movimenti", {"Data Scarico"}},
+        // The oil withdrawn on a day: the withdrawn-oil listing reads a day's lots in its
+        // order, with every field it prints, from the index alone, never a lot's wide row.
+        {"IX_Movimenti_DataScaricoRitiro",
+         "Movimenti",
+         {"Data Scarico", "Data Entrata", "Data Molitura", "NMovimento", "ClienteID",
+          "Numero Pesata", "Cumulativo", "CumNPesate", "Kg Olive", "Kg Olio", "NDDTSCARICO",
+          "OlioRitirato", "OlioAcquistato"}},
         // The milling invoices of a period: only the lots still to charge (done with, on no
         // invoice nor fiscal receipt, paid in money or oil), by cold milling and pressed pomace
         // (the kind of milling a run picks), then milling date, with every field the batch
@@ -157,6 +162,10 @@ const std::vector<DefIndice> &Indici443()
         {"IX_CustodiaRiportataScarichi_IDRiporto", "CustodiaRiportataScarichi", {"IDRiporto"}},
         {"IX_DDTSCARICO_ID", "DDTSCARICO", {"ID"}},
         {"IX_Produttori_Codice", "Produttori", {"Codice"}},
+        // The season totals each producer's row holds, compared with the running figures from
+        // the index alone when the registry's totals are refreshed; led by the totals, so that
+        // a producer looked up by his code is still found through the indexes above.
+        {"IX_Produttori_Totali", "Produttori", {"TotOliveMolite", "TotOlioProdotto", "Codice"}},
         // The producers paid by fiscal receipt, whose lots the milling invoices leave out: a
         // few rows read instead of the whole registry.
         {"IX_Produttori_ARicevuta",
@@ -455,10 +464,11 @@ const std::vector<DefIndice> &Indici443()
          "Movimenti",
          {"ClienteID", "Kg Olive", "Kg Olio", "Sansa", "Molenda", "OlioRitirato", "OlioAcquistato",
           "NBollettaCDeposito", "TipoOlive", "OliveAcquistate", "Stato"}},
-        // The same for the sellers of bought olives, grouped or one at a time.
-        {"IX_Movimenti_VenditoreOliveTotali",
+        // The same for the sellers of bought olives, grouped or one at a time, with the pomace
+        // their registry's season totals add up.
+        {"IX_Movimenti_VenditoreOliveSomme",
          "Movimenti",
-         {"CodVenditoreOlive", "Stato", "Kg Olive", "Kg Olio"}},
+         {"CodVenditoreOlive", "Stato", "Kg Olive", "Kg Olio", "Sansa"}},
         // The lots that hold voided processing-declaration numbers: few, found without reading
         // the others.
         {"IX_Movimenti_ModelliFAnnullati", "Movimenti", {"ModelliF_Annullati"}},
@@ -578,6 +588,10 @@ const QStringList &IndiciDismessi443()
         // quantity of his registry total.
         QStringLiteral("IX_DDTVenditaOlio_IdClienteEsterno"),
         QStringLiteral("IX_FattureVenditaOlio_IDClienteEsterno"),
+        // The withdrawals' index of the day alone, before it carried the listing's fields.
+        QStringLiteral("IX_Movimenti_DataScarico"),
+        // The sellers' index of bought olives before it carried the pomace.
+        QStringLiteral("IX_Movimenti_VenditoreOliveTotali"),
     };
     return nomi;
 }

@@ -150,6 +150,14 @@ bool DaCompletare(db::Database &db)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM TotaliRegistroCTerzi")).toLongLong() != 1;
 }
 
+QStringList NomiTrigger()
+{
+    QStringList n;
+    for (const char *t : Trigger)
+        n << QString::fromLatin1(t);
+    return n;
+}
+
 void TogliTrigger(db::Database &db)
 {
     if (!archivioCompleto(db))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 #include <array>
@@ -38,6 +39,9 @@ void Completa(db::Database &db);
 // them for: for a run that empties the register's archive whole (the season close), which then
 // makes the figure anew with Completa in the same transaction.
 void TogliTrigger(db::Database &db);
+
+// The names of the triggers Completa makes, all on `ArchivioRegistroCTerzi`.
+QStringList NomiTrigger();
 
 // Adds to the figure the archived rows whose date is within [`dal`, `al`): the rows just stored
 // for a day, inside the transaction that stored them. Nothing on an archive without the figure.

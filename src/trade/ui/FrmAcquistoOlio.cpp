@@ -323,6 +323,12 @@ bool FrmAcquistoOlio::registra(bool stampa)
     if (!e)
         return false;
     if (!e->ok) {
+        // Refused for its number: the box offers the series' next one, as a proposal.
+        if (e->prossimo > 0) {
+            m_proposti[a.tipo] = e->prossimo;
+            (a.tipo == AcquistoOlio::Ricevuta ? TxtNRicevuta : TxtNAutofattura)
+                ->setText(QString::number(e->prossimo));
+        }
         // The milling date refused by the date rule: the user may now choose another.
         if (m_immediato)
             for (QLineEdit *d : {TxtDataRicevuta, TxtDataAutofattura, TxtDataFattura})

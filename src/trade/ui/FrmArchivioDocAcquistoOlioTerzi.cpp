@@ -525,6 +525,13 @@ bool FrmArchivioDocAcquistoOlioTerzi::CmdSalva_Click()
     if (!e.salvato) {
         if (!e.messaggio.isEmpty())
             messaggi.avviso(e.messaggio);
+        // Refused for its number: the box offers the series' next one, as a proposal.
+        if (e.prossimo > 0) {
+            m_progNDoc = e.prossimo;
+            if (m_doc.id == 0)
+                m_doc.proposto = e.prossimo;
+            TxtNDoc->setText(QString::number(e.prossimo));
+        }
         return false;
     }
     if (!e.messaggio.isEmpty())

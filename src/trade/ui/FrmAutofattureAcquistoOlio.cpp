@@ -313,8 +313,16 @@ bool FrmAutofattureAcquistoOlio::corsa()
             return FO::conferma(ArchivioAperto::corrente().database(), c,
                                 ContestoParametri::corrente(), Messaggi::corrente());
         });
-    if (!e || !e->ok)
+    if (!e)
         return false;
+    if (!e->ok) {
+        // Refused for its number: the box offers the series' next one, as a proposal.
+        if (e->prossimo > 0) {
+            m_proposto = e->prossimo;
+            TxtNDoc->setText(QString::number(e->prossimo));
+        }
+        return false;
+    }
     // Ready for the next producer: the list empties and the confirmation waits for a display;
     // meanwhile the stored document goes to its print window.
     svuota();

@@ -132,6 +132,13 @@ bool FrmCumulaFattureOlio::corsa()
     }
     if (!piano.errore.isEmpty()) {
         m.mostra({piano.errore, QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione});
+        proponiNumero(piano.prossimo);
+        return false;
+    }
+    if (const CorsaStampa::Inizio inizio =
+            FattureDifferiteOlio::confermaInizio(db, r, m_numeroProposto, m);
+        !inizio.prosegui) {
+        proponiNumero(inizio.prossimo);
         return false;
     }
     const Stampa::ImpostazioniStampa imp =
@@ -146,6 +153,7 @@ bool FrmCumulaFattureOlio::corsa()
     }
     if (!esito.salvato) {
         m.mostra({esito.messaggio, QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione});
+        proponiNumero(esito.prossimo);
         return false;
     }
     if (!esito.avviso.isEmpty())
@@ -191,6 +199,15 @@ bool FrmCumulaFattureOlio::corsa()
                   QStringLiteral("Torchivar"), Messaggi::Icona::Critico});
     }
     return false;
+}
+
+void FrmCumulaFattureOlio::proponiNumero(qint32 numero)
+{
+    // The series' next number offered after a refusal counts as proposed.
+    if (numero <= 0)
+        return;
+    m_numeroProposto = numero;
+    TxtNProssimaFattura->setText(QString::number(numero));
 }
 
 bool FrmCumulaFattureOlio::eventFilter(QObject *oggetto, QEvent *evento)

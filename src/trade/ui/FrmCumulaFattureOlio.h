@@ -39,5 +39,8 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    // Puts `numero` (when above 0) in the first number's box as the proposal.
+    void proponiNumero(qint32 numero);
+
     qint32 m_numeroProposto = 0;
 };

@@ -404,6 +404,13 @@ bool FrmDocVenditaOlive::proponiNuova(db::Database &db, Scheda &scheda)
     return true;
 }
 
+void FrmDocVenditaOlive::proponiNumero(qint32 numero)
+{
+    // The series' next number offered after a refusal: it counts as proposed.
+    m_numeroProposto = numero;
+    TxtNumero->setText(QString::number(numero));
+}
+
 void FrmDocVenditaOlive::CmdNuovo_Click()
 {
     if (!nuovo())
@@ -438,11 +445,21 @@ EsitoScheda FrmDocVenditaOlive::scriviScheda(db::Database &db, Scheda &scheda,
 {
     if (!confermaDataDocumento(scheda, QStringLiteral("Data")))
         return {};
+    if (scheda.isNuova()) {
+        const CorsaStampa::Inizio inizio =
+            DocVenditaOlive::chiediNumero(db, documento(), m_numeroProposto, Messaggi::corrente());
+        if (!inizio.prosegui) {
+            proponiNumero(inizio.prossimo);
+            return {};
+        }
+    }
     return scriviDocumento(
         db, scheda, opzioni, QStringLiteral("Numero"),
         [&] {
             const DocVenditaOlive::Esito e =
                 DocVenditaOlive::salva(db, documento(), m_numeroProposto);
+            if (!e.salvato && e.prossimo > 0)
+                proponiNumero(e.prossimo);
             return Memorizzato{e.salvato, e.id, e.messaggio};
         },
         [&](const Scheda &letta, const std::function<void(qint32)> &scrivi) {

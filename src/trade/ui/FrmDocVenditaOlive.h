@@ -81,6 +81,8 @@ public:
 
 protected:
     bool proponiNuova(db::Database &db, Scheda &scheda) override;
+    // Puts `numero` in the number box as the proposal (the series' next number after a refusal).
+    void proponiNumero(qint32 numero);
     void primaDiScrivere(Scheda &scheda) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;

@@ -13,7 +13,6 @@
 #include "foundation/db/DbError.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
-#include "printing/LavoroUnico.h"
 #include "trade/AcquistoOliveFatturazione.h"
 
 #include <QApplication>
@@ -203,48 +202,30 @@ bool FrmFatturaRicevuteAcquistoOlive::CmbStampa_Click()
             ErroriDatabase::Registra(e, ModuloFatturazione, QStringLiteral("CmbStampa_Click")));
         return false;
     }
+    if (!escluse.isEmpty())
+        msg.informazione(escluse);
     blocca(true);
     const AcquistoOlive::Frantoio frantoio = InfoFrantoio::leggi(db);
     const QString serie = AcquistoOlive::serieDocumento(ContestoParametri::corrente());
-    int n = 0;
-    {
-        // The run's documents go out together, as one print job.
-        Stampa::LavoroUnico lavoro(QStringLiteral("Documenti acquisto olive"));
-        for (const auto &d : p.documenti) {
-            LblAvanzamento->setText(
-                QStringLiteral("Stampa del documento %1 di %2").arg(++n).arg(p.documenti.size()));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            F::stampa(d, frantoio, serie);
-        }
-        lavoro.invia();
-    }
-    LblAvanzamento->clear();
-    if (!escluse.isEmpty())
-        msg.informazione(escluse);
-    const bool si = msg.domanda(QStringLiteral("I documenti sono stati stampati correttamente?"),
-                                QStringLiteral("Torchivar"), Messaggi::Icona::Informazione);
+    CorsaStampa::Avanzamento avanzamento;
+    avanzamento.avanzamento = [this](int posizione, int totale) {
+        LblAvanzamento->setText(
+            QStringLiteral("Stampa del documento %1 di %2").arg(posizione).arg(totale));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    bool si = false;
     try {
-        if (si) {
-            const QStringList annullati = F::conferma(db, p, marca);
-            if (!annullati.isEmpty())
-                msg.avviso(QStringLiteral("Questi documenti sono stati eliminati perché una loro "
-                                          "ricevuta è stata fatturata nel frattempo da un'altra "
-                                          "postazione:\n") +
-                           annullati.join(QLatin1Char('\n')));
-        } else {
-            const CorsaStampa::Ritiro r = F::annulla(db, p, marca);
-            if (const QString testo = CorsaStampa::messaggioRitiro(
-                    QStringLiteral("Autofatture"), r.ritirate, r.tenute,
-                    QStringLiteral("archivio delle autofatture di acquisto olive"));
-                !testo.isEmpty())
-                msg.avviso(testo);
-        }
+        si = F::stampaEConferma(db, p, marca, avanzamento, msg, [&](const F::Documento &d) {
+            return F::stampa(d, frantoio, serie);
+        });
     } catch (const db::DbError &e) {
+        LblAvanzamento->clear();
         blocca(false);
         msg.errore(
             ErroriDatabase::Registra(e, ModuloFatturazione, QStringLiteral("CmbStampa_Click")));
         return false;
     }
+    LblAvanzamento->clear();
     blocca(false);
     if (si)
         close();

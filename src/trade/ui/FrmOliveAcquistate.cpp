@@ -462,8 +462,16 @@ bool FrmOliveAcquistate::registra(bool stampa, bool molitura)
     const auto e = EsitoAcquisto::memorizza(
         QStringLiteral("FrmOliveAcquistate"), QStringLiteral("registra"),
         [&] { return AcquistoOlive::salva(db, a, m_contesto.parametri(), Messaggi::corrente()); });
-    if (!e || !e->ok)
+    if (!e)
         return false;
+    if (!e->ok) {
+        // Refused for its number: the box offers the series' next one, as a proposal.
+        if (e->prossimo > 0) {
+            m_proposto = e->prossimo;
+            TxtNdoc->setText(QString::number(e->prossimo));
+        }
+        return false;
+    }
     if (stampa && m_documento && e->idDocumento != 0 &&
         !AcquistoOlive::stampa(db, m_contesto.parametri(), a.tipo, e->idDocumento))
         Messaggi::corrente().avviso(AcquistoOlive::MessaggioNonStampato);
