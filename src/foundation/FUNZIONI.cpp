@@ -161,12 +161,25 @@ double NumeroCasuale(double minimo, double massimo)
     return QRandomGenerator::global()->generateDouble() * (massimo - minimo) + minimo;
 }
 
+FasceAcidita FasceAcidita::da(const ContestoParametri &parametri)
+{
+    return {ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo1"))),
+            ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo2"))),
+            ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo3"))),
+            ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo4")))};
+}
+
 double PrezzoAcidita(double prezzo, double acidita, const ContestoParametri &parametri)
 {
-    const double b1 = ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo1")));
-    const double b2 = ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo2")));
-    const double b3 = ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo3")));
-    const double b4 = ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo4")));
+    return PrezzoAcidita(prezzo, acidita, FasceAcidita::da(parametri));
+}
+
+double PrezzoAcidita(double prezzo, double acidita, const FasceAcidita &fasce)
+{
+    const double b1 = fasce.b1;
+    const double b2 = fasce.b2;
+    const double b3 = fasce.b3;
+    const double b4 = fasce.b4;
 
     // The bands add up: each degree is charged at the band it falls in.
     double a = acidita;

@@ -56,10 +56,18 @@ QVariant VuotoANull(const QVariant &valore);
 double PercentualeDecimale(double x);
 // A fresh uniform random value from `minimo` (included) to `massimo` (excluded).
 double NumeroCasuale(double minimo, double massimo);
-// The price corrected by the four acidity bands of `Parametri` (Commercio_Intervallo1-4, per
-// cent of the price per degree), rounded to 4 decimals with halves away from zero.
+// The four acidity bands of `Parametri` (Commercio_Intervallo1-4, per cent of the price per
+// degree), read once for a run of prices.
+struct FasceAcidita
+{
+    double b1 = 0, b2 = 0, b3 = 0, b4 = 0;
+    static FasceAcidita da(const ContestoParametri &parametri = ContestoParametri::corrente());
+};
+// The price corrected by the four acidity bands, rounded to 4 decimals with halves away from
+// zero.
 double PrezzoAcidita(double prezzo, double acidita,
                      const ContestoParametri &parametri = ContestoParametri::corrente());
+double PrezzoAcidita(double prezzo, double acidita, const FasceAcidita &fasce);
 // modo -1: the text is a number by the Italian rules; any other mode: it holds non-blanks.
 bool CampoValido(const QString &testo, int modo);
 // The key code with the small letters a-z (97-122) turned into capitals.

@@ -103,23 +103,34 @@ bool LettoreRighe::prossima(QString &riga, bool &troppoLunga)
     bool fineTrovata = false;
     bool letto = false;
     while (!fineTrovata && riempi()) {
-        const char c = m_blocco.at(m_pos++);
-        ++m_letti;
         if (m_saltaLf) {
             m_saltaLf = false;
-            if (c == '\n')
+            if (m_blocco.at(m_pos) == '\n') {
+                ++m_pos;
+                ++m_letti;
                 continue;
+            }
         }
+        // The run of the block up to the line's end (or the block's), taken at once: a file of
+        // thousands of lines is read a block at a time, never a byte at a time.
+        const char *inizio = m_blocco.constData() + m_pos;
+        const qsizetype resto = m_blocco.size() - m_pos;
+        qsizetype n = 0;
+        while (n < resto && inizio[n] != '\n' && inizio[n] != '\r')
+            ++n;
         letto = true;
-        if (c == '\n') {
+        // One byte past the longest line is kept, so that a longer line is told from one
+        // exactly as long.
+        const qsizetype spazio = LunghezzaMassimaRiga + 1 - byte.size();
+        if (spazio > 0)
+            byte.append(inizio, std::min(n, spazio));
+        m_pos += n;
+        m_letti += n;
+        if (n < resto) {
             fineTrovata = true;
-        } else if (c == '\r') {
-            m_saltaLf = true;
-            fineTrovata = true;
-        } else if (byte.size() <= LunghezzaMassimaRiga) {
-            byte.append(c);
-        } else {
-            troppoLunga = true;
+            m_saltaLf = inizio[n] == '\r';
+            ++m_pos;
+            ++m_letti;
         }
     }
     if (!letto)
@@ -370,10 +381,13 @@ struct RigaRifiutata
 // value can.
 QString valoreFuoriMisura(const Scheda &scheda)
 {
-    for (const QString &campo : scheda.campiImpostati()) {
-        const QVariant v = scheda.valore(campo);
-        if (scheda.tipo(campo) == db::FieldType::Text) {
-            const int massimo = scheda.dimensione(campo);
+    for (qsizetype i = 0; i < scheda.numeroCampi(); ++i) {
+        const QVariant &v = scheda.valoreCampo(i);
+        if (v.isNull())
+            continue;
+        const QString &campo = scheda.nomeCampo(i);
+        if (scheda.tipoCampo(i) == db::FieldType::Text) {
+            const int massimo = scheda.dimensioneCampo(i);
             const qsizetype lunghezza = v.toString().size();
             if (massimo > 0 && lunghezza > massimo)
                 return QStringLiteral("il valore per \"%1\" ha %2 caratteri, il campo ne accetta "
@@ -412,6 +426,7 @@ private:
     std::optional<Comuni::Comune> perIstat(const QString &istat);
     std::optional<Comuni::Comune> perNome(const QString &inizio);
     void aggiungi(Scheda &scheda);
+    db::Statement &ricerca(const QString &campoChiave);
 
     db::Database &m_db;
     const Opzioni &m_opzioni;
@@ -420,7 +435,27 @@ private:
     bool m_produttori;
     QHash<QString, std::optional<Comuni::Comune>> m_perIstat;
     QHash<QString, std::optional<Comuni::Comune>> m_perNome;
+    // The statements every line runs, prepared at their first line and held for the import:
+    // the subject by either key, the rewrite of his SIAN code.
+    std::optional<db::Statement> m_perPiva;
+    std::optional<db::Statement> m_perCf;
+    std::optional<db::Statement> m_aggiorna;
+    // The code the next new row takes: the highest + 1, drawn at the first new row inside the
+    // import's transaction, which holds the archive's write lock to the end, then counted on.
+    std::optional<qint64> m_prossimoCodice;
 };
+
+db::Statement &Applicazione::ricerca(const QString &campoChiave)
+{
+    std::optional<db::Statement> &st = campoChiave == QLatin1String("PIVA") ? m_perPiva : m_perCf;
+    if (!st)
+        st.emplace(m_db,
+                   QStringLiteral("SELECT Codice, CodiceSoggettoSIAN FROM ") +
+                       db::Database::quoteIdentifier(m_tabella) + QStringLiteral(" WHERE ") +
+                       campoChiave + QStringLiteral(" = ? ORDER BY Codice LIMIT 1"),
+                   QVariantList{QString()});
+    return *st;
+}
 
 std::optional<Comuni::Comune> Applicazione::perIstat(const QString &istat)
 {
@@ -446,15 +481,19 @@ void Applicazione::aggiungi(Scheda &scheda)
     const QString motivo = valoreFuoriMisura(scheda);
     if (!motivo.isEmpty())
         throw RigaRifiutata{motivo};
-    QString pieno;
-    const auto codice = m_archivio.prossimoCodice(m_db, &pieno);
-    if (!codice)
-        throw RigaRifiutata{pieno};
-    scheda.imposta(m_archivio.campoChiave(), *codice);
+    if (!m_prossimoCodice || *m_prossimoCodice > ArchivioSchede::CodiceMassimo) {
+        QString pieno;
+        const auto codice = m_archivio.prossimoCodice(m_db, &pieno);
+        if (!codice)
+            throw RigaRifiutata{pieno};
+        m_prossimoCodice = *codice;
+    }
+    scheda.imposta(m_archivio.campoChiave(), *m_prossimoCodice);
     Soggetti::CodiciContabiliProposti(scheda);
     const EsitoScheda e = m_archivio.salva(m_db, scheda, {});
     if (!e.ok)
         throw RigaRifiutata{e.messaggio};
+    ++*m_prossimoCodice;
 }
 
 Applicazione::Fatto Applicazione::soggetto(const Soggetto &s, QStringList &messaggi)
@@ -465,15 +504,14 @@ Applicazione::Fatto Applicazione::soggetto(const Soggetto &s, QStringList &messa
     QVariant memorizzato;
     bool trovato = false;
     {
-        auto q =
-            m_db.query(QStringLiteral("SELECT Codice, CodiceSoggettoSIAN FROM ") +
-                           db::Database::quoteIdentifier(m_tabella) + QStringLiteral(" WHERE ") +
-                           s.campoChiave + QStringLiteral(" = ? ORDER BY Codice LIMIT 1"),
-                       {s.identificativo});
+        db::Statement &q = ricerca(s.campoChiave);
+        q.reset({s.identificativo});
         if (q.next()) {
             trovato = true;
             codice = q.value(0);
             memorizzato = q.value(1);
+            // Stepped to its end: the statement holds no read open while the line writes.
+            q.next();
         }
     }
     if (trovato) {
@@ -482,9 +520,14 @@ Applicazione::Fatto Applicazione::soggetto(const Soggetto &s, QStringList &messa
             memorizzato.isNull() ? QString() : QString::number(memorizzato.toLongLong());
         if (testo == s.codiceSian)
             return Fatto::Nulla;
-        m_db.execute(QStringLiteral("UPDATE ") + db::Database::quoteIdentifier(m_tabella) +
-                         QStringLiteral(" SET CodiceSoggettoSIAN = ? WHERE Codice = ?"),
-                     {s.numeroSian, codice});
+        if (!m_aggiorna)
+            m_aggiorna.emplace(m_db,
+                               QStringLiteral("UPDATE ") +
+                                   db::Database::quoteIdentifier(m_tabella) +
+                                   QStringLiteral(" SET CodiceSoggettoSIAN = ? WHERE Codice = ?"),
+                               QVariantList{QVariant(), QVariant()});
+        const QVariant valori[] = {s.numeroSian, codice};
+        m_aggiorna->esegui(valori, 2);
         messaggi << QStringLiteral("Aggiornato il codice soggetto del produttore ") + s.nome +
                         QStringLiteral(" IdFiscale=") + s.identificativo;
         return Fatto::Aggiornato;

@@ -61,6 +61,7 @@ Esposizione visualizza(db::Database &db, const Selezione &s, const ContestoParam
          Formato::leggiData(s.al).toString(Qt::ISODate)});
     // The receipts' own oil type when they share one, else the default category.
     QStringList tipiRicevute;
+    const FUNZIONI::FasceAcidita fasce = FUNZIONI::FasceAcidita::da(parametri);
     while (st.next()) {
         const QString tipo = FUNZIONI::TestoNonNullo(st.value(6)).trimmed();
         if (!tipiRicevute.contains(tipo, Qt::CaseInsensitive))
@@ -69,9 +70,14 @@ Esposizione visualizza(db::Database &db, const Selezione &s, const ContestoParam
         r.idRicevuta = st.value(0).toLongLong();
         r.numero = static_cast<qint32>(st.value(1).toLongLong());
         r.data = ControlliAcquisto::giorno(st.value(2));
-        r.quantita = FUNZIONI::ValoreNumerico(st.value(3));
+        const QVariant quantita = st.value(3);
+        r.quantita = FUNZIONI::ValoreNumerico(quantita);
         r.produttore = st.value(5).toLongLong();
-        if (st.value(4).isNull() || st.value(4).toString().trimmed().isEmpty()) {
+        // A number is an acidity; Null or blank text is none.
+        const QVariant acidita = st.value(4);
+        const bool numero =
+            acidita.typeId() == QMetaType::Double || acidita.typeId() == QMetaType::LongLong;
+        if (acidita.isNull() || (!numero && acidita.toString().trimmed().isEmpty())) {
             // Without an acidity the receipt cannot be priced: it is named, not offered.
             e.senzaAcidita << QStringLiteral("Ricevuta N. %1 del %2 senza acidità: correggerla "
                                              "nell'archivio delle ricevute.")
@@ -79,9 +85,9 @@ Esposizione visualizza(db::Database &db, const Selezione &s, const ContestoParam
                                   .arg(Formato::data(r.data));
             continue;
         }
-        r.acidita = FUNZIONI::ValoreNumerico(st.value(4));
-        r.prezzo = FUNZIONI::PrezzoAcidita(*prezzoBase, r.acidita, parametri);
-        r.totale = r.prezzo * FUNZIONI::ValoreNumerico2(st.value(3));
+        r.acidita = FUNZIONI::ValoreNumerico(acidita);
+        r.prezzo = FUNZIONI::PrezzoAcidita(*prezzoBase, r.acidita, fasce);
+        r.totale = r.prezzo * FUNZIONI::ValoreNumerico2(quantita);
         e.righe.push_back(r);
     }
     const auto descrizioni = descrizioniOlio(db);

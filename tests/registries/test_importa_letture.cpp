@@ -458,4 +458,21 @@ TEST(LettoreRighe, RigaTroppoLungaTagliataESegnalata)
     EXPECT_EQ(segnate, (QList<bool>{false, true, false, false}));
 }
 
+// The reader takes the file 64 kB at a time: a line end split between two blocks is one end,
+// and a line one byte past the longest is told from one exactly as long.
+TEST(LettoreRighe, FineRigaAlBordoDelBloccoEUnByteDiTroppo)
+{
+    const QByteArray alBordo(64 * 1024 - 1, 'z'); // its CR the block's last byte, its LF the next's
+    const QByteArray unoDiTroppo(LunghezzaMassimaRiga + 1, 'w');
+    const QByteArray byte = alBordo + "\r\nc\n" + unoDiTroppo + "\rd";
+    QList<bool> segnate;
+    const QStringList r = righe(byte, nullptr, &segnate);
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[0], QString::fromLatin1(alBordo));
+    EXPECT_EQ(r[1], "c");
+    EXPECT_EQ(r[2], QString::fromLatin1(unoDiTroppo.left(LunghezzaMassimaRiga)));
+    EXPECT_EQ(r[3], "d");
+    EXPECT_EQ(segnate, (QList<bool>{false, false, true, false}));
+}
+
 } // namespace

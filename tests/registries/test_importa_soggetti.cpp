@@ -493,6 +493,31 @@ TEST_F(Importazione, CodiciEsauritiRifiutanoLeNuoveRigheSoltanto)
     EXPECT_EQ(riga("CodiceSoggettoSIAN", 2147483647), QStringList{"2"});
 }
 
+// The codes run out during the import: the new line that takes the last code is stored, the
+// ones after it are refused with the same message, and a known subject after them is still
+// updated.
+TEST_F(Importazione, CodiciCheFinisconoDuranteLImportazione)
+{
+    a.db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, PIVA, "
+                                  "CodiceSoggettoSIAN) VALUES (2147483646, 'PENULTIMO', ?, 1)"),
+                   {kPiva});
+    const Risultato r =
+        importa(kIntestazioneSian + sian("3", kPiva2, "ULTIMO") + sian("4", kCf, "NESSUNO") +
+                    sian("5", kCf, "NESSUNO") + sian("2", kPiva, "PENULTIMO"),
+                Tracciato::Sian);
+    EXPECT_EQ(r.aggiunti, 1);
+    EXPECT_EQ(r.aggiornati, 1);
+    EXPECT_EQ(r.rifiutate, 2);
+    const QString esauriti = QStringLiteral("È stato raggiunto il codice più alto possibile "
+                                            "(2147483647): non è possibile aggiungere altre "
+                                            "schede.");
+    EXPECT_TRUE(r.messaggi.contains(QStringLiteral("Riga 3: ") + esauriti));
+    EXPECT_TRUE(r.messaggi.contains(QStringLiteral("Riga 4: ") + esauriti));
+    EXPECT_EQ(conta(), 2);
+    EXPECT_EQ(riga("Cognome", 2147483647), QStringList{"ULTIMO"});
+    EXPECT_EQ(riga("CodiceSoggettoSIAN", 2147483646), QStringList{"2"});
+}
+
 QByteArray moltiBrivo(int quanti)
 {
     QByteArray b;

@@ -144,12 +144,21 @@ TEST_F(FatturazioneOlioTest, DisplayOffersTheProducersUnbilledReceiptsPriced)
 
 TEST_F(FatturazioneOlioTest, ReceiptWithoutAcidityIsNamedAndLeftOut)
 {
+    // Null and blank text are no acidity; a stored 0 (a number or its text) is one.
     ricevuta(6, 6, "2024-11-11", 12, 5, QVariant());
+    ricevuta(7, 7, "2024-11-11", 12, 5, QStringLiteral("  "));
+    ricevuta(8, 8, "2024-11-11", 12, 5, 0);
+    ricevuta(9, 9, "2024-11-11", 12, 5, QStringLiteral("0"));
     const auto e = visualizza(a.db(), selezione(), ContestoParametri::corrente());
-    EXPECT_EQ(e.righe.size(), 2u);
+    QList<qint64> offerte;
+    for (const auto &r : e.righe)
+        offerte << r.idRicevuta;
+    EXPECT_EQ(offerte, (QList<qint64>{1, 8, 9, 2}));
     EXPECT_EQ(e.senzaAcidita,
-              QStringList{QStringLiteral("Ricevuta N. 6 del 11/11/2024 senza acidità: correggerla "
-                                         "nell'archivio delle ricevute.")});
+              (QStringList{QStringLiteral("Ricevuta N. 6 del 11/11/2024 senza acidità: "
+                                          "correggerla nell'archivio delle ricevute."),
+                           QStringLiteral("Ricevuta N. 7 del 11/11/2024 senza acidità: "
+                                          "correggerla nell'archivio delle ricevute.")}));
 }
 
 TEST_F(FatturazioneOlioTest, ConfirmationRefusalsStoreNothing)

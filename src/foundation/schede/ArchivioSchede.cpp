@@ -26,23 +26,27 @@ const QString CampoSian = QStringLiteral("CodiceSoggettoSIAN");
 const char *const TabelleSian[] = {"Produttori", "Clienti Esterni", "Fornitori", "Sansifici"};
 
 // Why the value of `campo` cannot be written as its field's type; empty when it can. The
-// message names the field as `nome` (quotes included) or, when empty, by its table name.
-QString erroreValore(const Scheda &scheda, const QString &campo, QString nome = {})
+// message names the field as `nome` (quotes included) or, when empty, by its table name. A save
+// checks every field it writes, an import thousands of rows: the name is made only for a
+// message.
+QString erroreValore(const Scheda &scheda, qsizetype i, const QString &nome = {})
 {
-    const QVariant v = scheda.valore(campo);
-    if (nome.isEmpty())
-        nome = QLatin1Char('"') + campo + QLatin1Char('"');
+    const QVariant &v = scheda.valoreCampo(i);
     if (v.isNull())
         return {};
-    const db::FieldType tipo = scheda.tipo(campo);
+    const QString &campo = scheda.nomeCampo(i);
+    const auto chiamato = [&] {
+        return nome.isEmpty() ? QLatin1Char('"') + campo + QLatin1Char('"') : nome;
+    };
+    const db::FieldType tipo = scheda.tipoCampo(i);
     switch (tipo) {
     case db::FieldType::Text: {
-        const int max = scheda.dimensione(campo);
+        const int max = scheda.dimensioneCampo(i);
         const int lunghezza = int(v.toString().size());
         if (max > 0 && lunghezza > max)
             return QStringLiteral("Il campo %1 accetta al massimo %2 caratteri: il testo "
                                   "immesso ne ha %3. Accorciarlo e riprovare.")
-                .arg(nome, QString::number(max), QString::number(lunghezza));
+                .arg(chiamato(), QString::number(max), QString::number(lunghezza));
         return {};
     }
     case db::FieldType::Memo:
@@ -50,7 +54,7 @@ QString erroreValore(const Scheda &scheda, const QString &campo, QString nome = 
     case db::FieldType::YesNo:
         if (v.typeId() == QMetaType::Bool)
             return {};
-        return QStringLiteral("Il campo %1 accetta solo Sì o No.").arg(nome);
+        return QStringLiteral("Il campo %1 accetta solo Sì o No.").arg(chiamato());
     case db::FieldType::DateTime:
         if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
             return {};
@@ -59,14 +63,14 @@ QString erroreValore(const Scheda &scheda, const QString &campo, QString nome = 
         if (v.typeId() == QMetaType::QTime &&
             campo.startsWith(QLatin1String("ora"), Qt::CaseInsensitive))
             return {};
-        return QStringLiteral("Il campo %1 non contiene una data valida.").arg(nome);
+        return QStringLiteral("Il campo %1 non contiene una data valida.").arg(chiamato());
     case db::FieldType::Byte:
     case db::FieldType::Integer:
     case db::FieldType::Long: {
         if (v.typeId() == QMetaType::Double)
-            return QStringLiteral("Il campo %1 accetta solo numeri interi.").arg(nome);
+            return QStringLiteral("Il campo %1 accetta solo numeri interi.").arg(chiamato());
         if (v.typeId() != QMetaType::LongLong)
-            return QStringLiteral("Il campo %1 deve contenere un numero.").arg(nome);
+            return QStringLiteral("Il campo %1 deve contenere un numero.").arg(chiamato());
         const qlonglong n = v.toLongLong();
         qlonglong minimo = std::numeric_limits<qint32>::min();
         qlonglong massimo = std::numeric_limits<qint32>::max();
@@ -79,13 +83,13 @@ QString erroreValore(const Scheda &scheda, const QString &campo, QString nome = 
         }
         if (n < minimo || n > massimo)
             return QStringLiteral("Il valore del campo %1 deve essere compreso tra %2 e %3.")
-                .arg(nome, QString::number(minimo), QString::number(massimo));
+                .arg(chiamato(), QString::number(minimo), QString::number(massimo));
         return {};
     }
     default:
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
             return {};
-        return QStringLiteral("Il campo %1 deve contenere un numero.").arg(nome);
+        return QStringLiteral("Il campo %1 deve contenere un numero.").arg(chiamato());
     }
 }
 
@@ -261,7 +265,8 @@ std::optional<qint64> ArchivioSchede::prossimoCodice(db::Database &db, QString *
 
 QString ErroreValore(const Scheda &scheda, const QString &campo, const QString &nome)
 {
-    return erroreValore(scheda, campo, nome);
+    const int i = scheda.posizione(campo);
+    return i < 0 ? QString() : erroreValore(scheda, i, nome);
 }
 
 EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzioni &opzioni) const
@@ -270,19 +275,23 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
     if (opzioni.controllo && !opzioni.controllo(scheda, MsgErr))
         return rifiuto(MsgErr, opzioni.iconaControllo);
 
-    // What is written: every field set on a new row, the changed ones on a stored row.
+    // What is written: every field set on a new row, the changed ones on a stored row. A new
+    // row's fields are checked by position (a batch saves thousands of rows): a Null one (a key
+    // still to be drawn) passes any check.
     const bool nuova = scheda.isNuova();
-    QStringList campi;
+    const QStringList campi = nuova ? QStringList() : scheda.campiModificati();
     if (nuova) {
-        // The fields that hold a value: a Null one (a key still to be drawn) passes any check.
-        campi = scheda.campiImpostati();
+        for (qsizetype i = 0; i < scheda.numeroCampi(); ++i) {
+            const QString errore = erroreValore(scheda, i);
+            if (!errore.isEmpty())
+                return rifiuto(errore, Messaggi::Icona::Esclamazione, scheda.nomeCampo(i));
+        }
     } else {
-        campi = scheda.campiModificati();
-    }
-    for (const QString &c : std::as_const(campi)) {
-        const QString errore = erroreValore(scheda, c);
-        if (!errore.isEmpty())
-            return rifiuto(errore, Messaggi::Icona::Esclamazione, c);
+        for (const QString &c : campi) {
+            const QString errore = ErroreValore(scheda, c);
+            if (!errore.isEmpty())
+                return rifiuto(errore, Messaggi::Icona::Esclamazione, c);
+        }
     }
 
     // The row is changed only once the write went through: a refusal keeps it as typed.
@@ -358,22 +367,29 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
         }
 
         if (nuova) {
-            QStringList nomi, segnaposto;
+            // The fields that hold a value, in the order of the declaration. The text is made
+            // in one buffer: a batch (an import) stores thousands of rows this way.
+            QString sql = QStringLiteral("INSERT INTO ") + q(m_tabella);
+            sql.reserve(sql.size() + 32 * scritta.numeroCampi());
             QVariantList valori;
-            for (const QString &c : scritta.campiImpostati()) {
-                const QVariant v = scritta.valore(c);
-                nomi << q(c);
-                segnaposto << QStringLiteral("?");
+            valori.reserve(scritta.numeroCampi());
+            for (qsizetype i = 0; i < scritta.numeroCampi(); ++i) {
+                const QVariant &v = scritta.valoreCampo(i);
+                if (v.isNull())
+                    continue;
+                sql += valori.isEmpty() ? QLatin1String(" (") : QLatin1String(", ");
+                sql += scritta.nomeQuotato(i);
                 valori << v;
             }
-            if (nomi.isEmpty())
-                db.execute(QStringLiteral("INSERT INTO ") + q(m_tabella) +
-                           QStringLiteral(" DEFAULT VALUES"));
-            else
-                db.execute(QStringLiteral("INSERT INTO ") + q(m_tabella) + QStringLiteral(" (") +
-                               nomi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                               segnaposto.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                           valori);
+            if (valori.isEmpty()) {
+                sql += QLatin1String(" DEFAULT VALUES");
+            } else {
+                sql += QLatin1String(") VALUES (?");
+                for (qsizetype i = 1; i < valori.size(); ++i)
+                    sql += QLatin1String(", ?");
+                sql += QLatin1Char(')');
+            }
+            db.execute(sql, valori);
             if (scritta.chiaveRowid())
                 scritta.imposta(m_campoChiave, db.lastInsertRowId());
         } else if (!campi.isEmpty()) {

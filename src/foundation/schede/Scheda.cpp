@@ -1,6 +1,7 @@
 #include "foundation/schede/Scheda.h"
 
 #include "foundation/Formato.h"
+#include "foundation/db/Database.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 
 #include <QDate>
@@ -99,6 +100,24 @@ const QHash<QString, int> &indiciCampi(size_t tabella)
     return indici[tabella];
 }
 
+// Each declared table's field names quoted for SQL, made once: a batch's INSERTs name them at
+// every row.
+const std::vector<QString> &nomiQuotati(size_t tabella)
+{
+    static const std::vector<std::vector<QString>> nomi = [] {
+        std::vector<std::vector<QString>> tutti;
+        for (const auto &def : SchemaArchivi::TabelleCampagna443()) {
+            std::vector<QString> quotati;
+            quotati.reserve(def.campi.size());
+            for (const auto &campo : def.campi)
+                quotati.push_back(db::Database::quoteIdentifier(campo.name));
+            tutti.push_back(std::move(quotati));
+        }
+        return tutti;
+    }();
+    return nomi[tabella];
+}
+
 } // namespace
 
 Scheda Scheda::nuova(const QString &tabella, const QString &campoChiave)
@@ -112,6 +131,7 @@ Scheda Scheda::nuova(const QString &tabella, const QString &campoChiave)
         s.m_tabella = def.nome;
         s.m_campi = &def.campi;
         s.m_indici = &indiciCampi(t);
+        s.m_quotati = &nomiQuotati(t);
         s.m_valori = QVariantList(qsizetype(def.campi.size()));
         s.m_cambiati.assign(def.campi.size(), false);
         if (campoChiave.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) {
@@ -163,8 +183,11 @@ db::FieldType Scheda::tipo(const QString &campo) const
 int Scheda::dimensione(const QString &campo) const
 {
     const int i = indice(campo);
-    if (i < 0)
-        return 0;
+    return i < 0 ? 0 : dimensioneCampo(i);
+}
+
+int Scheda::dimensioneCampo(qsizetype i) const
+{
     const auto &f = (*m_campi)[size_t(i)];
     if (f.type != db::FieldType::Text)
         return 0;

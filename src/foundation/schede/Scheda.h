@@ -43,6 +43,17 @@ public:
     QVariant chiaveLetta() const { return m_chiaveLetta; }
 
     QStringList campi() const;
+    // The fields by their position in the declaration, for code that goes through every field
+    // of many rows (a batch's INSERTs) without a name lookup or a list per row.
+    qsizetype numeroCampi() const { return m_valori.size(); }
+    const QString &nomeCampo(qsizetype i) const { return (*m_campi)[size_t(i)].name; }
+    // The name quoted for SQL, as db::Database::quoteIdentifier quotes it.
+    const QString &nomeQuotato(qsizetype i) const { return (*m_quotati)[size_t(i)]; }
+    const QVariant &valoreCampo(qsizetype i) const { return m_valori[i]; }
+    db::FieldType tipoCampo(qsizetype i) const { return (*m_campi)[size_t(i)].type; }
+    int dimensioneCampo(qsizetype i) const;
+    // The position of a field in the declaration; -1 for a field the table does not hold.
+    int posizione(const QString &campo) const { return indice(campo); }
     bool contiene(const QString &campo) const;
     db::FieldType tipo(const QString &campo) const;
     // The longest text the field takes (0 for a field that is not text).
@@ -73,6 +84,7 @@ private:
     QString m_campoChiave;
     const std::vector<db::FieldDef> *m_campi = nullptr; // the declaration's, shared
     const QHash<QString, int> *m_indici = nullptr;      // field position by case-folded name
+    const std::vector<QString> *m_quotati = nullptr;    // the names quoted for SQL, shared
     QVariantList m_valori;
     std::vector<bool> m_cambiati; // beside m_valori
     QVariant m_chiaveLetta;
