@@ -77,7 +77,7 @@ void salvaGrezzo(sqlite3 *h, const std::vector<qint64> &lotti, int numero)
     }
     {
         bench::QueryGrezza q(h, "INSERT INTO DDTSCARICO (ID, NDDT, Data, IDPRODUTTORE, OLIO) "
-                                "VALUES (?, ?, '2025-01-31', '990001', 1.5)");
+                                "VALUES (?, ?, '2025-01-31', '990001', 3)");
         q.bind(1, id);
         q.bind(2, numero);
         q.next();
@@ -92,13 +92,13 @@ void salvaGrezzo(sqlite3 *h, const std::vector<qint64> &lotti, int numero)
         {
             bench::QueryGrezza q(h,
                                  "INSERT INTO Movimenti_Scarico (NMovimento, Olio, NDDT, "
-                                 "DocumentoID, DataScarico) VALUES (?, 0.5, ?, ?, '2025-01-31')");
+                                 "DocumentoID, DataScarico) VALUES (?, 1, ?, ?, '2025-01-31')");
             q.bind(1, l);
             q.bind(2, numero);
             q.bind(3, id);
             q.next();
         }
-        bench::QueryGrezza q(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO - 0.5 "
+        bench::QueryGrezza q(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO - 1 "
                                 "WHERE NMovimento = ?");
         q.bind(1, l);
         q.next();
@@ -338,7 +338,7 @@ int main(int argc, char **argv)
         auto candidati = DDTRitiro::candidati(*db, Produttore, 0);
         std::vector<qint64> numeriLotti;
         for (auto &l : candidati) {
-            l.daScaricare = 0.5;
+            l.daScaricare = 1;
             numeriLotti.push_back(l.nMovimento);
         }
         qint64 ultimo = 0;
@@ -512,7 +512,7 @@ int main(int argc, char **argv)
                 bench::esegui(h, "SELECT * FROM Movimenti_Scarico WHERE DocumentoID = "
                                  "(SELECT MAX(ID) FROM DDTSCARICO)");
                 bench::esegui(
-                    h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO + 0.5 WHERE ClienteID = 990001");
+                    h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO + 1 WHERE ClienteID = 990001");
                 bench::esegui(h, "DELETE FROM Movimenti_Scarico WHERE DocumentoID = "
                                  "(SELECT MAX(ID) FROM DDTSCARICO)");
                 bench::esegui(h,

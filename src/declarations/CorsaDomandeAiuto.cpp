@@ -315,7 +315,7 @@ DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
     // Sex and birth date as the producer's record holds them; what it lacks (a supplier keeps
     // neither, an import may leave them out) read from a valid fiscal code. Without either the
     // applicant is a man with no birth date, for the user to complete in the window.
-    const auto codice = FUNZIONI::DatiNascitaDaCodiceFiscale(s.cf, QDate::currentDate());
+    const auto codice = FUNZIONI::DatiNascitaDaCodiceFiscale(s.cf, m_oggi);
     if (s.sesso == QLatin1String("F") || s.sesso == QLatin1String("M"))
         d.maschio = s.sesso == QLatin1String("M");
     else
@@ -374,9 +374,14 @@ DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
             produttore(contoDelProduttore(db, *p));
         acquirente(contoDelFornitore(s.codice));
     }
-    // Read with the decimal comma the sums are written with.
-    const double totale = Formato::leggiNumero(d.cpOlioProdotto).value_or(0) +
-                          Formato::leggiNumero(d.caOlioProdotto).value_or(0);
+    // Read with the decimal comma the sums are written with. An account without lots (most
+    // producers have no linked supplier) reads as nothing without parsing its "0".
+    const auto letto = [](const QString &somma) {
+        if (somma.isEmpty() || somma == QLatin1String("0"))
+            return 0.0;
+        return Formato::leggiNumero(somma).value_or(0);
+    };
+    const double totale = letto(d.cpOlioProdotto) + letto(d.caOlioProdotto);
     d.olioTotale = Formato::testoNumero(totale);
     return d;
 }

@@ -3,6 +3,7 @@
 #include "declarations/DomandaAiuto.h"
 #include "foundation/schede/ArchivioSchede.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -98,6 +99,9 @@ private:
     Somme contoDelFornitore(qint64 codice) const;
 
     Modo m_modo;
+    // The day the run started, for the century of a birth date read from a fiscal code: read
+    // once, the system's clock and time zone being no cheaper than filling a whole form.
+    QDate m_oggi = QDate::currentDate();
     std::vector<Soggetto> m_principale;
     std::vector<Soggetto> m_secondario;
     size_t m_posizione = 0;

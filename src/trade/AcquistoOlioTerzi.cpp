@@ -263,8 +263,7 @@ QString controlloGiacenze(db::Database &db, const std::vector<Riga> &prima,
         tolti[r.idPostura] += r.qta;
     for (const Riga &r : dopo)
         tolti[r.idPostura] -= r.qta;
-    std::erase_if(tolti, [](const auto &t) { return !(t.second > 0); });
-    return ElencoPosture::ControllaScarichiPropri(db, tolti);
+    return ElencoPosture::ControllaCarichiTolti(db, tolti);
 }
 
 Esito salva(db::Database &db, const Documento &d, const ContestoParametri &parametri,

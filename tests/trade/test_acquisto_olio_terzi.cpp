@@ -337,8 +337,14 @@ TEST_F(AcquistoOlioTerziTest, LoweringOrDeletingALoadAlreadySoldIsRefused)
     ASSERT_TRUE(salvato.salvato);
     a.db().execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, IDPostura, "
                                   "Qta, Immediata) VALUES (900, 900, 3, 80, 'SI')"));
-    const QString rifiuto20 = QStringLiteral("La postura 3 (SILOS 3) ha una giacenza di 20 kg: "
-                                             "non se ne possono scaricare %1 kg.");
+    // The refusal names the tank, what it holds and what to correct first.
+    const QString correggi = QStringLiteral(
+        " L'olio che manca è già stato scaricato da documenti successivi: correggere o eliminare "
+        "prima quei documenti (vendite, ritiri, trasferimenti, operazioni della postura; li "
+        "elenca la finestra della postura 3, con un clic sulle voci di scarico), poi ripetere.");
+    const QString rifiuto20 = QStringLiteral("La postura 3 (SILOS 3) contiene 20 kg: questa "
+                                             "operazione ne toglierebbe %1 kg.") +
+                              correggi;
 
     struct Caso
     {
@@ -373,8 +379,9 @@ TEST_F(AcquistoOlioTerziTest, LoweringOrDeletingALoadAlreadySoldIsRefused)
     }
 
     // Now 80 loaded and 80 sold: nothing may go, the delete is refused before and inside.
-    const QString vuota = QStringLiteral("La postura 3 (SILOS 3) ha una giacenza di 0 kg: non se "
-                                         "ne possono scaricare 80 kg.");
+    const QString vuota = QStringLiteral("La postura 3 (SILOS 3) contiene 0 kg: questa "
+                                         "operazione ne toglierebbe 80 kg.") +
+                          correggi;
     EXPECT_EQ(controlloElimina(a.db(), salvato.id), vuota);
     const auto rifiutata = elimina(a.db(), salvato.id);
     EXPECT_FALSE(rifiutata.eliminato);

@@ -116,7 +116,9 @@ TEST_F(FinestreAcque, NumeroDigitatoOltreIlProssimoChiede)
                                                        "Continuare?")));
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(d->TxtNddt->text(), "1");
-        EXPECT_TRUE(d->TxtNddt->hasFocus());
+        // The box the window gives the focus to (checked as the window's focus child: whether
+        // the window is already active depends on the machine's load).
+        EXPECT_EQ(d->focusWidget(), d->TxtNddt);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoAcqueReflue")).toInt(),
                   0);
         fotografa(d, QStringLiteral("FrmDDTScaricoAcqueReflue_numero_offerto"));
