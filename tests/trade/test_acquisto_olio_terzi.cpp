@@ -303,10 +303,23 @@ TEST_F(AcquistoOlioTerziTest, SelfInvoiceNumbersFollowTheSeries)
     EXPECT_FALSE(e.salvato);
     EXPECT_TRUE(e.messaggio.contains(QStringLiteral("20")));
 
-    // Corrected to 30, then turned into the supplier's invoice: 22 and 30 are free again.
+    // Corrected to 30, the last self-invoice would leave 22–29 without a document: asked, "No"
+    // keeps it as it was, "Sì" stores it. Then turned into the supplier's invoice: 22 and 30
+    // are free again.
     Documento z = *leggi(a.db(), 3);
     z.numero = QStringLiteral("30");
+    const QString domanda = QStringLiteral("Correggendo il numero 22 in 30 i numeri 22–29 "
+                                           "restano senza documento. Continuare?");
+    m.rispondiNo();
+    e = salva(z);
+    EXPECT_FALSE(e.salvato);
+    EXPECT_EQ(e.messaggio, QString());
+    EXPECT_TRUE(m.contiene(domanda));
+    EXPECT_EQ(leggi(a.db(), 3)->numero, QStringLiteral("22"));
+    EXPECT_EQ(proponi(a.db()), 23);
+    m.rispondiSi();
     ASSERT_TRUE(salva(z).salvato);
+    EXPECT_TRUE(m.contiene(domanda));
     EXPECT_EQ(proponi(a.db()), 31);
     z = *leggi(a.db(), 3);
     z.tipo = Fattura;

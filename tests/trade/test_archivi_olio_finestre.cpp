@@ -127,7 +127,10 @@ TEST_F(ArchiviOlioFinestreTest, ReceiptNumberCorrectionFollowsOnTheLot)
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Ricevuta 1 di 2"));
     EXPECT_TRUE(m.contiene(QStringLiteral("Il numero 4 è già usato")));
     w.TxtNddt->setText(QStringLiteral("7"));
+    m.rispondiSi();
     w.CmdAvanti->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Correggendo il numero 3 in 7 i numeri 3, 5–6 restano "
+                                          "senza documento. Continuare?")));
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE NRicevuta = 7")), 1);
     EXPECT_EQ(a.valore(QStringLiteral("SELECT NRicevutaAcquistoOlio FROM Movimenti WHERE "
                                       "NMovimento = 1"))

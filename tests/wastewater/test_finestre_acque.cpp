@@ -350,7 +350,10 @@ TEST_F(FinestreAcque, CorrezioneDelNumeroDiUnDocumentoArchiviato)
     EXPECT_EQ(riga("NDDT").toInt(), 2);
     EXPECT_EQ(riga("Quantita").toDouble(), 10);
     d.TxtNddt->setText(QStringLiteral("3"));
+    a.messaggi.rispondiSi();
     EXPECT_TRUE(d.Salva());
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Correggendo il numero 2 in 3 il numero 2 resta "
+                                                   "senza documento. Continuare?")));
     EXPECT_EQ(riga("NDDT").toInt(), 3);
     EXPECT_EQ(riga("Quantita").toDouble(), 20);
     EXPECT_EQ(riga("IdClienteEsterno").toInt(), 5);
