@@ -1,9 +1,9 @@
 // The database's English reaches the user as one Italian sentence, through every message that
 // reports a database error; the English goes to Error.log.
+#include "consegna/ui/DialoghiFile.h"
 #include "foundation/ErroriDatabase.h"
 #include "foundation/Guardia.h"
 #include "foundation/db/Database.h"
-#include "foundation/ui/DialoghiFile.h"
 #include "foundation/ui/TraduzioniQt.h"
 #include "support/CartellaProva.h"
 #include "support/MessaggiScriptati.h"
