@@ -22,6 +22,16 @@ QString Testo(const db::DbError &errore);
 // True when the message holds one of the engine's texts that have an Italian sentence.
 bool HaFrase(const QString &messaggio);
 
+// The text for a statement the user typed (the SQL console) that the engine refused: an Italian
+// sentence chosen by SQLite's result code (`codice`, extended or primary) and by the engine's
+// common texts, quoting the names the engine names ("no such table: Lotti" -> the table
+// "Lotti" does not exist), then, after a blank line, the engine's words for the technician
+// ("Messaggio del motore: no such table: Lotti"). A failure of the archive's file (read-only,
+// locked, full) reads as Testo says it; a refusal with no sentence of its own says that the
+// engine refused the statement, with its code.
+QString TestoComando(int codice, const QString &messaggio);
+QString TestoComando(const db::DbError &errore);
+
 // Testo(errore), after writing the engine's own words (and the statement or file) to
 // Error.log under `modulo` and `procedura`. A log that cannot be written is left aside: the
 // user is told all the same.

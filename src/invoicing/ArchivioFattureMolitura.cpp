@@ -158,8 +158,8 @@ QString correggi(db::Database &db, const Correzione &c)
     nuova.fattura.produttoreId = static_cast<qint64>(*produttore);
     const FatturaMolitura::Totali t = FatturaMolitura::totali(nuova.fattura);
     const Progressivi::Esito e = Progressivi::correggi(
-        db, FatturazioneMoliture::serie(db), {m->fattura.data, m->fattura.numero, data, *numero},
-        [&](qint32 n) {
+        db, FatturazioneMoliture::serie(db),
+        {m->fattura.data, m->fattura.numero, data, *numero, c.vuotoAmmesso}, [&](qint32 n) {
             db.execute(
                 QStringLiteral("UPDATE \"FattureMolitura\" SET \"NFattura\" = ?, \"Data\" "
                                "= ?, \"ProduttoreID\" = ?, \"TotImponibile\" = ?, "

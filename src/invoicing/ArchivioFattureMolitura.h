@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/numbering/Progressivi.h"
 #include "invoicing/FatturaMolitura.h"
 
 #include <QString>
@@ -40,12 +41,14 @@ struct Correzione
     QString numero;
     QString data;
     QString produttore;
+    // The numbers of the series the user agreed to leave without a document.
+    std::optional<Progressivi::NumeriVuoti> vuotoAmmesso;
 };
 
 // Writes a correction in one BEGIN IMMEDIATE transaction: the date must be a date, the
 // producer code must name a producer, the number must be a whole number above 0 free in its
-// series (the old number released, the new one registered). Empty when written, otherwise the
-// refusal (nothing written).
+// series (the old number released, the new one registered) that leaves no number without a
+// document but those agreed to. Empty when written, otherwise the refusal (nothing written).
 QString correggi(db::Database &db, const Correzione &c);
 
 // Deletes a stored invoice and releases its number; its lots (those naming it in

@@ -233,7 +233,7 @@ QString Correggi(db::Database &db, const Correzione &c)
     // The number is checked free in its series and registered by the numbering, inside this
     // transaction; a refusal undoes everything.
     const Progressivi::Esito e = Progressivi::correggi(
-        db, serie(db), {vecchiaData, vecchioNumero, data, nuovo}, scriviRighe);
+        db, serie(db), {vecchiaData, vecchioNumero, data, nuovo, c.vuotoAmmesso}, scriviRighe);
     if (!e.memorizzato()) {
         tx.rollback();
         return e.messaggio();

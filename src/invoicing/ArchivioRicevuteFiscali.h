@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/numbering/Progressivi.h"
 #include "invoicing/RicevuteFiscali.h"
 #include "printing/DocumentoStampa.h"
 
@@ -82,13 +83,16 @@ bool Elimina(db::Database &db, qint64 id);
 
 // A correction of number, date or lines. Checked and written in one transaction: a whole number
 // above 0, a valid date, numbers in quantity and price, the number free in its series (the old
-// one released). The reason of a refusal, empty when written (nothing written otherwise).
+// one released) and leaving no number without a document but those agreed to. The reason of a
+// refusal, empty when written (nothing written otherwise).
 struct Correzione
 {
     qint64 id = 0;
     QString numero;
     QString data; // "dd/mm/yyyy"
     Righe righe;
+    // The numbers of the series the user agreed to leave without a document.
+    std::optional<Progressivi::NumeriVuoti> vuotoAmmesso;
 };
 QString Correggi(db::Database &db, const Correzione &c);
 

@@ -213,6 +213,7 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         db, GLOBALI::stato().NumeroTerminale, QStringLiteral("Fatture di molitura"),
         QStringLiteral("archivio delle fatture di molitura"), ris.esito.memorizzate, r.dataFattura);
     const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
+        QStringLiteral("Fatture di molitura"),
         static_cast<int>(riservate.size()), o, messaggi,
         QStringLiteral("Annullare l'operazione di stampa delle fatture di molitura?"),
         [&](int k) {

@@ -6,6 +6,7 @@
 #include "foundation/db/DbError.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/numbering/RitiroNumeri.h"
+#include "printing/LavoroUnico.h"
 
 #include <cmath>
 
@@ -96,21 +97,30 @@ bool confermaEMemorizza(Messaggi &messaggi, const QString &domanda,
     return true;
 }
 
-FineRiservata stampaRiservati(int totale, const Avanzamento &o, Messaggi &messaggi,
-                              const QString &domandaAnnulla,
+FineRiservata stampaRiservati(const QString &lavoro, int totale, const Avanzamento &o,
+                              Messaggi &messaggi, const QString &domandaAnnulla,
                               const std::function<bool(int)> &stampa, const QString &domanda,
                               const std::function<Ritiro(int, int)> &ritira)
 {
     FineRiservata fine;
-    const bool tutte = stampaTutti(totale, o, messaggi, domandaAnnulla, [&](int i) {
-        if (!stampa(i)) {
+    int passate = 0;
+    {
+        // The documents the pass hands over go out together, as one job, once it ends.
+        Stampa::LavoroUnico unico(lavoro);
+        stampaTutti(totale, o, messaggi, domandaAnnulla, [&](int i) {
+            if (!stampa(i)) {
+                fine.fallita = true;
+                return false;
+            }
+            ++passate;
+            return true;
+        });
+        const int nonStampate = unico.invia();
+        if (nonStampate > 0)
             fine.fallita = true;
-            return false;
-        }
-        ++fine.stampate;
-        return true;
-    });
-    if (!tutte) {
+        fine.stampate = passate - nonStampate;
+    }
+    if (fine.stampate < totale) {
         const Ritiro r = ritira(fine.stampate, totale);
         fine.tenute = r.tenute;
         if (fine.fallita)

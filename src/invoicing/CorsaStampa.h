@@ -88,12 +88,14 @@ struct FineRiservata
 };
 
 // The print pass of a run that stored its documents before printing, then the final question.
-// The pass is `stampaTutti`; a cancel or a failed print takes back the documents not printed
-// (`ritira(da, a)` takes back those from place `da` up to, not including, `a`), and when none
-// printed it ends there without a question. Otherwise `domanda` (information icon): Yes keeps
-// what printed; No takes it back.
-FineRiservata stampaRiservati(int totale, const Avanzamento &osservatore, Messaggi &messaggi,
-                              const QString &domandaAnnulla,
+// The pass is `stampaTutti`, inside one print job named after `lavoro` ("Fatture di molitura")
+// and the numbers it holds (Stampa::LavoroUnico): the documents handed over go out together
+// when the pass ends, so that a job the printer or the print tool refuses prints none of them.
+// A cancel or a failed print takes back the documents not printed (`ritira(da, a)` takes back
+// those from place `da` up to, not including, `a`), and when none printed it ends there without
+// a question. Otherwise `domanda` (information icon): Yes keeps what printed; No takes it back.
+FineRiservata stampaRiservati(const QString &lavoro, int totale, const Avanzamento &osservatore,
+                              Messaggi &messaggi, const QString &domandaAnnulla,
                               const std::function<bool(int)> &stampa, const QString &domanda,
                               const std::function<Ritiro(int da, int a)> &ritira);
 

@@ -269,7 +269,8 @@ bool cambiaSerie(const Documento &prima, const Documento &dopo)
 
 Progressivi::Esito registraCorrezione(db::Database &db, const Documento &prima,
                                       const Documento &dopo,
-                                      const std::function<void(qint32)> &scrivi)
+                                      const std::function<void(qint32)> &scrivi,
+                                      const std::optional<Progressivi::NumeriVuoti> &vuotoAmmesso)
 {
     const QDate dataPrima = Formato::leggiData(prima.data);
     const QDate data = Formato::leggiData(dopo.data);
@@ -284,8 +285,8 @@ Progressivi::Esito registraCorrezione(db::Database &db, const Documento &prima,
         return e;
     }
     if (!cambiaSerie(prima, dopo) || !seriePrima || seriePrima->chiave == serieDopo->chiave)
-        return Progressivi::correggi(db, *serieDopo, {dataPrima, numeroPrima, data, numero},
-                                     scrivi);
+        return Progressivi::correggi(db, *serieDopo,
+                                     {dataPrima, numeroPrima, data, numero, vuotoAmmesso}, scrivi);
     if (numeroPrima > 0 && dataPrima.isValid())
         Progressivi::libera(db, *seriePrima, dataPrima, numeroPrima);
     // The row still holds its old series until it is written: a correction, so the date rule
@@ -298,7 +299,7 @@ Progressivi::Esito registraCorrezione(db::Database &db, const Documento &prima,
         e.occupante = occupante;
         return e;
     }
-    return Progressivi::correggi(db, *serieDopo, {data, 0, data, numero}, scrivi);
+    return Progressivi::correggi(db, *serieDopo, {data, 0, data, numero, vuotoAmmesso}, scrivi);
 }
 
 void libera(db::Database &db, const Documento &doc)

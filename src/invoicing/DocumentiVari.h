@@ -92,9 +92,12 @@ bool cambiaSerie(const Documento &prima, const Documento &dopo);
 // transaction: in its own series as `Progressivi::correggi` does; when the type or a party
 // changed, the old number is released and the new one must be free in the new series (else
 // NumeroOccupato). `scrivi` writes the row.
-Progressivi::Esito registraCorrezione(db::Database &db, const Documento &prima,
-                                      const Documento &dopo,
-                                      const std::function<void(qint32 numero)> &scrivi);
+// `vuotoAmmesso`: the numbers the user agreed to leave without a document
+// (Progressivi::Correzione).
+Progressivi::Esito
+registraCorrezione(db::Database &db, const Documento &prima, const Documento &dopo,
+                   const std::function<void(qint32 numero)> &scrivi,
+                   const std::optional<Progressivi::NumeriVuoti> &vuotoAmmesso = std::nullopt);
 
 // Releases the number of a deleted document.
 void libera(db::Database &db, const Documento &doc);

@@ -7,6 +7,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "invoicing/RicevutaCDeposito.h"
+#include "printing/LavoroUnico.h"
 
 #include <QDate>
 #include <QVariant>
@@ -88,6 +89,8 @@ int stampa(db::Database &db, const std::vector<qint64> &lotti,
         impostazioni.TipoStampa = QStringLiteral("TESTO");
     impostazioni.ModoAnteprima = false;
     int inviate = 0;
+    // The receipts go out together, as one print job.
+    Stampa::LavoroUnico lavoro(QStringLiteral("Ricevute C/Deposito"));
     for (const qint64 lotto : lotti) {
         std::optional<Ricevuta> r;
         try {
@@ -106,7 +109,7 @@ int stampa(db::Database &db, const std::vector<qint64> &lotti,
         if (Stampa::StampaRicevutaCDeposito(r->testo, impostazioni))
             ++inviate;
     }
-    return inviate;
+    return inviate - lavoro.invia();
 }
 
 QString messaggioConteggio(int ricevute)

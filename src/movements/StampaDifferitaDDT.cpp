@@ -7,6 +7,7 @@
 #include "foundation/db/Database.h"
 #include "movements/ArchivioDDTScarico.h"
 #include "movements/StampaDDTScarico.h"
+#include "printing/LavoroUnico.h"
 
 #include <QSet>
 #include <cmath>
@@ -72,6 +73,9 @@ Esito stampa(db::Database &db, const std::vector<qint64> &documenti,
             codici.insert(riga.produttore);
     const auto produttori = StampaDDTScarico::leggiProduttori(db, codici.values());
     const StampaDDTScarico::Produttore nessuno;
+    // The documents go out together, as one print job.
+    Stampa::LavoroUnico lavoro(QStringLiteral("DDT ritiro olio"));
+    std::vector<qint64> passati;
     for (std::size_t i = 0; i < documenti.size(); ++i) {
         const StampaDDTScarico::RigaDocumento &riga = righe[i];
         if (!riga.trovata)
@@ -81,11 +85,13 @@ Esito stampa(db::Database &db, const std::vector<qint64> &documenti,
             riga.produttore != 0 ? produttori.constFind(riga.produttore) : produttori.constEnd();
         StampaDDTScarico::compilaDifferita(doc, frantoio, serie, riga,
                                            p != produttori.constEnd() ? *p : nessuno);
-        if (!invia(doc))
-            continue;
-        ++e.stampati;
-        e.ultimo = documenti[i];
+        if (invia(doc))
+            passati.push_back(documenti[i]);
     }
+    passati.resize(passati.size() - std::size_t(lavoro.invia()));
+    e.stampati = int(passati.size());
+    if (!passati.empty())
+        e.ultimo = passati.back();
     return e;
 }
 

@@ -84,9 +84,11 @@ struct Numerazione
 // document's series (Progressivi::correggi). A reason change that moves the document to the
 // other series releases the number in the old one and registers it in the new one, refused
 // when a document of the new series holds it. `scrivi` writes the row with the number.
-Progressivi::Esito registraCorrezione(db::Database &db, const Numerazione &prima,
-                                      const Numerazione &dopo,
-                                      const std::function<void(qint32)> &scrivi);
+// `vuotoAmmesso`: the numbers the user agreed to leave without a document.
+Progressivi::Esito
+registraCorrezione(db::Database &db, const Numerazione &prima, const Numerazione &dopo,
+                   const std::function<void(qint32)> &scrivi,
+                   const std::optional<Progressivi::NumeriVuoti> &vuotoAmmesso = std::nullopt);
 
 // Deletes a document and releases its number in its series, in one transaction; the lots a
 // return document (RP) returned the pomace of no longer name it and hold their pomace at the

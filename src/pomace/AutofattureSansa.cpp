@@ -510,6 +510,7 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         db, GLOBALI::stato().NumeroTerminale, QStringLiteral("Autofatture cessione sansa"),
         QStringLiteral("archivio delle autofatture cessione sansa"), numeri, data);
     const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
+        QStringLiteral("Autofatture cessione sansa"),
         int(riservati.riservati.size()), o, messaggi,
         QStringLiteral("Annullare l'operazione di stampa delle autofatture?"),
         [&](int k) {

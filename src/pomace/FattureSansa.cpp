@@ -491,6 +491,7 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         db, GLOBALI::stato().NumeroTerminale, QStringLiteral("Fatture della sansa"),
         QStringLiteral("archivio delle fatture della sansa"), ris.esito.memorizzate, r.dataFattura);
     const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
+        QStringLiteral("Fatture della sansa"),
         static_cast<int>(ris.esito.riservate.size()), o, messaggi,
         QStringLiteral("Annullare l'operazione di stampa?"),
         [&](int k) {

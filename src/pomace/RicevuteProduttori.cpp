@@ -496,6 +496,7 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         db, GLOBALI::stato().NumeroTerminale, QStringLiteral("Ricevute dei produttori"),
         QStringLiteral("archivio delle ricevute dei produttori"), numeri, data);
     const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
+        QStringLiteral("Ricevute dei produttori"),
         int(riservate.riservate.size()), o, messaggi,
         QStringLiteral("Annullare l'operazione di stampa delle ricevute?"),
         [&](int k) {

@@ -43,4 +43,11 @@ QStringList VociPersonalizzazione(const QString &categoria);
 // beginning with "CATEGORIA", otherwise the category, a colon and the entry.
 QString SezioneVoce(const QString &categoria, const QString &voce);
 
+// The name the office knows a section by, as the menus and the windows call the document
+// ("Fattura Vendita Sansa" for "CAT0:FATTURA_VENDITA_SANSA"); a category's own section is named
+// by its entry ("CATEGORIA - DOCUMENTI"). A section outside the table keeps its own text.
+QString Descrizione(const QString &sezione);
+// The name of an entry of the per-document settings of a category.
+QString DescrizioneVoce(const QString &categoria, const QString &voce);
+
 } // namespace CodiciStampa

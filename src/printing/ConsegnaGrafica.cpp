@@ -99,7 +99,7 @@ bool avvia(const QString &programma, const QString &modo, const QString &report,
     QString errore;
     QStringList argomenti{modo, report};
     if (modo != QLatin1String("PERSONALIZZA"))
-        argomenti << NomeLavoro(imp.Documento);
+        argomenti << NomeLavoroDi(imp);
     if (servizi().avvio->avvia(percorso, argomenti, errore))
         return true;
     Messaggi::corrente().errore(QStringLiteral("Impossibile avviare il programma di stampa %1: %2")

@@ -39,6 +39,9 @@ struct ImpostazioniStampa
     bool PaginaPerFoglio = false;
     QString FileTabulato; // the print file; empty for tabulato.txt in the program folder
     QString Documento;    // the print code the settings were read for; names the print job
+    // The name of the print job when it is not the document's (a run of documents printed as
+    // one job, LavoroUnico.h); empty: NomeLavoro(Documento).
+    QString NomeLavoro;
 };
 
 // The program's print state (its start values, the current printer, preview and print file) as

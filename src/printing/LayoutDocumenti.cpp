@@ -2,6 +2,7 @@
 
 #include "foundation/Messaggi.h"
 #include "printing/ConsegnaGrafica.h"
+#include "printing/LavoroUnico.h"
 #include "printing/Numeri.h"
 #include "printing/RiepilogoIVA.h"
 #include "printing/Uscita.h"
@@ -64,6 +65,11 @@ void InizioDocumento(FoglioTesto &f, const DocumentoStampa &doc, bool intestazio
 bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc, bool graficaAmmessa,
                        const ImpostazioniStampa &imp)
 {
+    if (LavoroUnico *lavoro = LavoroUnico::corrente()) {
+        lavoro->aggiungi(righe, doc, imp,
+                         graficaAmmessa && imp.TipoStampa == QLatin1String("GRAFICA"), false);
+        return true;
+    }
     if (!ScriviFileStampa(righe, imp))
         return false;
     if (graficaAmmessa && imp.TipoStampa == QLatin1String("GRAFICA"))
@@ -74,6 +80,13 @@ bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc, boo
 bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc,
                        const ImpostazioniStampa &imp, const ModoConsegna &modo)
 {
+    // A document queued for a later graphical print keeps its own way.
+    LavoroUnico *lavoro = LavoroUnico::corrente();
+    if (lavoro && !(modo.accoda && imp.TipoStampa == QLatin1String("GRAFICA"))) {
+        lavoro->aggiungi(righe, doc, imp, imp.TipoStampa == QLatin1String("GRAFICA"),
+                         modo.ricevutaPrivato);
+        return true;
+    }
     if (!ScriviFileStampa(righe, imp))
         return false;
     if (imp.TipoStampa != QLatin1String("GRAFICA"))

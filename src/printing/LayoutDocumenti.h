@@ -43,7 +43,8 @@ void InizioDocumento(FoglioTesto &f, const DocumentoStampa &doc, bool intestazio
 // rewritten with `righe`; then, when the job's TipoStampa is "GRAFICA" and the layout has a
 // graphical form (`graficaAmmessa`), the document is handed over to the document tool;
 // otherwise the file is sent (InviaStampa). False when the file could not be written or the
-// print did not go out; the user has been told.
+// print did not go out; the user has been told. While a run's job is open (LavoroUnico) the
+// document joins it instead, and goes out when the run sends its job.
 bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc, bool graficaAmmessa,
                        const ImpostazioniStampa &impostazioni);
 
@@ -61,7 +62,8 @@ struct ModoConsegna
 // Closing of a layout that accepts every print way: the print file is rewritten with `righe`;
 // on "GRAFICA" the document is handed over as `modo` says, and the file is not sent; on any
 // other way the file is sent (InviaStampa). False when the file could not be written or the
-// document did not go out; the user has been told.
+// document did not go out; the user has been told. While a run's job is open (LavoroUnico) the
+// document joins it, unless it is queued for a later graphical print.
 bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc,
                        const ImpostazioniStampa &impostazioni, const ModoConsegna &modo);
 

@@ -336,6 +336,12 @@ QString NomeLavoro(const QString &codice)
     return nome.isEmpty() ? programma : programma + QStringLiteral(" - ") + nome;
 }
 
+QString NomeLavoroDi(const ImpostazioniStampa &impostazioni)
+{
+    return impostazioni.NomeLavoro.isEmpty() ? NomeLavoro(impostazioni.Documento)
+                                             : impostazioni.NomeLavoro;
+}
+
 ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &lavoro)
 {
     ImpostazioniTesto imp;
@@ -348,7 +354,7 @@ ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &lavoro)
     else if (lavoro.OrientamentoStampa == QLatin1String("O"))
         imp.orientamento = 2;
     imp.copie = LeggiCopie(lavoro.CopieStampa).value_or(1);
-    imp.documento = NomeLavoro(lavoro.Documento);
+    imp.documento = NomeLavoroDi(lavoro);
     imp.paginaPerFoglio = lavoro.PaginaPerFoglio;
     return imp;
 }

@@ -160,6 +160,9 @@ ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &impostazioni);
 // The name of the print job of a print code: the program and the document ("Torchivar -
 // Fattura molitura"), the category's label for a category alone, the program for no code.
 QString NomeLavoro(const QString &codice);
+// The name of a job's print: the one its settings give (a run of documents), else the
+// document's.
+QString NomeLavoroDi(const ImpostazioniStampa &impostazioni);
 
 // The job's print file (FileTabulato, or tabulato.txt in the program folder).
 QString FileStampa(const ImpostazioniStampa &impostazioni);

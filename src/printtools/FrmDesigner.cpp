@@ -1,5 +1,7 @@
 #include "printtools/FrmDesigner.h"
 
+#include "consegna/ui/DialoghiFile.h"
+
 #include "printtools/AvvioStampa.h"
 #include "printtools/CampiStrumento.h"
 #include "printtools/FinestraAnteprima.h"
@@ -10,7 +12,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QInputDialog>
@@ -286,7 +287,7 @@ void FrmDesigner::creaAzioni()
     connect(CmdCodiceBarre, &QAction::triggered, this,
             [this] { inserisci(TipoOggetto::CodiceBarre); });
     connect(CmdImmagine, &QAction::triggered, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(
+        const QString file = DialoghiFile::apri(
             this, QStringLiteral("Immagine"), m_sessione.cartella(),
             QStringLiteral("Immagini (*.png *.jpg *.jpeg *.bmp *.gif)"));
         if (!file.isEmpty())

@@ -269,13 +269,15 @@ Stampa::ImpostazioniStampa Impostazioni(bool anteprima)
 {
     Stampa::ImpostazioniStampa base = Stampa::ImpostazioniCorrenti();
     base.DimensioneFont = QStringLiteral("6,50");
-    base.OrientamentoStampa = QStringLiteral("O");
-    // Each page of the listing (its heading and a ruled line per row) fits one landscape sheet,
-    // the letters large enough to read.
-    base.RighePerPagina = QString::number(RighePerPagina);
+    // The orientation the page prints larger on: a page of the job's rows, each with its rule,
+    // is a tall text, larger on a portrait sheet than on a landscape one.
+    base.OrientamentoStampa = QString();
     Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(
         QLatin1String(CodiceStampa), base, Stampa::ImpostazioniCorrenti().StampanteCorrente);
     imp.ModoAnteprima = anteprima;
+    // Each page of the listing (its heading, the job's rows with the rule under each) is one
+    // sheet, fitted to it.
+    imp.PaginaPerFoglio = true;
     return imp;
 }
 

@@ -51,12 +51,10 @@ void AggiornaTotali(db::Database &db, const QString &registro);
 // otherwise. Throws std::invalid_argument for a registry that is not in the list.
 QString IstruzioneTotali(db::Database &db, const QString &registro);
 
-// Rows of a page of the listing: with its heading and the rule under each row, a page fills one
-// landscape sheet.
-inline constexpr int RighePerPagina = 25;
-
-// The print settings: "6,50", landscape and RighePerPagina rows a page, under the settings of
-// CodiceStampa.
+// The print settings: "6,50" under the settings of CodiceStampa, the job's rows a page
+// (RighePerPagina), each page of the listing on one sheet, turned the way it prints larger
+// (a page of 50 ruled rows is taller than wide: portrait), unless the settings set the
+// orientation.
 Stampa::ImpostazioniStampa Impostazioni(bool anteprima);
 
 // The whole listing: the refresh when `conTotali` (a failure is told to the user and ends the

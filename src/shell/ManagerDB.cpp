@@ -140,7 +140,7 @@ std::optional<Risultato> Visualizza(db::Database &db, const QString &sql, Messag
     case Analisi::Genere::Vuoto:
         return std::nullopt;
     case Analisi::Genere::Errore:
-        messaggi.mostra({ErroriDatabase::Testo(a.errore)});
+        messaggi.mostra({ErroriDatabase::TestoComando(a.codice, a.errore)});
         return std::nullopt;
     case Analisi::Genere::PiuComandi:
         messaggi.mostra({kMessaggioPiuComandi});
@@ -196,7 +196,7 @@ std::optional<Risultato> Visualizza(db::Database &db, const QString &sql, Messag
         leggiRighe(h, p.st, 0, r);
         return r;
     } catch (const db::DbError &e) {
-        messaggi.mostra({ErroriDatabase::Testo(e)});
+        messaggi.mostra({ErroriDatabase::TestoComando(e)});
         return std::nullopt;
     }
 }
@@ -308,7 +308,7 @@ EsitoScheda ScriviRiga(db::Database &db, Risultato &r, Riga &riga)
         rileggi(db, r, riga);
         tx.commit();
     } catch (const db::DbError &e) {
-        esito.messaggio = ErroriDatabase::Testo(e);
+        esito.messaggio = ErroriDatabase::TestoComando(e);
         esito.icona = Messaggi::Icona::Critico;
         return esito;
     }
@@ -336,7 +336,7 @@ EsitoEliminazione EliminaRiga(db::Database &db, Risultato &r, const Riga &riga)
         ricalcolaFigure(db);
         tx.commit();
     } catch (const db::DbError &e) {
-        esito.messaggio = ErroriDatabase::Testo(e);
+        esito.messaggio = ErroriDatabase::TestoComando(e);
         return esito;
     }
     std::erase_if(r.righe, [&](const Riga &x) { return x.id == riga.id; });
@@ -452,7 +452,7 @@ Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postaz
         if (!appendi(postazione.fileRegistro, RigaRegistro(quando, postazione, sql, esito)))
             erroreRegistro = QStringLiteral("\nImpossibile scrivere il registro \"%1\".")
                                  .arg(QDir::toNativeSeparators(postazione.fileRegistro));
-        messaggi.mostra({ErroriDatabase::Testo(e) + erroreRegistro});
+        messaggi.mostra({ErroriDatabase::TestoComando(e) + erroreRegistro});
         return esito;
     }
     messaggi.mostra({QStringLiteral("Modifica completata con successo. Record modificati %1")

@@ -17,13 +17,29 @@ namespace {
 
 // How one kind is read: its query gives, per row, `linee` triples (unit price, quantity, rate)
 // and, when `conIvaInclusa`, then the document's VAT-included mark and the document's key.
+// A kind of many lines, most of them always empty, is read in two: `sql` gives the first `linee`
+// lines and the rowid, and `altre` gives all `tutte` lines and the rowid of the few rows holding
+// a price on a line beyond them; the other rows' later lines have none, and add nothing.
 struct Lettura
 {
     QString sql;
     int linee = 1;
     bool arrotonda = false;
     bool conIvaInclusa = false;
+    QString altre = {};
+    int tutte = 0;
 };
+
+// The rows holding a price other than zero on a line from `dal` to `al` (`prezzo` with %1 the
+// line's suffix), stated word for word as the partial index of those rows holds them, so that
+// the statement reads that index alone.
+QString prezziOltre(const QString &prezzo, int dal, int al)
+{
+    QStringList r;
+    for (int i = dal; i <= al; ++i)
+        r << QStringLiteral("\"%1\" <> 0").arg(prezzo.arg(i));
+    return QStringLiteral(" AND (") + r.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
 
 // `linee` triples of fields named by the patterns (%1 the line's suffix).
 QString campiLinee(const QStringList &suffissi, const QString &prezzo, const QString &quantita,
@@ -48,14 +64,28 @@ const std::vector<Lettura> &letture()
     static const std::vector<Lettura> l = [] {
         const QString tre = campiLinee(suffissi(1, 3, true), QStringLiteral("PREZZOU%1"),
                                        QStringLiteral("QUANTITA%1"), QStringLiteral("IVA%1"));
-        const QString varie = campiLinee(suffissi(0, 19), QStringLiteral("PREZZOU%1"),
-                                         QStringLiteral("QUANTITA%1"), QStringLiteral("IVA%1"));
+        const auto varie = [](int linee) {
+            return campiLinee(suffissi(0, linee - 1), QStringLiteral("PREZZOU%1"),
+                              QStringLiteral("QUANTITA%1"), QStringLiteral("IVA%1"));
+        };
+        const auto molitura = [](int linee) {
+            return campiLinee(suffissi(1, linee), QStringLiteral("PrezzoU%1"),
+                              QStringLiteral("Quantita%1"), QStringLiteral("Aliquota%1"));
+        };
+        const auto sansa = [](int linee) {
+            return campiLinee(suffissi(1, linee, true), QStringLiteral("PREZZOU%1"),
+                              QStringLiteral("QUANTITA%1"), QStringLiteral("IVA%1"));
+        };
+        const QString rowid = QStringLiteral(", rowid");
         const QString periodo = QStringLiteral(" >= ? AND %1 < ?");
         auto documenti = [&](const QString &tabella, const QString &campi, const QString &data,
                              const QString &altro = QString()) {
             return QStringLiteral("SELECT %1 FROM %2 WHERE %3%4%5")
                 .arg(campi, tabella, data, periodo.arg(data), altro);
         };
+        const QString daPO = QStringLiteral(" AND CodMittente = 'P0'");
+        const QString aPO = QStringLiteral(" AND CodDestinatario = 'P0'");
+        const QString altreVarie = prezziOltre(QStringLiteral("PREZZOU%1"), 3, 19);
         return std::vector<Lettura>{
             {documenti(QStringLiteral("DocAcquisto"), tre, QStringLiteral("DATADOC")), 3},
             {documenti(QStringLiteral("DocCessioneSansa"), tre, QStringLiteral("DATADOC")), 3},
@@ -65,18 +95,23 @@ const std::vector<Lettura> &letture()
                             " ON r.IDDoc = d.ID WHERE d.Data >= ? AND d.Data < ?"),
              1, false, true},
             {documenti(QStringLiteral("DocAcquistoOlive"), tre, QStringLiteral("DATADOC")), 3},
-            {documenti(QStringLiteral("DocVarie"), varie, QStringLiteral("DataDoc"),
-                       QStringLiteral(" AND CodDestinatario = 'P0'")),
+            {documenti(QStringLiteral("DocVarie"), varie(3) + rowid, QStringLiteral("DataDoc"),
+                       aPO),
+             3, false, false,
+             documenti(QStringLiteral("DocVarie"), varie(20) + rowid, QStringLiteral("DataDoc"),
+                       aPO + altreVarie),
              20},
-            {documenti(QStringLiteral("FattureMolitura"),
-                       campiLinee(suffissi(1, 4), QStringLiteral("PrezzoU%1"),
-                                  QStringLiteral("Quantita%1"), QStringLiteral("Aliquota%1")),
+            {documenti(QStringLiteral("FattureMolitura"), molitura(2) + rowid,
                        QStringLiteral("Data")),
-             4, true},
-            {documenti(QStringLiteral("FatturaScaricoSansa"),
-                       campiLinee(suffissi(1, 20, true), QStringLiteral("PREZZOU%1"),
-                                  QStringLiteral("QUANTITA%1"), QStringLiteral("IVA%1")),
+             2, true, false,
+             documenti(QStringLiteral("FattureMolitura"), molitura(4) + rowid,
+                       QStringLiteral("Data"), prezziOltre(QStringLiteral("PrezzoU%1"), 3, 4)),
+             4},
+            {documenti(QStringLiteral("FatturaScaricoSansa"), sansa(3) + rowid,
                        QStringLiteral("Data")),
+             3, false, false,
+             documenti(QStringLiteral("FatturaScaricoSansa"), sansa(20) + rowid,
+                       QStringLiteral("Data"), prezziOltre(QStringLiteral("PrezzoU%1"), 4, 20)),
              20},
             // An oil sale row is chosen by its own date and follows its document's mark. The
             // few documents marked are read first, from their own index, so that the season's
@@ -89,8 +124,11 @@ const std::vector<Lettura> &letture()
                             " FROM FattureVenditaOlio_Tab r LEFT JOIN inclusi f"
                             " ON f.ID = r.IDFattura WHERE r.Data >= ? AND r.Data < ?"),
              1, false, true},
-            {documenti(QStringLiteral("DocVarie"), varie, QStringLiteral("DataDoc"),
-                       QStringLiteral(" AND CodMittente = 'P0'")),
+            {documenti(QStringLiteral("DocVarie"), varie(3) + rowid, QStringLiteral("DataDoc"),
+                       daPO),
+             3, false, false,
+             documenti(QStringLiteral("DocVarie"), varie(20) + rowid, QStringLiteral("DataDoc"),
+                       daPO + altreVarie),
              20},
         };
     }();
@@ -130,29 +168,54 @@ Totali leggi(db::Database &db, const Lettura &l, const QVariantList &periodo)
 {
     Totali t;
     Numeri numero;
+    // A line's amount and VAT added to the sums, in the order of the rows and of their lines:
+    // a line with no price, an unused one above all, has a zero amount and VAT, which leave both
+    // sums as they are (they start at +0), so its other fields are not read.
+    const auto aggiungi = [&](double prezzo, const auto &quantita, const auto &aliquota) {
+        if (prezzo == 0)
+            return;
+        double imponibile = prezzo * quantita();
+        if (l.arrotonda)
+            imponibile = Formato::arrotonda(imponibile, 2);
+        t.imponibile += imponibile;
+        t.iva += imponibile * aliquota() / 100;
+    };
+    // The rows using lines beyond the first ones, each with all its lines' numbers, by rowid.
+    QHash<qint64, std::vector<double>> estese;
+    if (!l.altre.isEmpty()) {
+        db::Statement st = db.query(l.altre, periodo);
+        while (st.next()) {
+            std::vector<double> campi(3 * l.tutte);
+            for (int c = 0; c < 3 * l.tutte; ++c)
+                campi[c] = numero(st, c);
+            estese.insert(st.intero(3 * l.tutte).value_or(0), std::move(campi));
+        }
+    }
     // The rows of the documents whose prices include VAT, by document, split at the end.
     QHash<QString, std::vector<Stampa::RigaIVA>> inclusi;
     db::Statement st = db.query(l.sql, periodo);
     while (st.next()) {
+        if (!estese.isEmpty()) {
+            const auto e = estese.constFind(st.intero(3 * l.linee).value_or(0));
+            if (e != estese.cend()) {
+                const std::vector<double> &c = *e;
+                for (int i = 0; i < l.tutte; ++i)
+                    aggiungi(
+                        c[3 * i], [&] { return c[3 * i + 1]; }, [&] { return c[3 * i + 2]; });
+                continue;
+            }
+        }
         const bool inclusa = l.conIvaInclusa && numero(st, 3 * l.linee) != 0;
         for (int i = 0; i < l.linee; ++i) {
             const double prezzo = numero(st, 3 * i);
-            // A line with no price, an unused one above all, has a zero amount and VAT, which
-            // leave both sums as they are (they start at +0): its other fields are not read.
-            if (prezzo == 0 && !inclusa)
-                continue;
-            const double quantita = numero(st, 3 * i + 1);
-            const double aliquota = numero(st, 3 * i + 2);
-            if (inclusa) {
-                inclusi[st.value(3 * l.linee + 1).toString()].push_back(
-                    {quantita, prezzo, aliquota});
+            if (!inclusa) {
+                aggiungi(
+                    prezzo, [&] { return numero(st, 3 * i + 1); },
+                    [&] { return numero(st, 3 * i + 2); });
                 continue;
             }
-            double imponibile = prezzo * quantita;
-            if (l.arrotonda)
-                imponibile = Formato::arrotonda(imponibile, 2);
-            t.imponibile += imponibile;
-            t.iva += imponibile * aliquota / 100;
+            inclusi[st.value(3 * l.linee + 1).toString()].push_back(
+                {numero(st, 3 * i + 1), prezzo, numero(st, 3 * i + 2)});
         }
     }
     for (const auto &righe : std::as_const(inclusi)) {
@@ -212,6 +275,9 @@ QStringList istruzioni()
     QStringList r;
     for (const Lettura &l : letture())
         r << l.sql;
+    for (const Lettura &l : letture())
+        if (!l.altre.isEmpty())
+            r << l.altre;
     return r;
 }
 

@@ -37,7 +37,8 @@ const std::vector<Tipo> &tipi();
 // whose prices include VAT is split by the rule its own totals use.
 std::vector<Totali> calcola(db::Database &db, const QDate &dal, const QDate &al);
 
-// The statements calcola runs, one per kind in the order of tipi(), each bound to the first day
+// The statements calcola runs, one per kind in the order of tipi(), then, for each kind of many
+// lines, the one of its documents using lines beyond the first ones; each bound to the first day
 // of the period and the day after its last.
 QStringList istruzioni();
 

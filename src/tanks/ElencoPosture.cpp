@@ -165,18 +165,49 @@ QDate DataEsistenzaProposta(const ContestoParametri &parametri, const QDate &lav
     return data.isValid() ? data : lavoro;
 }
 
-QString MessaggioMancanza(qint32 id, const QString &descrizione, qint64 contenuto, double kg)
+namespace {
+
+QString nomePostura(qint32 id, const QString &descrizione)
 {
-    const QString nome = descrizione.trimmed().isEmpty()
-                             ? QString::number(id)
-                             : QStringLiteral("%1 (%2)").arg(id).arg(descrizione.trimmed());
-    return QStringLiteral("La postura %1 contiene %2 kg: questa operazione ne toglierebbe %3 kg. "
-                          "L'olio che manca è già stato scaricato da documenti successivi: "
+    return descrizione.trimmed().isEmpty()
+               ? QString::number(id)
+               : QStringLiteral("%1 (%2)").arg(id).arg(descrizione.trimmed());
+}
+
+// What the office does about a load that cannot go: the oil already left with later documents.
+QString correggiPrima(qint32 id)
+{
+    return QStringLiteral("L'olio che manca è già stato scaricato da documenti successivi: "
                           "correggere o eliminare prima quei documenti (vendite, ritiri, "
                           "trasferimenti, operazioni della postura; li elenca la finestra della "
-                          "postura %4, con un clic sulle voci di scarico), poi ripetere.")
-        .arg(nome, Formato::testoNumero(double(std::max<qint64>(contenuto, 0))),
-             Formato::testoNumero(kg), QString::number(id));
+                          "postura %1, con un clic sulle voci di scarico), poi ripetere.")
+        .arg(id);
+}
+
+} // namespace
+
+QString MessaggioMancanza(qint32 id, const QString &descrizione, qint64 contenuto, double kg)
+{
+    return QStringLiteral("La postura %1 contiene %2 kg: questa operazione ne toglierebbe %3 kg. ")
+               .arg(nomePostura(id, descrizione),
+                    Formato::testoNumero(double(std::max<qint64>(contenuto, 0))),
+                    Formato::testoNumero(kg)) +
+           correggiPrima(id);
+}
+
+QString MessaggioMancanza(qint32 id, const QString &descrizione, const Conti &conti, double kg)
+{
+    if (conti.custodia <= 0)
+        return MessaggioMancanza(id, descrizione, conti.contenuto, kg);
+    const auto kgTesto = [](qint64 v) {
+        return Formato::testoNumero(double(std::max<qint64>(v, 0)));
+    };
+    return QStringLiteral("La postura %1 contiene %2 kg, di cui %3 kg di olio dei produttori in "
+                          "c/deposito: l'olio del frantoio è di %4 kg e questa operazione ne "
+                          "toglierebbe %5 kg. ")
+               .arg(nomePostura(id, descrizione), kgTesto(conti.contenuto), kgTesto(conti.custodia),
+                    kgTesto(conti.proprio()), Formato::testoNumero(kg)) +
+           correggiPrima(id);
 }
 
 namespace {
@@ -275,6 +306,23 @@ QString ControllaScarichiPropri(db::Database &db, const std::map<qint32, double>
     return {};
 }
 
+QString ControllaCarichiTolti(db::Database &db, const std::map<qint32, double> &tolti)
+{
+    for (const auto &[id, kg] : tolti) {
+        if (!(kg > 0))
+            continue;
+        Conti conti;
+        try {
+            conti = ContiPostura(db, id);
+        } catch (const ErroreContenutoPostura &e) {
+            return QString::fromStdString(e.what());
+        }
+        if (kg > double(conti.contenuto) || kg > double(conti.proprio()))
+            return MessaggioMancanza(id, descrizionePostura(db, id), conti, kg);
+    }
+    return {};
+}
+
 std::map<qint32, Conti> LeggiConti(db::Database &db, const std::vector<qint32> &ids)
 {
     std::map<qint32, Conti> conti;
@@ -305,8 +353,10 @@ QString ControllaDopo(db::Database &db, const std::map<qint32, Conti> &prima, bo
                                : MessaggioGiacenza(id, descrizionePostura(db, id), p.contenuto,
                                                    double(p.contenuto - d.contenuto), false);
         if (d.proprio() < 0 && d.proprio() < p.proprio())
-            return MessaggioGiacenzaPropria(id, descrizionePostura(db, id), p, 0,
-                                            double(p.proprio() - d.proprio()));
+            return togliCarico ? MessaggioMancanza(id, descrizionePostura(db, id), p,
+                                                   double(p.proprio() - d.proprio()))
+                               : MessaggioGiacenzaPropria(id, descrizionePostura(db, id), p, 0,
+                                                          double(p.proprio() - d.proprio()));
     }
     return {};
 }

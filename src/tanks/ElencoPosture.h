@@ -124,6 +124,17 @@ QString ControllaScarichiPropri(db::Database &db, const std::map<qint32, double>
 // operazione ne toglierebbe 50 kg. L'olio che manca è già stato scaricato da documenti
 // successivi: correggere o eliminare prima quei documenti (...), poi ripetere."
 QString MessaggioMancanza(qint32 id, const QString &descrizione, qint64 contenuto, double kg);
+// The same for a tank holding producers' custody oil, whose own oil the operation would take
+// below nothing: "La postura 4 (SILOS 4) contiene 150 kg, di cui 150 kg di olio dei produttori in
+// c/deposito: l'olio del frantoio è di 0 kg e questa operazione ne toglierebbe 100 kg. L'olio
+// che manca ..." (a tank without custody oil as the one above).
+QString MessaggioMancanza(qint32 id, const QString &descrizione, const Conti &conti, double kg);
+
+// Before a store or a delete takes loads away (kilograms by tank, the loads the document gives
+// up): empty when each tank keeps its content, and its own oil beside the producers' custody,
+// at 0 or above; else the first tank's refusal (MessaggioMancanza). Reads inside the caller's
+// transaction when there is one.
+QString ControllaCarichiTolti(db::Database &db, const std::map<qint32, double> &tolti);
 
 // The accounts of tanks `ids` (a tank that has no row left out), read before a store writes, so
 // that ControllaDopo can compare once the rows are written.
@@ -133,8 +144,9 @@ std::map<qint32, Conti> LeggiConti(db::Database &db, const std::vector<qint32> &
 // so (a figure it left as it was, or raised, passes); empty otherwise. The caller then rolls
 // back. The refusal names the tank, what it held and what the store would have taken.
 // `togliCarico`: the store deletes or lowers a load (a lot, a purchase, a transfer, a packaging
-// document), and a tank left below nothing is refused with MessaggioMancanza, which sends the
-// office to the later documents that drew the oil; otherwise (a draw) with MessaggioGiacenza.
+// document), and a tank left below nothing, or its own oil below the custody oil, is refused
+// with MessaggioMancanza, which sends the office to the later documents that drew the oil;
+// otherwise (a draw) with MessaggioGiacenza or MessaggioGiacenzaPropria.
 QString ControllaDopo(db::Database &db, const std::map<qint32, Conti> &prima,
                       bool togliCarico = false);
 

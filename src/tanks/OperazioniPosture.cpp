@@ -309,6 +309,15 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
             rifiuto = QStringLiteral("Postura Scarico non trovata");
         if (rifiuto.isEmpty())
             rifiuto = controllaGiacenza(db, op, scarico->ID, v.Quantita);
+        // A changed transfer gives up the load it put in its tank, in whole or in part: that
+        // oil may have left the tank meanwhile, checked once the operation is written.
+        std::map<qint32, ElencoPosture::Conti> caricoPrima;
+        if (rifiuto.isEmpty() && op.ID) {
+            const QVariant caricata = db.scalar(
+                QStringLiteral("SELECT IDPosturaC FROM TrasferimentoOlio WHERE ID = ?"), {*op.ID});
+            if (!caricata.isNull() && caricata.toLongLong() > 0)
+                caricoPrima = ElencoPosture::LeggiConti(db, {qint32(caricata.toLongLong())});
+        }
         if (rifiuto.isEmpty()) {
             v.IDPosturaS = scarico->ID;
             if (scarico->ID != op.IDPosturaSLetta)
@@ -325,10 +334,15 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
                 }
             }
             id = scrivi(tx, op, v, ora);
-            if (id)
-                tx.commit();
-            else
+            if (!id)
                 rifiuto = NonPiuPresente;
+            else if (QString m = ElencoPosture::ControllaDopo(db, caricoPrima, true);
+                     !m.isEmpty()) {
+                rifiuto = m;
+                id.reset();
+            } else {
+                tx.commit();
+            }
         }
     }
     if (!id) {
@@ -340,7 +354,11 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
     return {Esito::Stato::Salvata, *id};
 }
 
-QString Elimina(db::Database &db, qint32 id)
+namespace {
+
+// The delete, committed only when `scrivi`: without it the transaction is rolled back, and the
+// answer says what a delete would say now.
+QString eliminazione(db::Database &db, qint32 id, bool scrivi)
 {
     db::Transaction tx(db);
     // The tank a transfer loaded loses that oil again: it may have gone on meanwhile.
@@ -358,8 +376,21 @@ QString Elimina(db::Database &db, qint32 id)
     db.execute(QStringLiteral("DELETE FROM TrasferimentoOlio WHERE ID = ?"), {id});
     if (QString m = ElencoPosture::ControllaDopo(db, prima, true); !m.isEmpty())
         return m;
-    tx.commit();
+    if (scrivi)
+        tx.commit();
     return {};
+}
+
+} // namespace
+
+QString Elimina(db::Database &db, qint32 id)
+{
+    return eliminazione(db, id, true);
+}
+
+QString ProvaElimina(db::Database &db, qint32 id)
+{
+    return eliminazione(db, id, false);
 }
 
 QString SqlElenco()

@@ -110,7 +110,9 @@ struct Esito
 // "Postura Scarico non trovata"): a number of no tank, "-1" after a cancelled chooser included, is
 // refused. Inside the transaction the unload tank's stock is read (a changed operation's own stored
 // unload from it given back first) and a quantity above it is refused naming the tank and its stock
-// (ElencoPosture::ControllaScarico).
+// (ElencoPosture::ControllaScarico); a changed transfer that lowers or moves the load it put in
+// its tank is refused, once written, when that oil has left the tank meanwhile
+// (ElencoPosture::ControllaDopo, naming the later documents to correct first).
 //
 // Everything is written in one BEGIN IMMEDIATE transaction: a new operation takes its ID there
 // (highest + 1) with `ora` as its time; a category change rewrites the tank's `IDTipoOlio` and
@@ -122,6 +124,8 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
 // the tank named, when the tank a transfer loaded no longer holds that oil as the mill's
 // (ElencoPosture::ControllaDopo, inside the deleting transaction); empty when deleted.
 QString Elimina(db::Database &db, qint32 id);
+// What Elimina would answer now, with nothing written: the window refuses before it asks.
+QString ProvaElimina(db::Database &db, qint32 id);
 
 // The list window's query: every operation with the names of its two tanks (empty for a
 // number of no tank), by date, time and ID. Fields Data, ID, Caus, IDPosturaS, IDPosturaC,

@@ -139,7 +139,11 @@ QString documentoCheLaComprende(db::Database &db, qint64 idRicevuta)
     return r ? documentoDi(db, *r) : QString();
 }
 
-Esito eliminaRicevuta(db::Database &db, qint64 idRicevuta)
+namespace {
+
+// The receipt's delete, committed only when `scrivi`: without it the transaction is rolled
+// back, and the answer says what a delete would do now.
+Esito eliminazioneRicevuta(db::Database &db, qint64 idRicevuta, bool scrivi)
 {
     Esito e;
     db::Transaction tx(db);
@@ -159,10 +163,23 @@ Esito eliminaRicevuta(db::Database &db, qint64 idRicevuta)
     e.messaggio = ElencoPosture::ControllaDopo(db, prima, true);
     if (!e.messaggio.isEmpty())
         return e;
-    tx.commit();
+    if (scrivi)
+        tx.commit();
     e.ok = true;
     e.messaggio.clear();
     return e;
+}
+
+} // namespace
+
+Esito eliminaRicevuta(db::Database &db, qint64 idRicevuta)
+{
+    return eliminazioneRicevuta(db, idRicevuta, true);
+}
+
+Esito provaEliminaRicevuta(db::Database &db, qint64 idRicevuta)
+{
+    return eliminazioneRicevuta(db, idRicevuta, false);
 }
 
 Esito modificaQuantita(db::Database &db, qint64 idRicevuta, const QString &risposta)
@@ -296,7 +313,10 @@ Stampa::TotaliIVA totaliDocumento(const std::array<RigaDocumento, 3> &righe)
     return Stampa::CalcolaTotaliIVA(r, false);
 }
 
-Esito eliminaDocumento(db::Database &db, qint64 rowid)
+namespace {
+
+// The document's delete, committed only when `scrivi` (as the receipt's).
+Esito eliminazioneDocumento(db::Database &db, qint64 rowid, bool scrivi)
 {
     Esito e;
     db::Transaction tx(db);
@@ -341,9 +361,22 @@ Esito eliminaDocumento(db::Database &db, qint64 rowid)
     e.messaggio = ElencoPosture::ControllaDopo(db, prima, true);
     if (!e.messaggio.isEmpty())
         return e;
-    tx.commit();
+    if (scrivi)
+        tx.commit();
     e.ok = true;
     return e;
+}
+
+} // namespace
+
+Esito eliminaDocumento(db::Database &db, qint64 rowid)
+{
+    return eliminazioneDocumento(db, rowid, true);
+}
+
+Esito provaEliminaDocumento(db::Database &db, qint64 rowid)
+{
+    return eliminazioneDocumento(db, rowid, false);
 }
 
 } // namespace AcquistoOlioArchivi

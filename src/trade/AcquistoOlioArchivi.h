@@ -40,6 +40,9 @@ QString documentoCheLaComprende(db::Database &db, qint64 idRicevuta);
 // is released. Refused, with nothing changed, when the oil given back to custody is no longer
 // in the tank as the mill's (ElencoPosture::ControllaDopo names the tank).
 Esito eliminaRicevuta(db::Database &db, qint64 idRicevuta);
+// What eliminaRicevuta would answer now, with nothing written: the window refuses before it
+// asks.
+Esito provaEliminaRicevuta(db::Database &db, qint64 idRicevuta);
 
 // Changes the quantity of receipt `idRicevuta` to the leading number of `risposta` (point as
 // decimal mark, whole kilograms half to even). Nothing is asked for (ok false, no message) when
@@ -91,5 +94,7 @@ Stampa::TotaliIVA totaliDocumento(const std::array<RigaDocumento, 3> &righe);
 // when its tank no longer holds the oil bought as the mill's, or the oil given back to custody
 // (ElencoPosture::ControllaDopo names the tank and what it holds).
 Esito eliminaDocumento(db::Database &db, qint64 rowid);
+// What eliminaDocumento would answer now, with nothing written.
+Esito provaEliminaDocumento(db::Database &db, qint64 rowid);
 
 } // namespace AcquistoOlioArchivi

@@ -263,48 +263,20 @@ QString controlloGiacenze(db::Database &db, const std::vector<Riga> &prima,
         tolti[r.idPostura] += r.qta;
     for (const Riga &r : dopo)
         tolti[r.idPostura] -= r.qta;
-    std::erase_if(tolti, [](const auto &t) { return !(t.second > 0); });
-    return ElencoPosture::ControllaScarichiPropri(db, tolti);
+    return ElencoPosture::ControllaCarichiTolti(db, tolti);
 }
 
-Esito salva(db::Database &db, const Documento &d, const ContestoParametri &parametri,
-            Messaggi &messaggi)
+namespace {
+
+// The document's write, in one transaction: `ammesso` holds the numbers the user agreed to leave
+// without a document when a self-invoice's number is corrected, and `numerazione` receives the
+// outcome of that correction.
+Esito memorizzaDocumento(db::Database &db, const Documento &d, qint32 numeroScelto,
+                         const QDate &data, bool autofattura,
+                         const std::optional<Progressivi::NumeriVuoti> &ammesso,
+                         std::optional<Progressivi::Esito> &numerazione)
 {
     Esito e;
-    e.messaggio = controlloSalva(db, d, parametri);
-    if (!e.messaggio.isEmpty())
-        return e;
-    const qint32 numeroScelto = *ControlliAcquisto::numeroDocumento(d.numero);
-    const QDate data = Formato::leggiData(d.data);
-    const bool autofattura = d.tipo == Autofattura;
-
-    if (!autofattura) {
-        // The supplier's number already stored for him, in this kind and numbering year.
-        if (!ControlliAcquisto::confermaNumeroLibero(
-                db,
-                QStringLiteral("SELECT Data FROM DocAcquistoOlioTerzi WHERE TipoDoc = ? AND "
-                               "NDOC = ? AND IDClienteEsterno = ? AND ID <> ?"),
-                {d.tipo, numeroScelto, d.fornitore.trimmed(), d.id}, numeroScelto, data,
-                QStringLiteral("soggetto"), messaggi))
-            return e;
-    }
-    if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
-        return e;
-    if (autofattura) {
-        // A new self-invoice, or a document that becomes one, takes a new number of the series:
-        // a typed one that leaves a hole is asked about first.
-        const auto salvato = d.id != 0 ? leggi(db, d.id) : std::nullopt;
-        if (!salvato || salvato->tipo != Autofattura) {
-            const CorsaStampa::Inizio inizio =
-                CorsaStampa::confermaInizio(db, serieTerzi(db), data, numeroScelto,
-                                            !salvato && d.proposto == numeroScelto, messaggi);
-            if (!inizio.prosegui) {
-                e.prossimo = inizio.prossimo;
-                return e;
-            }
-        }
-    }
-
     const auto t = totali(d);
     const double aliquota = Formato::leggiNumero(d.aliquota).value_or(0);
     // A new document carries the time it is stored, not the time its window opened.
@@ -352,11 +324,13 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
     if (autofattura && eraAutofattura) {
         const Progressivi::Correzione c{
             Formato::leggiData(precedente->data),
-            ControlliAcquisto::numeroDocumento(precedente->numero).value_or(0), data, numeroScelto};
+            ControlliAcquisto::numeroDocumento(precedente->numero).value_or(0), data, numeroScelto,
+            ammesso};
         if (c.numero == c.numeroPrecedente && c.data == c.dataPrecedente) {
             scrivi(numero);
         } else {
             const auto reg = Progressivi::correggi(db, serieTerzi(db), c, scrivi);
+            numerazione = reg;
             if (!reg.memorizzato()) {
                 e.messaggio = reg.messaggio();
                 return e;
@@ -395,6 +369,66 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
     e.id = id;
     e.numero = numero;
     return e;
+}
+
+} // namespace
+
+Esito salva(db::Database &db, const Documento &d, const ContestoParametri &parametri,
+            Messaggi &messaggi)
+{
+    Esito e;
+    e.messaggio = controlloSalva(db, d, parametri);
+    if (!e.messaggio.isEmpty())
+        return e;
+    const qint32 numeroScelto = *ControlliAcquisto::numeroDocumento(d.numero);
+    const QDate data = Formato::leggiData(d.data);
+    const bool autofattura = d.tipo == Autofattura;
+
+    if (!autofattura) {
+        // The supplier's number already stored for him, in this kind and numbering year.
+        if (!ControlliAcquisto::confermaNumeroLibero(
+                db,
+                QStringLiteral("SELECT Data FROM DocAcquistoOlioTerzi WHERE TipoDoc = ? AND "
+                               "NDOC = ? AND IDClienteEsterno = ? AND ID <> ?"),
+                {d.tipo, numeroScelto, d.fornitore.trimmed(), d.id}, numeroScelto, data,
+                QStringLiteral("soggetto"), messaggi))
+            return e;
+    }
+    if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
+        return e;
+    if (autofattura) {
+        // A new self-invoice, or a document that becomes one, takes a new number of the series:
+        // a typed one that leaves a hole is asked about first.
+        const auto salvato = d.id != 0 ? leggi(db, d.id) : std::nullopt;
+        if (!salvato || salvato->tipo != Autofattura) {
+            const CorsaStampa::Inizio inizio =
+                CorsaStampa::confermaInizio(db, serieTerzi(db), data, numeroScelto,
+                                            !salvato && d.proposto == numeroScelto, messaggi);
+            if (!inizio.prosegui) {
+                e.prossimo = inizio.prossimo;
+                return e;
+            }
+        }
+    }
+
+    std::optional<Progressivi::Esito> numerazione;
+    Esito fatto;
+    // A corrected number that would leave numbers without a document is asked about between two
+    // tries, outside the write transaction.
+    const Progressivi::Esito n = Progressivi::correggiChiedendo(
+        messaggi, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+            numerazione.reset();
+            fatto =
+                memorizzaDocumento(db, d, numeroScelto, data, autofattura, ammesso, numerazione);
+            if (numerazione)
+                return *numerazione;
+            Progressivi::Esito scritto;
+            scritto.stato = Progressivi::Esito::Stato::Memorizzato;
+            return scritto;
+        });
+    if (n.rinuncia)
+        fatto.messaggio.clear();
+    return fatto;
 }
 
 QString controlloElimina(db::Database &db, qint64 id)

@@ -151,9 +151,9 @@ struct Esito
 
 // The refusal of a change of rows from `prima` to `dopo` that takes from a tank more than it
 // now holds (its loads lowered, moved to another tank or removed after the oil was drawn from
-// it): "La postura 2 (SILOS 2) ha una giacenza di 88 kg: non se ne possono scaricare 150 kg.",
-// naming the first such tank; empty when every tank keeps its stock at 0 or above. Reads
-// inside the caller's transaction when there is one.
+// it): ElencoPosture::ControllaCarichiTolti's sentence, naming the first such tank, what it
+// holds and the later documents to correct first; empty when every tank keeps its stock at 0
+// or above. Reads inside the caller's transaction when there is one.
 QString controlloGiacenze(db::Database &db, const std::vector<Riga> &prima,
                           const std::vector<Riga> &dopo);
 

@@ -436,8 +436,8 @@ bool stampaEConferma(db::Database &db, const Preparazione &p, const QString &mar
                      const std::function<bool(const Documento &)> &stampa)
 {
     const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
-        int(p.documenti.size()), osservatore, messaggi,
-        QStringLiteral("Annullare la stampa dei documenti?"),
+        QStringLiteral("Documenti acquisto olive"), int(p.documenti.size()), osservatore,
+        messaggi, QStringLiteral("Annullare la stampa dei documenti?"),
         [&](int i) { return stampa(p.documenti[std::size_t(i)]); },
         QStringLiteral("I documenti sono stati stampati correttamente?"),
         [&](int da, int a) { return annulla(db, p, marca, std::size_t(da), std::size_t(a)); });

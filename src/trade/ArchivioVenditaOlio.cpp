@@ -121,7 +121,13 @@ DocumentoVenditaOlio::Totali totali(const Documento &d)
     return DocumentoVenditaOlio::calcolaTotali(d.righe, d.testata.aliquota, d.testata.ivaInclusa);
 }
 
-Esito correggi(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &bozza)
+namespace {
+
+// One try of the correction, in one transaction: `ammesso` holds the numbers the user agreed to
+// leave without a document, `numerazione` receives the outcome of the numbering.
+Esito correggiUnaVolta(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &bozza,
+                       const std::optional<Progressivi::NumeriVuoti> &ammesso,
+                       std::optional<Progressivi::Esito> &numerazione)
 {
     Esito e;
     db::Transaction tx(db);
@@ -164,7 +170,8 @@ Esito correggi(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &b
     const auto serieDopo = NumerazioneVenditaOlio::serie(db, *tipoDopo);
     Progressivi::Esito esito;
     if (!tipoPrima || NumerazioneVenditaOlio::serie(db, *tipoPrima).chiave == serieDopo.chiave) {
-        esito = Progressivi::correggi(db, serieDopo, {p.data, p.numero, t.data, t.numero}, scrivi);
+        esito = Progressivi::correggi(db, serieDopo, {p.data, p.numero, t.data, t.numero, ammesso},
+                                      scrivi);
     } else {
         // Another series: the old number is released and the new one registered, checked free.
         if (p.numero > 0 && p.data.isValid())
@@ -177,9 +184,11 @@ Esito correggi(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &b
             esito.numeroInConflitto = t.numero;
             esito.occupante = occupante;
         } else {
-            esito = Progressivi::correggi(db, serieDopo, {t.data, 0, t.data, t.numero}, scrivi);
+            esito = Progressivi::correggi(db, serieDopo, {t.data, 0, t.data, t.numero, ammesso},
+                                          scrivi);
         }
     }
+    numerazione = esito;
     if (!esito.memorizzato()) {
         e.messaggio = messaggioNumero(esito);
         return e; // the transaction rolls back
@@ -187,6 +196,30 @@ Esito correggi(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &b
     tx.commit();
     e.salvato = true;
     return e;
+}
+
+} // namespace
+
+Esito correggi(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &bozza,
+               Messaggi &messaggi)
+{
+    std::optional<Progressivi::Esito> numerazione;
+    Esito fatto;
+    // A number that would leave numbers without a document is asked about between two tries,
+    // outside the write transaction.
+    const Progressivi::Esito n = Progressivi::correggiChiedendo(
+        messaggi, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+            numerazione.reset();
+            fatto = correggiUnaVolta(db, id, bozza, ammesso, numerazione);
+            if (numerazione)
+                return *numerazione;
+            Progressivi::Esito fermo;
+            fermo.stato = Progressivi::Esito::Stato::Escluso;
+            return fermo;
+        });
+    if (n.rinuncia)
+        fatto.messaggio.clear();
+    return fatto;
 }
 
 Esito aggiungiRiga(db::Database &db, qint64 id, const DocumentoVenditaOlio::Riga &r)

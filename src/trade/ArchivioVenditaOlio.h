@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Messaggi.h"
 #include "foundation/numbering/Progressivi.h"
 #include "trade/DocumentoVenditaOlio.h"
 
@@ -57,8 +58,11 @@ struct Esito
 
 // Corrects the header of document `id` with `b` (its rows are the stored ones): checks, then in
 // one transaction the number, date or kind through their series, the header with the totals and
-// `TotOlio` recomputed, the rows' number, date and rate.
-Esito correggi(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &b);
+// `TotOlio` recomputed, the rows' number, date and rate. A number that would leave numbers of
+// the series without a document is asked about first (Progressivi::correggiChiedendo, default
+// No); a "No" changes nothing and leaves `messaggio` empty.
+Esito correggi(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &b,
+               Messaggi &messaggi = Messaggi::corrente());
 
 // Adds a row drawn from a tank ("SI") to document `id`, with its own row `ID` and lot by the
 // shared rule, and stores the totals; one transaction, in which the row's bounds and its tank's

@@ -5,6 +5,7 @@
 #include "foundation/INI_File.h"
 #include "foundation/InfoFrantoio.h"
 #include "foundation/Limiti.h"
+#include "foundation/Messaggi.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/schede/Scheda.h"
 #include "registries/Catasto.h"
@@ -329,7 +330,14 @@ QString controllaQuantita(const DDT &d)
     return Limiti::controllaHl(*applicata, QStringLiteral("Quantità applicata al terreno (hl)"));
 }
 
-EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
+namespace {
+
+// One try of the store, in one transaction: `ammesso` holds the numbers the user agreed to leave
+// without a document when a stored document's number is corrected, `numerazione` receives the
+// outcome of that correction.
+EsitoSalva salvaUnaVolta(db::Database &db, const DDT &d, qint32 numeroProposto,
+                         const std::optional<Progressivi::NumeriVuoti> &ammesso,
+                         std::optional<Progressivi::Esito> &numerazione)
 {
     EsitoSalva esito;
     esito.messaggio = controllaQuantita(d);
@@ -368,6 +376,7 @@ EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
         c.dataPrecedente = dataIso(st.value(1));
         c.numero = numero;
         c.data = data;
+        c.vuotoAmmesso = ammesso;
         esito.id = d.id;
         e = Progressivi::correggi(db, s, c, [&](qint32 n) {
             QStringList assegna;
@@ -380,6 +389,8 @@ EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
                        v);
         });
     }
+    if (d.id != 0)
+        numerazione = e;
     if (!e.memorizzato()) {
         esito.messaggio = e.messaggio();
         esito.prossimo = e.prossimo;
@@ -391,6 +402,27 @@ EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
     esito.messaggio = e.messaggio();
     esito.avvisoIni = !scriviEstremi(d.estremiComunicazione);
     return esito;
+}
+
+} // namespace
+
+EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
+{
+    std::optional<Progressivi::Esito> numerazione;
+    EsitoSalva fatto;
+    const Progressivi::Esito n = Progressivi::correggiChiedendo(
+        Messaggi::corrente(), [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+            numerazione.reset();
+            fatto = salvaUnaVolta(db, d, numeroProposto, ammesso, numerazione);
+            if (numerazione)
+                return *numerazione;
+            Progressivi::Esito fermo;
+            fermo.stato = Progressivi::Esito::Stato::Escluso;
+            return fermo;
+        });
+    if (n.rinuncia)
+        fatto.messaggio.clear();
+    return fatto;
 }
 
 bool chiediNumero(db::Database &db, DDT &d, qint32 numeroProposto, Messaggi &messaggi)

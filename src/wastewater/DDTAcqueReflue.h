@@ -156,7 +156,9 @@ bool chiediNumero(db::Database &db, DDT &d, qint32 numeroProposto, Messaggi &mes
 // refused) and its ID drawn inside; a stored one through the correction of its number. The
 // storage tank as addressee is stored as customer -1, a transfer without parcel. After the
 // commit Config.ini keeps the reference. `numeroProposto` is the number the document was
-// proposed with (0 when none).
+// proposed with (0 when none). A corrected number that would leave numbers of the series
+// without a document is asked about first (Progressivi::correggiChiedendo, default No): a "No"
+// stores nothing and leaves `messaggio` empty.
 EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto);
 
 // The row a document is stored as, written into `scheda` (a row of Tabella): the number as

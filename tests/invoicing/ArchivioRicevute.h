@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // Printers that keep what they are given: the lines of every job printed as text.
 class StampantiProva : public Stampa::ServizioStampanti
@@ -16,16 +17,24 @@ class StampantiProva : public Stampa::ServizioStampanti
 public:
     QStringList installate() override { return {QStringLiteral("Prova")}; }
     QString predefinita() override { return QStringLiteral("Prova"); }
-    bool stampaTesto(const QString &, const Stampa::ImpostazioniTesto &,
-                     Stampa::TestoDaStampare &testo, QString &) override
+    bool stampaTesto(const QString &, const Stampa::ImpostazioniTesto &imp,
+                     Stampa::TestoDaStampare &testo, QString &errore) override
     {
+        if (!rifiuto.isEmpty()) {
+            errore = rifiuto;
+            return false;
+        }
+        impostazioni.push_back(imp);
         lavori << PagineTesto(testo);
         if (durante)
             durante();
         return true;
     }
-    // Every page printed, in order.
+    // Every page printed, in order, and the settings of each job.
     QList<QStringList> lavori;
+    std::vector<Stampa::ImpostazioniTesto> impostazioni;
+    // Set by a test: the printer refuses every job with this reason.
+    QString rifiuto;
     // Called inside every job, while the caller waits on the printer.
     std::function<void()> durante;
 };

@@ -40,11 +40,12 @@ protected:
                     {id, n, data, produttore});
             });
     }
-    QString correggi(const char *numero, const char *data, const char *produttore, qint64 id = 2)
+    QString correggi(const char *numero, const char *data, const char *produttore, qint64 id = 2,
+                     std::optional<Progressivi::NumeriVuoti> vuotoAmmesso = std::nullopt)
     {
-        return ArchivioFattureMolitura::correggi(a.db(), {id, QString::fromLatin1(numero),
-                                                          QString::fromLatin1(data),
-                                                          QString::fromLatin1(produttore)});
+        return ArchivioFattureMolitura::correggi(
+            a.db(), {id, QString::fromLatin1(numero), QString::fromLatin1(data),
+                     QString::fromLatin1(produttore), std::move(vuotoAmmesso)});
     }
     ArchivioFatture a;
 };
@@ -103,9 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 // A free number is taken, the old one released; the totals are written by the print's rule.
+// The numbers it leaves without a document (2–6) are refused until agreed to.
 TEST_F(ArchivioMolitura, CorrezioneScritta)
 {
-    EXPECT_EQ(correggi("7", "22/11/2016", "10"), QString());
+    EXPECT_EQ(correggi("7", "22/11/2016", "10"),
+              QStringLiteral("Correggendo il numero 2 in 7 i numeri 2–6 restano senza documento: "
+                             "la correzione non è stata salvata."));
+    EXPECT_EQ(ArchivioFattureMolitura::leggi(a.db(), 2)->fattura.numero, 2);
+    EXPECT_EQ(correggi("7", "22/11/2016", "10", 2, Progressivi::NumeriVuoti{{2, 6}}), QString());
     const auto m = ArchivioFattureMolitura::leggi(a.db(), 2);
     EXPECT_EQ(m->fattura.numero, 7);
     EXPECT_EQ(m->fattura.produttoreId, 10);

@@ -160,6 +160,12 @@ TEST_F(ArchivioRicevuteProva, CorrezioniRifiutateNonScrivonoNulla)
     EXPECT_EQ(a.db().scalar("SELECT NRicevuta FROM RicevuteFiscali WHERE ID = 10").toInt(), 1);
 
     c.righe[0] = {"OLIVE", "100", "0,12", "4"};
+    // Receipt 1 moved past 2 leaves 1 without a document: written only once agreed to.
+    EXPECT_EQ(Correggi(a.db(), c),
+              QStringLiteral("Correggendo il numero 1 in 3 il numero 1 resta senza documento: la "
+                             "correzione non è stata salvata."));
+    EXPECT_EQ(a.db().scalar("SELECT NRicevuta FROM RicevuteFiscali WHERE ID = 10").toInt(), 1);
+    c.vuotoAmmesso = Progressivi::NumeriVuoti{{1, 1}};
     EXPECT_EQ(Correggi(a.db(), c), QString());
     EXPECT_EQ(a.db().scalar("SELECT NRicevuta FROM RicevuteFiscali WHERE ID = 10").toInt(), 3);
     EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM NumeriDocumento WHERE Numero = 3").toInt(), 1);

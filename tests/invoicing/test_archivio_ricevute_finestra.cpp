@@ -64,7 +64,21 @@ TEST_F(ArchivioFinestra, CorrezioneRifiutataAlloSpostamento)
     EXPECT_EQ(f.TxtNddt()->text(), QStringLiteral("2"));
     f.TxtNddt()->selectAll();
     QTest::keyClicks(f.TxtNddt(), "5");
+    // Receipt 1 of 1..2 moved to 5 leaves 1, 3 and 4 without a document: asked, default No.
+    // "No" keeps the receipt as stored and the window on it, with the number as typed.
+    const QString domanda = QStringLiteral("Correggendo il numero 1 in 5 i numeri 1, 3–4 restano "
+                                           "senza documento. Continuare?");
+    a.messaggi.rispondiNo();
+    EXPECT_FALSE(f.avanti());
+    ASSERT_FALSE(a.messaggi.messaggi.empty());
+    EXPECT_EQ(a.messaggi.messaggi.back().testo, domanda);
+    EXPECT_EQ(a.messaggi.messaggi.back().predefinita, Messaggi::Risposta::No);
+    a.messaggi.pulisci();
+    EXPECT_EQ(a.db().scalar("SELECT NRicevuta FROM RicevuteFiscali WHERE ID = 10").toInt(), 1);
+    EXPECT_EQ(f.TxtNddt()->text(), QStringLiteral("5"));
+    a.messaggi.rispondiSi();
     EXPECT_TRUE(f.avanti());
+    EXPECT_TRUE(a.messaggi.contiene(domanda));
     EXPECT_EQ(a.db().scalar("SELECT NRicevuta FROM RicevuteFiscali WHERE ID = 10").toInt(), 5);
     // The corrected number is registered in its series, so no new receipt can take it.
     EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM NumeriDocumento WHERE Numero = 5").toInt(), 1);

@@ -226,9 +226,9 @@ TEST_F(Corsa, SiMemorizzaQuantoStampato)
                      146.4);
 }
 
-// In graphic mode each invoice is its own hand-over, taken by the tool before the next one is
-// written; the run then stores both as usual.
-TEST_F(Corsa, GraficaUnaConsegnaPerFattura)
+// In graphic mode the run's invoices are one hand-over, one start of the print tool, one job
+// named after the run; the run then stores both as usual.
+TEST_F(Corsa, GraficaUnaConsegnaPerLaCorsa)
 {
     a.scrivi(QStringLiteral("Stampanti.ini"), "[CAT0:FATTURA_MOLITURA]\r\nTIPOSTAMPA=GRAFICA\r\n"
                                               "FILE_STAMPA_GRAFICA=FATTURA.FRF\r\n");
@@ -240,8 +240,10 @@ TEST_F(Corsa, GraficaUnaConsegnaPerFattura)
     const auto r = esegui();
     Stampa::servizi() = originali;
     EXPECT_EQ(r.fine, Fine::Memorizzata);
-    EXPECT_EQ(strumento.valori(QStringLiteral("NDOC")),
-              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(strumento.valori(QStringLiteral("NDOC")), QStringList{QStringLiteral("1,2")});
+    ASSERT_EQ(strumento.avvii.size(), 1);
+    EXPECT_TRUE(strumento.avvii.front().endsWith(
+        QStringLiteral(" Torchivar - Fatture di molitura n. 1-2")));
     EXPECT_EQ(fatture(), 2);
     EXPECT_TRUE(m.contiene(QStringLiteral("avvenuta correttamente?")));
     m.contiene(QStringLiteral("Lotti rimasti da fatturare"));

@@ -512,7 +512,10 @@ TEST_F(FinestreDocVarie, StampaDellArchivioScriveLaCorrezionePrima)
     EXPECT_EQ(p->TxtNDOC->text(), QStringLiteral("2"));
 
     numero("5");
+    m.rispondiSi();
     w.CmdStampa->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Correggendo il numero 1 in 5 i numeri 1, 3–4 restano "
+                                          "senza documento. Continuare?")));
     EXPECT_EQ(inviati, std::vector<QString>{QStringLiteral("5")});
     EXPECT_EQ(conta("NDOC = 5"), 1);
     EXPECT_EQ(conta("NDOC = 1"), 0);

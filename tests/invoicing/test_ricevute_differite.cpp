@@ -182,15 +182,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSelezione{"data_non_valida", perData("10/11/2016", "xx"), std::nullopt}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
-// One job per receipt, in the selection's order, with the lot's own number, date, quantity
-// and acidity; a code set to "GRAFICA" still prints as text.
-TEST_F(RicevuteDifferite, UnLavoroPerRicevuta)
+// One job named after the run, a page per receipt in the selection's order, with the lot's own
+// number, date, quantity and acidity; a code set to "GRAFICA" still prints as text.
+TEST_F(RicevuteDifferite, UnLavoroUnaPaginaPerRicevuta)
 {
     Stampa::ImpostazioniStampa imp;
     imp.TipoStampa = QStringLiteral("GRAFICA");
     imp.StampanteCorrente = QStringLiteral("Prova");
     imp.FileTabulato = a.percorso() + QStringLiteral("/ricevute.txt");
     EXPECT_EQ(StampaDifferitaRicevute::stampa(a.db(), {3, 1, 6}, imp, m), 3);
+    ASSERT_EQ(stampanti.impostazioni.size(), 1u);
+    EXPECT_EQ(stampanti.impostazioni.front().documento,
+              QStringLiteral("Torchivar - Ricevute C/Deposito n. 2-4"));
     ASSERT_EQ(stampanti.lavori.size(), 3);
     const auto &primo = stampanti.lavori[0];
     EXPECT_TRUE(

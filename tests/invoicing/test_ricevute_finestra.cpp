@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -81,6 +82,10 @@ TEST_F(RunRicevute, DueProduttoriSi)
                                                    "numeri 1–14 restano senza documento. "
                                                    "Continuare?")));
     EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    // One job of both receipts, named after the run.
+    ASSERT_EQ(a.stampanti.impostazioni.size(), 1u);
+    EXPECT_EQ(a.stampanti.impostazioni.front().documento,
+              QStringLiteral("Torchivar - Ricevute fiscali n. 15-16"));
     EXPECT_EQ(a.stampanti.lavori.size(), 2);
     EXPECT_EQ(ricevute(), 2);
     EXPECT_EQ(
@@ -139,8 +144,9 @@ TEST_F(RunRicevute, Annulla)
     EXPECT_EQ(ricevute(), 0);
 }
 
-// While the run waits on the printer nothing starts it again or closes the window: Stampa, F12,
-// Chiudi and the title bar are all refused, and the run ends with its two receipts stored once.
+// While the run waits on the printer (its receipts are one job) nothing starts it again or closes
+// the window: Stampa, F12, Chiudi and the title bar are all refused, and the run ends with its two
+// receipts stored once.
 TEST_F(RunRicevute, NonRientraDuranteLaCorsa)
 {
     auto f = finestra();
@@ -159,11 +165,30 @@ TEST_F(RunRicevute, NonRientraDuranteLaCorsa)
     a.messaggi.rispondiSi();
     f->CmdStampa_Click();
     EXPECT_TRUE(a.messaggi.contiene(Domanda));
-    EXPECT_EQ(durante, 2);
+    EXPECT_EQ(durante, 1);
     EXPECT_EQ(a.stampanti.lavori.size(), 2);
     EXPECT_EQ(ricevute(), 2);
     EXPECT_TRUE(stampa->isEnabled());
     EXPECT_TRUE(chiudi->isEnabled());
+}
+
+// The receipts are one job: a job the printer refuses prints none, and the run takes them all
+// back without asking.
+TEST_F(RunRicevute, LavoroRifiutatoRitiraTutte)
+{
+    auto f = finestra();
+    a.stampanti.rifiuto = QStringLiteral("carta esaurita");
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("carta esaurita")));
+    EXPECT_TRUE(a.messaggi.contiene(
+        QStringLiteral("La stampa non è riuscita: non è stato stampato nessun documento.")));
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Ricevute non stampate, n. 1-2: tolte "
+                                                   "dall'archivio.")));
+    EXPECT_FALSE(a.messaggi.contiene(Domanda));
+    EXPECT_EQ(ricevute(), 0);
+    EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM Movimenti WHERE IDRicevutaFiscale > 0").toInt(),
+              0);
+    EXPECT_FALSE(f->inCorso());
 }
 
 // The receipts of the archive by number.
@@ -191,7 +216,7 @@ RicevuteFiscali::Esito corsaAltraPostazione(db::Database &altra, const QDate &da
     return RicevuteFiscali::Memorizza(altra, ricevute, data);
 }
 
-// A stores receipts 1 and 2 before printing them. While the first prints, a second workstation
+// A stores receipts 1 and 2 before printing them. While they print, a second workstation
 // finds nothing left to charge in the period; a lot milled meanwhile gets its receipt there
 // with the next number, 3, and a run still holding the number proposed before A's (1) is told
 // it is used. A answers Yes: the series reads 1 to 3.
@@ -202,8 +227,6 @@ TEST_F(RunRicevute, SecondaPostazioneDuranteLaStampaTrovaLottiENumeriPresi)
     auto altra = db::Database::open(a.archivioCampagna());
     std::vector<RicevuteFiscali::Esito> corse;
     a.stampanti.durante = [&] {
-        if (a.stampanti.lavori.size() != 1)
-            return;
         EXPECT_EQ(numeriRicevute(*altra), (std::vector<qint32>{1, 2}));
         corse.push_back(corsaAltraPostazione(*altra, data));
         a.lotto(3, "2024-11-07", "MOLITO", "DENARO", 0, 500);
@@ -304,12 +327,18 @@ TEST_F(RunRicevute, NoRitiraLeRicevuteSeNienteSegue)
     }
 }
 
-// A cancel after the first receipt printed: the second, never printed, is taken back; the
-// first is asked about and kept on Yes.
+// A cancel after the first receipt was handed to the print: the first prints alone, the second,
+// never printed, is taken back; the first is asked about and kept on Yes.
 TEST_F(RunRicevute, AnnullaDopoLaPrimaStampaTieneQuantoStampato)
 {
     auto f = finestra();
-    a.stampanti.durante = [&] { f->CmdAnnulla_Click(); };
+    // The progress reaches the second receipt: the user asks to stop there.
+    auto *barra = f->findChild<QProgressBar *>();
+    ASSERT_NE(barra, nullptr);
+    QObject::connect(barra, &QProgressBar::valueChanged, [&](int valore) {
+        if (valore == 2)
+            f->CmdAnnulla_Click();
+    });
     a.messaggi.rispondiSi(); // cancel
     a.messaggi.rispondiSi(); // store what printed
     f->CmdStampa_Click();

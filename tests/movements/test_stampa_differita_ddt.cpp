@@ -2,6 +2,10 @@
 
 #include "foundation/INI_File.h"
 #include "movements/StampaDifferitaDDT.h"
+#include "printing/StampaDDT.h"
+#include "printing/Uscita.h"
+#include "support/MessaggiScriptati.h"
+#include "support/StampaFinta.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,47 @@ TEST_F(StampaDifferitaTest, OrdineDiDataENumeroContaSoloIStampati)
                                                     [](DocumentoStampa &) { return false; });
     EXPECT_EQ(nessuno.stampati, 0);
     EXPECT_EQ(nessuno.ultimo, std::nullopt);
+}
+
+// Through the print path the run's documents are one job, named after the run and its numbers:
+// a job the printer refuses prints none of them, and the last printed is not moved on.
+TEST_F(StampaDifferitaTest, UnLavoroPerLaCorsa)
+{
+    Scelta s;
+    s.dal = QStringLiteral("01/11/2024");
+    s.al = QStringLiteral("30/11/2024");
+    const auto documenti = StampaDifferitaDDT::selezione(archivio.db(), s);
+    ASSERT_TRUE(documenti);
+    for (const bool rifiutato : {false, true}) {
+        SCOPED_TRACE(rifiutato);
+        MessaggiScriptati m;
+        const Stampa::ServiziStampa originali = Stampa::servizi();
+        StampantiFinte stampanti;
+        if (rifiutato)
+            stampanti.rifiuto = QStringLiteral("carta esaurita");
+        Stampa::servizi().stampanti = &stampanti;
+        Stampa::ImpostazioniStampa imp;
+        imp.StampanteCorrente = QStringLiteral("UFFICIO");
+        imp.FileTabulato = archivio.file(QStringLiteral("ddt.txt"));
+        const auto esito =
+            StampaDifferitaDDT::stampa(archivio.db(), *documenti, [&](DocumentoStampa &doc) {
+                return Stampa::StampaDDT(doc, false, imp);
+            });
+        Stampa::servizi() = originali;
+        if (rifiutato) {
+            EXPECT_TRUE(m.contiene(QStringLiteral("carta esaurita")));
+            EXPECT_EQ(esito.stampati, 0);
+            EXPECT_EQ(esito.ultimo, std::nullopt);
+            EXPECT_TRUE(stampanti.impostazioni.empty());
+            continue;
+        }
+        EXPECT_EQ(esito.stampati, 3);
+        EXPECT_EQ(esito.ultimo, std::optional<qint64>(1)); // number 7, the last in order
+        ASSERT_EQ(stampanti.impostazioni.size(), 1u);
+        EXPECT_EQ(stampanti.impostazioni.front().documento,
+                  QStringLiteral("Torchivar - DDT ritiro olio n. 5-9"));
+        EXPECT_EQ(stampanti.lavori.size(), 3); // a page each
+    }
 }
 
 TEST_F(StampaDifferitaTest, PerNumeriEIntervalliNonValidi)

@@ -5,8 +5,13 @@
 #include "foundation/numbering/Progressivi.h"
 #include "invoicing/NumerazioneDocVarie.h"
 #include "movements/DDTRitiro.h"
+#include "support/MessaggiScriptati.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 using Progressivi::Esito;
 using Progressivi::Famiglia;
@@ -170,11 +175,12 @@ protected:
                 a.documento(QStringLiteral("FattureMolitura"), numero, kData);
             });
     }
-    Esito correggi(qint32 da, qint32 a_, const QDate &data = kData)
+    Esito correggi(qint32 da, qint32 a_, const QDate &data = kData,
+                   std::optional<Progressivi::NumeriVuoti> ammesso = std::nullopt)
     {
         a.db().begin(db::Database::TransactionMode::Immediate);
-        const Esito e =
-            Progressivi::correggi(a.db(), fatture, {kData, da, data, a_}, [&](qint32 n) {
+        const Esito e = Progressivi::correggi(
+            a.db(), fatture, {kData, da, data, a_, std::move(ammesso)}, [&](qint32 n) {
                 a.db().execute(QStringLiteral("UPDATE \"FattureMolitura\" SET \"NFattura\" = ?, "
                                               "\"Data\" = ? WHERE \"NFattura\" = ?"),
                                {n, data, da});
@@ -194,7 +200,12 @@ protected:
 
 TEST_F(Correzione, NumeroLiberoRilasciaIlVecchioERegistraIlNuovo)
 {
-    const Esito e = correggi(2, 7);
+    // The last invoice moved to 7 leaves 2–6 without a document: refused until agreed to.
+    Esito e = correggi(2, 7);
+    ASSERT_EQ(e.stato, Esito::Stato::Vuoto);
+    EXPECT_EQ(e.vuoti, (Progressivi::NumeriVuoti{{2, 6}}));
+    EXPECT_EQ(registrato(2), 1);
+    e = correggi(2, 7, kData, e.vuoti);
     ASSERT_TRUE(e.memorizzato()) << e.messaggio().toStdString();
     EXPECT_EQ(registrato(2), 0);
     EXPECT_EQ(registrato(7), 1);
@@ -242,6 +253,222 @@ TEST_F(Correzione, NumeroPresoDaUnaSecondaConnessione)
             {n, kData});
     });
     EXPECT_EQ(correggi(2, 3).stato, Esito::Stato::NumeroOccupato);
+}
+
+// A document moved from the calendar year before the numbering year into it: the number it
+// frees is counted in its old year, the new number in the new one.
+TEST_F(Correzione, DaUnAnnoAllAltro)
+{
+    const QDate dicembre(2015, 12, 10);
+    for (qint32 n = 1; n <= 4; ++n)
+        a.documento(QStringLiteral("FattureMolitura"), n, dicembre);
+    auto sposta = [&](qint32 da, const QDate &data, qint32 numero,
+                      std::optional<Progressivi::NumeriVuoti> ammesso = std::nullopt) {
+        db::Transaction tx(a.db(), db::Database::TransactionMode::Immediate);
+        const Esito e = Progressivi::correggi(
+            a.db(), fatture, {dicembre, da, data, numero, std::move(ammesso)}, [&](qint32 n) {
+                a.db().execute(QStringLiteral("UPDATE \"FattureMolitura\" SET \"NFattura\" = ?, "
+                                              "\"Data\" = ? WHERE \"NFattura\" = ? AND "
+                                              "\"Data\" = ?"),
+                               {n, data, da, dicembre});
+            });
+        if (e.memorizzato())
+            tx.commit();
+        return e;
+    };
+    // 3 leaves 2015 with 4 above it; in 2016 it continues the series.
+    Esito e = sposta(3, QDate(2016, 1, 2), 3);
+    ASSERT_EQ(e.stato, Esito::Stato::Vuoto);
+    EXPECT_EQ(e.vuoti, (Progressivi::NumeriVuoti{{3, 3}}));
+    EXPECT_EQ(Progressivi::domandaVuoto(e),
+              QStringLiteral("Correggendo la data del numero 3 in 02/01/2016 il numero 3 resta "
+                             "senza documento. Continuare?"));
+    // The last of 2015 moved to 2016's next number leaves no hole in either year.
+    e = sposta(4, QDate(2016, 1, 2), 3);
+    EXPECT_TRUE(e.memorizzato()) << e.messaggio().toStdString();
+}
+
+// A stored invoice's number corrected through the question about the numbers it would leave
+// without a document: the invoices of the series before, the correction, the question (none
+// when nothing is left empty) and the answer, the invoices after.
+struct CasoCorrezioneVuoto
+{
+    const char *nome;
+    std::vector<qint32> prima;
+    qint32 da, a;
+    const char *domanda; // nullptr: no question
+    bool si;
+    std::vector<qint32> dopo;
+};
+
+std::vector<qint32> daA(qint32 primo, qint32 ultimo, std::vector<qint32> altri = {})
+{
+    std::vector<qint32> v;
+    for (qint32 n = primo; n <= ultimo; ++n)
+        v.push_back(n);
+    v.insert(v.end(), altri.begin(), altri.end());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+class CorrezioneConVuoti : public ::testing::TestWithParam<CasoCorrezioneVuoto>
+{
+protected:
+    void SetUp() override
+    {
+        a.parametri(QStringLiteral("2016/2017"), false, true);
+        for (qint32 n : GetParam().prima)
+            a.documento(QStringLiteral("FattureMolitura"), n, kData);
+    }
+    // The correction as a window runs it: each try in a transaction of its own, `primaDi(i)`
+    // run before try `i` (another workstation storing meanwhile).
+    Esito correggi(qint32 da, qint32 a_, const std::function<void(int)> &primaDi = {})
+    {
+        int tentativo = 0;
+        return Progressivi::correggiChiedendo(
+            m, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+                if (primaDi)
+                    primaDi(tentativo);
+                ++tentativo;
+                db::Transaction tx(a.db(), db::Database::TransactionMode::Immediate);
+                const Esito e = Progressivi::correggi(
+                    a.db(), fatture, {kData, da, kData, a_, ammesso}, [&](qint32 n) {
+                        a.db().execute(QStringLiteral("UPDATE \"FattureMolitura\" SET "
+                                                      "\"NFattura\" = ? WHERE \"NFattura\" = ?"),
+                                       {n, da});
+                    });
+                if (e.memorizzato())
+                    tx.commit();
+                return e;
+            });
+    }
+    std::vector<qint32> numeri()
+    {
+        std::vector<qint32> v;
+        db::Statement st =
+            a.db().query(QStringLiteral("SELECT \"NFattura\" FROM \"FattureMolitura\" ORDER BY 1"));
+        while (st.next())
+            v.push_back(qint32(st.value(0).toLongLong()));
+        return v;
+    }
+    ArchivioNumerazione a;
+    MessaggiScriptati m;
+    Progressivi::Serie fatture = Progressivi::serieFamiglia(Famiglia::Fattura);
+};
+
+TEST_P(CorrezioneConVuoti, ChiedeDeiNumeriSenzaDocumento)
+{
+    const CasoCorrezioneVuoto &c = GetParam();
+    if (c.domanda)
+        m.rispondi(c.si ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+    const Esito e = correggi(c.da, c.a);
+    if (c.domanda) {
+        ASSERT_EQ(m.messaggi.size(), 1u);
+        EXPECT_EQ(m.messaggi[0].testo, QString::fromUtf8(c.domanda));
+        EXPECT_EQ(m.messaggi[0].predefinita, Messaggi::Risposta::No);
+        m.pulisci();
+    } else {
+        EXPECT_TRUE(m.messaggi.empty()) << m.testi_mostrati().join('\n').toStdString();
+    }
+    EXPECT_EQ(e.memorizzato(), !c.domanda || c.si) << e.messaggio().toStdString();
+    if (!e.memorizzato()) {
+        EXPECT_TRUE(e.rinuncia);
+        EXPECT_EQ(e.messaggio(), QString());
+    }
+    EXPECT_EQ(numeri(), c.dopo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, CorrezioneConVuoti,
+    ::testing::Values(
+        CasoCorrezioneVuoto{"UltimoOltreIlProssimo", daA(1, 22), 22, 30,
+                            "Correggendo il numero 22 in 30 i numeri 22–29 restano senza "
+                            "documento. Continuare?",
+                            true, daA(1, 21, {30})},
+        CasoCorrezioneVuoto{"UltimoOltreIlProssimoNo", daA(1, 22), 22, 30,
+                            "Correggendo il numero 22 in 30 i numeri 22–29 restano senza "
+                            "documento. Continuare?",
+                            false, daA(1, 22)},
+        CasoCorrezioneVuoto{"UltimoAlProssimo", daA(1, 22), 22, 23,
+                            "Correggendo il numero 22 in 23 il numero 22 resta senza documento. "
+                            "Continuare?",
+                            true, daA(1, 21, {23})},
+        CasoCorrezioneVuoto{"MedioInFondo", daA(1, 10), 5, 11,
+                            "Correggendo il numero 5 in 11 il numero 5 resta senza documento. "
+                            "Continuare?",
+                            true, daA(1, 4, {6, 7, 8, 9, 10, 11})},
+        CasoCorrezioneVuoto{"MedioOltreIlProssimo", daA(1, 10), 5, 14,
+                            "Correggendo il numero 5 in 14 i numeri 5, 11–13 restano senza "
+                            "documento. Continuare?",
+                            false, daA(1, 10)},
+        // Into a number freed earlier: the hole closes, nothing to ask.
+        CasoCorrezioneVuoto{"UltimoNelVuoto", daA(1, 4, {6, 7, 8, 9, 10}), 10, 5, nullptr, true,
+                            daA(1, 9)},
+        // Into the hole from the middle: the hole moves to the old number.
+        CasoCorrezioneVuoto{"MedioNelVuoto", daA(1, 4, {6, 7, 8, 9, 10}), 8, 5,
+                            "Correggendo il numero 8 in 5 il numero 8 resta senza documento. "
+                            "Continuare?",
+                            true, daA(1, 7, {9, 10})},
+        // A hole the series already had (a start at 20) is not the correction's.
+        CasoCorrezioneVuoto{"VuotoPrecedenteNonNominato", daA(1, 10, {20}), 20, 25,
+                            "Correggendo il numero 20 in 25 i numeri 20–24 restano senza "
+                            "documento. Continuare?",
+                            true, daA(1, 10, {25})},
+        CasoCorrezioneVuoto{"StessoNumero", daA(1, 10), 7, 7, nullptr, true, daA(1, 10)}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+// Between the question and the correction another workstation stores 23: the hole agreed to
+// (22–29) is not the one the correction would now leave, so it is refused with a message to
+// retry, and nothing changes; the retry asks about the hole as it stands.
+TEST_F(Correzione, VuotoCambiatoDaUnaSecondaConnessione)
+{
+    for (qint32 n = 3; n <= 22; ++n)
+        a.documento(QStringLiteral("FattureMolitura"), n, kData);
+    MessaggiScriptati m;
+    auto altra = db::Database::open(a.percorso());
+    auto correggiChiedendo = [&](const std::function<void(int)> &primaDi) {
+        int tentativo = 0;
+        return Progressivi::correggiChiedendo(
+            m, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+                primaDi(tentativo++);
+                db::Transaction tx(a.db(), db::Database::TransactionMode::Immediate);
+                const Esito e = Progressivi::correggi(
+                    a.db(), fatture, {kData, 22, kData, 30, ammesso}, [&](qint32 n) {
+                        a.db().execute(QStringLiteral("UPDATE \"FattureMolitura\" SET "
+                                                      "\"NFattura\" = ? WHERE \"NFattura\" = 22"),
+                                       {n});
+                    });
+                if (e.memorizzato())
+                    tx.commit();
+                return e;
+            });
+    };
+    m.rispondiSi();
+    Esito e = correggiChiedendo([&](int tentativo) {
+        if (tentativo == 1)
+            Progressivi::memorizza(*altra, fatture, {kData, 23, false, false}, [&](qint32 n) {
+                altra->execute(QStringLiteral("INSERT INTO \"FattureMolitura\" (\"NFattura\", "
+                                              "\"Data\") VALUES (?, ?)"),
+                               {n, kData});
+            });
+    });
+    EXPECT_TRUE(m.contiene(QStringLiteral("i numeri 22–29 restano")));
+    ASSERT_EQ(e.stato, Esito::Stato::Vuoto);
+    EXPECT_TRUE(e.vuotoCambiato);
+    EXPECT_EQ(e.messaggio(),
+              QStringLiteral("Un'altra postazione ha cambiato nel frattempo la numerazione. "
+                             "Correggendo il numero 22 in 30 i numeri 22, 24–29 restano senza "
+                             "documento: la correzione non è stata salvata. Riprovare."));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\" WHERE "
+                                     "\"NFattura\" = 22")),
+              1);
+
+    m.rispondiSi();
+    e = correggiChiedendo([](int) {});
+    EXPECT_TRUE(m.contiene(QStringLiteral("Correggendo il numero 22 in 30 i numeri 22, 24–29 "
+                                          "restano senza documento. Continuare?")));
+    ASSERT_TRUE(e.memorizzato()) << e.messaggio().toStdString();
+    EXPECT_TRUE(Progressivi::documentoConNumero(*altra, fatture, kData, 30).has_value());
 }
 
 // A run printed with the numbers proposed on one connection while a second connection stored

@@ -326,7 +326,9 @@ TEST_F(ArchiviCessione, CorrezioneDelNumero)
     EXPECT_EQ(scritture, 0);
     EXPECT_TRUE(
         ArchivioCessioneSansa::registraCorrezione(
-            a.db(), Tipo::Autofattura, {QDate(2024, 11, 12), 2, QDate(2024, 11, 12), 5}, scrivi)
+            a.db(), Tipo::Autofattura,
+            {QDate(2024, 11, 12), 2, QDate(2024, 11, 12), 5, Progressivi::NumeriVuoti{{2, 4}}},
+            scrivi)
             .memorizzato());
     EXPECT_TRUE(ArchivioCessioneSansa::registraCorrezione(
                     a.db(), Tipo::Fattura, {QDate(2024, 11, 12), 0, QDate(2024, 11, 12), 1}, scrivi)

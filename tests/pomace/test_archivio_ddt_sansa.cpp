@@ -190,7 +190,8 @@ TEST(ArchivioDDTSansa, CorrezioniRifiutate)
 
 // Writes a corrected numbering into the row, as the window's save does.
 Progressivi::Esito corregge(ArchivioSansa &a, qint64 rowid,
-                            const ArchivioDDTSansa::Numerazione &dopo)
+                            const ArchivioDDTSansa::Numerazione &dopo,
+                            const std::optional<Progressivi::NumeriVuoti> &vuotoAmmesso = {})
 {
     db::Transaction tx(a.db());
     ArchivioDDTSansa::Numerazione prima{
@@ -205,11 +206,14 @@ Progressivi::Esito corregge(ArchivioSansa &a, qint64 rowid,
         static_cast<qint32>(
             a.valore(QStringLiteral("SELECT NDDT FROM DDTScaricoSansa WHERE rowid = ?"), {rowid})
                 .toLongLong())};
-    const auto e = ArchivioDDTSansa::registraCorrezione(a.db(), prima, dopo, [&](qint32 n) {
-        a.db().execute(QStringLiteral("UPDATE DDTScaricoSansa SET NDDT = ?, Data = ?, "
-                                      "CausaleScarico = ? WHERE rowid = ?"),
-                       {n, dopo.data, dopo.causale, rowid});
-    });
+    const auto e = ArchivioDDTSansa::registraCorrezione(
+        a.db(), prima, dopo,
+        [&](qint32 n) {
+            a.db().execute(QStringLiteral("UPDATE DDTScaricoSansa SET NDDT = ?, Data = ?, "
+                                          "CausaleScarico = ? WHERE rowid = ?"),
+                           {n, dopo.data, dopo.causale, rowid});
+        },
+        vuotoAmmesso);
     if (e.memorizzato())
         tx.commit();
     return e;
@@ -227,8 +231,11 @@ TEST(ArchivioDDTSansa, NumeroCorrettoNellaSuaSerie)
     EXPECT_EQ(e.stato, Progressivi::Esito::Stato::NumeroOccupato);
     EXPECT_EQ(a.conta(QStringLiteral("SELECT NDDT FROM DDTScaricoSansa WHERE rowid = ?"), {primo}),
               1);
-    // The return series' 1 is no clash for a sale document, and a free number is taken.
+    // The return series' 1 is no clash for a sale document, and a free number is taken once
+    // the numbers it leaves without a document (1, 3–4) are agreed to.
     e = corregge(a, primo, {QStringLiteral("AU"), kNov, 5});
+    EXPECT_EQ(e.stato, Progressivi::Esito::Stato::Vuoto);
+    e = corregge(a, primo, {QStringLiteral("AU"), kNov, 5}, e.vuoti);
     EXPECT_TRUE(e.memorizzato());
     EXPECT_EQ(DDTSansa::proponiNumero(a.db(), QStringLiteral("CS")), 6);
 

@@ -150,7 +150,11 @@ TEST_F(ArchivioFattureProva, NumerazioneCorrezioneEdEliminazione)
     };
     auto e = ArchivioFattureSansa::registraCorrezione(a.db(), {nov, 1, nov, 2}, scrivi);
     EXPECT_EQ(e.stato, Progressivi::Esito::Stato::NumeroOccupato);
+    // 1 moved past 2 leaves 1, 3 and 4 without a document: written once agreed to.
     e = ArchivioFattureSansa::registraCorrezione(a.db(), {nov, 1, nov, 5}, scrivi);
+    EXPECT_EQ(e.stato, Progressivi::Esito::Stato::Vuoto);
+    EXPECT_EQ(e.vuoti, (Progressivi::NumeriVuoti{{1, 1}, {3, 4}}));
+    e = ArchivioFattureSansa::registraCorrezione(a.db(), {nov, 1, nov, 5, e.vuoti}, scrivi);
     EXPECT_TRUE(e.memorizzato());
     tx.commit();
     EXPECT_EQ(FattureSansa::proponiNumero(a.db()), 6);

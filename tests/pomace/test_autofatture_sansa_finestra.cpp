@@ -108,28 +108,95 @@ TEST_F(FinestraAutofattureSansa, DueProduttoriConfermati)
               2);
 }
 
-// In graphic mode each self-invoice is its own hand-over, claimed by the print tool before the
-// next one is written, and the run still stores both.
-TEST_F(FinestraAutofattureSansa, GraficaUnaConsegnaPerDocumento)
+// The run's documents go out as one print job named after the run and its numbers, on the text
+// way (one job of both pages) and on the graphic way (one hand-over of both documents, one start
+// of the print tool). A job the printer or the print tool refuses prints neither: the run takes
+// both back and asks nothing.
+struct CasoLavoro
 {
-    archivio.scrivi(QStringLiteral("Stampanti.ini"),
-                    "[CAT0:AUTOFATTURA_CESSIONE_SANSA]\r\nTIPOSTAMPA=GRAFICA\r\n"
-                    "FILE_STAMPA_GRAFICA=AUTOFATTURA.FRF\r\n");
+    const char *nome;
+    bool grafica;
+    bool rifiutato;
+};
+
+class LavoroAutofattureSansa : public FinestraAutofattureSansa,
+                               public ::testing::WithParamInterface<CasoLavoro>
+{
+};
+
+TEST_P(LavoroAutofattureSansa, UnLavoroPerLaCorsa)
+{
+    const CasoLavoro c = GetParam();
+    if (c.grafica)
+        archivio.scrivi(QStringLiteral("Stampanti.ini"),
+                        "[CAT0:AUTOFATTURA_CESSIONE_SANSA]\r\nTIPOSTAMPA=GRAFICA\r\n"
+                        "FILE_STAMPA_GRAFICA=AUTOFATTURA.FRF\r\n");
     const Stampa::ServiziStampa originali = Stampa::servizi();
+    StampantiFinte stampanti;
     StrumentoCheLegge strumento;
+    Stampa::servizi().stampanti = &stampanti;
     Stampa::servizi().avvio = &strumento;
+    if (c.rifiutato)
+        (c.grafica ? strumento.rifiuto : stampanti.rifiuto) = QStringLiteral("carta esaurita");
     FrmAutofattureSansa f;
     f.Timer1_Timer();
     f.TxtDataFrom->setText(QStringLiteral("01/11/2024"));
-    m.rispondiSi();
+    if (!c.rifiutato)
+        m.rispondiSi();
     f.CmdStampa->click();
     Stampa::servizi() = originali;
-    EXPECT_TRUE(m.contiene(QStringLiteral("La stampa delle autofatture cessione sansa è "
-                                          "definitiva ?")));
-    EXPECT_EQ(strumento.valori(QStringLiteral("NDOC")),
-              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")).toInt(), 2);
+
+    const QString nome = QStringLiteral("Torchivar - Autofatture cessione sansa n. 1-2");
+    if (c.grafica) {
+        ASSERT_EQ(strumento.avvii.size(), 1);
+        EXPECT_TRUE(strumento.avvii.front().endsWith(QLatin1Char(' ') + nome))
+            << strumento.avvii.front().toStdString();
+        EXPECT_EQ(strumento.valori(QStringLiteral("NDOC")), QStringList{QStringLiteral("1,2")});
+        EXPECT_TRUE(stampanti.impostazioni.empty());
+    } else {
+        EXPECT_TRUE(strumento.avvii.isEmpty());
+        if (!c.rifiutato) {
+            ASSERT_EQ(stampanti.impostazioni.size(), 1u);
+            EXPECT_EQ(stampanti.impostazioni.front().documento, nome);
+            // Both self-invoices, each on its own page, in the one job.
+            ASSERT_EQ(stampanti.lavori.size(), 2);
+            EXPECT_FALSE(stampanti.lavori[0].filter(QStringLiteral("ROSSI P1")).isEmpty());
+            EXPECT_FALSE(stampanti.lavori[1].filter(QStringLiteral("ROSSI P4")).isEmpty());
+        }
+    }
+    const int memorizzate =
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")).toInt();
+    const QString domanda =
+        QStringLiteral("La stampa delle autofatture cessione sansa è definitiva ?");
+    if (c.rifiutato) {
+        // The refusal in the printer's or the tool's words, then the run's.
+        EXPECT_TRUE(m.contiene(c.grafica ? QStringLiteral("Il programma di stampa grafica non ha "
+                                                          "stampato: la stampa non è stata "
+                                                          "eseguita: carta esaurita")
+                                         : QStringLiteral("Stampa non riuscita sulla stampante "
+                                                          "UFFICIO: carta esaurita")));
+        EXPECT_EQ(memorizzate, 0);
+        EXPECT_FALSE(m.contiene(domanda));
+        EXPECT_TRUE(m.contiene(QStringLiteral("La stampa non è riuscita: non è stato stampato "
+                                              "nessun documento.")));
+        EXPECT_TRUE(m.contiene(
+            QStringLiteral("Autofatture non stampate, n. 1-2: tolte dall'archivio.")));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE "
+                                             "FATTURACESSIONESANSA = 'SI'"))
+                      .toInt(),
+                  0);
+    } else {
+        EXPECT_EQ(memorizzate, 2);
+        EXPECT_TRUE(m.contiene(domanda));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Vie, LavoroAutofattureSansa,
+    ::testing::Values(CasoLavoro{"testo", false, false}, CasoLavoro{"testo_rifiutato", false, true},
+                      CasoLavoro{"grafica", true, false},
+                      CasoLavoro{"grafica_rifiutata", true, true}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 } // namespace
 

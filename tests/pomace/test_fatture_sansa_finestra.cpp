@@ -125,7 +125,10 @@ TEST_F(FinestraFattureSansa, CorrezioneEdEliminazione)
         f->TxtQuantita[0]->setText(QStringLiteral("1"));
         f->TxtPrezzoUnitario[0]->setText(QStringLiteral("0,125"));
         EXPECT_EQ(f->TxtTotDocumento->text(), QStringLiteral("0,13"));
+        messaggi.rispondiSi();
         QTest::mouseClick(f->CmdAvanti, Qt::LeftButton);
+        EXPECT_TRUE(messaggi.contiene(QStringLiteral("Correggendo il numero 1 in 7 i numeri 1, "
+                                                     "4–6 restano senza documento. Continuare?")));
         EXPECT_EQ(f->LblCurrentRecord->text(), QStringLiteral("Fattura 2 di 3"));
 
         messaggi.rispondiNo();

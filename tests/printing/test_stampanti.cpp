@@ -14,7 +14,9 @@
 #include "shell/ui/ComandiModuli.h"
 #include "support/ArchivioProva.h"
 #include "support/AttesaModale.h"
+#include "support/Scatti.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +67,14 @@ protected:
     StampantiFinte stampanti;
     AvvioFinto avvio;
 };
+
+// Chooses an entry of the per-document window by its key, as the office chooses it by name.
+void scegli(FrmPersonalizzaStampe &f, const char *voce)
+{
+    const int i = f.CmbStampa->findData(QString::fromLatin1(voce));
+    ASSERT_GE(i, 0) << voce;
+    f.CmbStampa->setCurrentIndex(i);
+}
 
 // --- FrmStampanti -------------------------------------------------------------------------
 
@@ -271,6 +281,7 @@ struct CasoVoce
     const char *categoria;
     const char *voce;
     const char *sezione;
+    const char *nome_mostrato;
 };
 
 void PrintTo(const CasoVoce &c, std::ostream *os)
@@ -296,8 +307,9 @@ TEST_P(VociPersonalizza, OgniVoceModificaLaSuaSezione)
                         QStringLiteral("Stampanti.ini"));
 
     FrmPersonalizzaStampe f(QString::fromLatin1(c.categoria), true);
-    f.CmbStampa->setCurrentText(QString::fromLatin1(c.voce));
-    ASSERT_EQ(f.CmbStampa->currentText(), QString::fromLatin1(c.voce));
+    scegli(f, c.voce);
+    // The list shows the document's name; the key stays the section's.
+    EXPECT_EQ(f.CmbStampa->currentText(), QString::fromUtf8(c.nome_mostrato));
     EXPECT_EQ(f.sezione(), sezione);
     EXPECT_EQ(f.TxtFontName->text(), QStringLiteral("Carattere Voce"));
     EXPECT_EQ(f.CmbStampante->currentText(), QStringLiteral("Laser Ufficio"));
@@ -312,16 +324,24 @@ TEST_P(VociPersonalizza, OgniVoceModificaLaSuaSezione)
 }
 
 const CasoVoce CasiVoce[] = {
-    {"CategoriaDocumenti", "CAT0", "CATEGORIA - DOCUMENTI", "CAT0"},
-    {"RicevuteFiscali", "CAT0", "RICEVUTE_FISCALI", "CAT0:RICEVUTE_FISCALI"},
-    {"RicevuteProduttoriAggiunte", "CAT0", "RICEVUTE_PRODUTTORI", "CAT0:RICEVUTE_PRODUTTORI"},
-    {"CategoriaTabulati", "CAT1", "CATEGORIA - TABULATI", "CAT1"},
-    {"SituazioneDeposito", "CAT1", "SITUAZIONE_C/DEPOSITO", "CAT1:SITUAZIONE_C/DEPOSITO"},
-    {"ElencoDocumentiAggiunto", "CAT1", "ELENCO_DOCUMENTI", "CAT1:ELENCO_DOCUMENTI"},
-    {"RegistroOliiSenzaStampa", "CAT2", "REGISTRO_OLII", "CAT2:REGISTRO_OLII"},
-    {"RegistroIvaAggiunto", "CAT2", "REGISTRO_IVA", "CAT2:REGISTRO_IVA"},
-    {"CategoriaAltreStampe", "CAT4", "CATEGORIA - ALTRE STAMPE", "CAT4"},
-    {"AttestatoAggiunto", "CAT4", "ATTESTATO_MOLITURA", "CAT4:ATTESTATO_MOLITURA"},
+    {"CategoriaDocumenti", "CAT0", "CATEGORIA - DOCUMENTI", "CAT0", "CATEGORIA - DOCUMENTI"},
+    {"RicevuteFiscali", "CAT0", "RICEVUTE_FISCALI", "CAT0:RICEVUTE_FISCALI", "Ricevute Fiscali"},
+    {"FatturaVenditaSansa", "CAT0", "FATTURA_VENDITA_SANSA", "CAT0:FATTURA_VENDITA_SANSA",
+     "Fattura Vendita Sansa"},
+    {"RicevuteProduttoriAggiunte", "CAT0", "RICEVUTE_PRODUTTORI", "CAT0:RICEVUTE_PRODUTTORI",
+     "Ricevute Produttori C/Ricevute"},
+    {"CategoriaTabulati", "CAT1", "CATEGORIA - TABULATI", "CAT1", "CATEGORIA - TABULATI"},
+    {"SituazioneDeposito", "CAT1", "SITUAZIONE_C/DEPOSITO", "CAT1:SITUAZIONE_C/DEPOSITO",
+     "Situazione C/Deposito (Totali)"},
+    {"ElencoDocumentiAggiunto", "CAT1", "ELENCO_DOCUMENTI", "CAT1:ELENCO_DOCUMENTI",
+     "Elenco Documenti"},
+    {"RegistroOliiSenzaStampa", "CAT2", "REGISTRO_OLII", "CAT2:REGISTRO_OLII",
+     "Registro Oli (non usato dalle stampe)"},
+    {"RegistroIvaAggiunto", "CAT2", "REGISTRO_IVA", "CAT2:REGISTRO_IVA", "Registro IVA"},
+    {"CategoriaAltreStampe", "CAT4", "CATEGORIA - ALTRE STAMPE", "CAT4",
+     "CATEGORIA - ALTRE STAMPE"},
+    {"AttestatoAggiunto", "CAT4", "ATTESTATO_MOLITURA", "CAT4:ATTESTATO_MOLITURA",
+     "Attestato di Molitura"},
 };
 INSTANTIATE_TEST_SUITE_P(Voci, VociPersonalizza, ::testing::ValuesIn(CasiVoce),
                          [](const auto &caso) { return std::string(caso.param.nome); });
@@ -331,7 +351,7 @@ TEST_F(FinestreStampanti, VociDelleCategorieSecondoLElencoPoiGliAltriCodici)
     FrmPersonalizzaStampe f(QStringLiteral("CAT0"), false);
     QStringList voci;
     for (int i = 0; i < f.CmbStampa->count(); ++i)
-        voci.append(f.CmbStampa->itemText(i));
+        voci.append(f.CmbStampa->itemData(i).toString());
     // The window lists the category's entries: its own entry, the documents it has always
     // listed in their order, then its other print codes.
     const CodiciStampa::Categoria *cat0 = CodiciStampa::CategoriaDi(QStringLiteral("CAT0"));
@@ -341,6 +361,15 @@ TEST_F(FinestreStampanti, VociDelleCategorieSecondoLElencoPoiGliAltriCodici)
     EXPECT_EQ(voci.first(), QStringLiteral("CATEGORIA - DOCUMENTI"));
     EXPECT_EQ(voci.mid(1, cat0->voci.size()), cat0->voci);
     EXPECT_EQ(voci.at(1), QStringLiteral("DDT_RITIRO_OLIO"));
+    EXPECT_EQ(f.CmbStampa->itemText(1), QStringLiteral("DDT Restituzione Olio ai Produttori"));
+    // The names fit the office's screen, the list open.
+    f.show();
+    f.CmbStampa->showPopup();
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.CmbStampa->view()->window()->width(), 1366);
+    fotografa(&f, QStringLiteral("FrmPersonalizzaStampe"));
+    fotografa(f.CmbStampa->view()->window(), QStringLiteral("FrmPersonalizzaStampe_elenco"));
+    f.CmbStampa->hidePopup();
     // The printers: an empty entry, then the installed ones.
     EXPECT_EQ(f.CmbStampante->count(), 3);
     EXPECT_EQ(f.CmbStampante->itemText(0), QString());
@@ -362,10 +391,32 @@ TEST_F(FinestreStampanti, VociDelleCategorieSecondoLElencoPoiGliAltriCodici)
     EXPECT_TRUE(CodiciStampa::VociPersonalizzazione(QStringLiteral("CAT3")).isEmpty());
 }
 
+// Every entry of every category is shown by a name of its own: no internal key reaches the
+// list, and no two entries of a category look alike.
+TEST_F(FinestreStampanti, OgniVoceHaUnNomeProprio)
+{
+    for (const CodiciStampa::Categoria &cat : CodiciStampa::Categorie()) {
+        QStringList nomi;
+        for (const QString &voce : CodiciStampa::VociPersonalizzazione(cat.sezione)) {
+            const QString nome = CodiciStampa::DescrizioneVoce(cat.sezione, voce);
+            SCOPED_TRACE(qPrintable(cat.sezione + QLatin1Char(':') + voce));
+            EXPECT_FALSE(nome.contains(QLatin1Char('_')));
+            EXPECT_FALSE(nome.isEmpty());
+            EXPECT_FALSE(nomi.contains(nome));
+            nomi.append(nome);
+        }
+    }
+    for (const QString &codice : CodiciStampa::TuttiICodici())
+        EXPECT_NE(CodiciStampa::Descrizione(codice), codice) << qPrintable(codice);
+    // A section the table does not know keeps its own text.
+    EXPECT_EQ(CodiciStampa::Descrizione(QStringLiteral("CAT0:NUOVO_DOCUMENTO")),
+              QStringLiteral("CAT0:NUOVO_DOCUMENTO"));
+}
+
 TEST_F(FinestreStampanti, ApplicaScriveLeChiaviInOrdineAncheVuote)
 {
     FrmPersonalizzaStampe f(QStringLiteral("CAT0"), true);
-    f.CmbStampa->setCurrentText(QStringLiteral("FATTURA_MOLITURA"));
+    scegli(f, "FATTURA_MOLITURA");
     f.TxtFontName->clear();
     f.TxtFontSize->setText(QStringLiteral("10"));
     f.CmbIntestazione->setCurrentText(QStringLiteral("NO"));
@@ -467,7 +518,7 @@ TEST_P(DesignerPersonalizza, ScriveIlLayoutEApreLoStrumentoGiusto)
 {
     const CasoDesigner &c = GetParam();
     FrmPersonalizzaStampe f(QString::fromLatin1(c.categoria), true);
-    f.CmbStampa->setCurrentText(QString::fromLatin1(c.voce));
+    scegli(f, c.voce);
     f.TxtFileStampaGrafica->setText(QStringLiteral("FATTURA"));
     // A preview set for another print does not change the designer's mode.
     GLOBALI::stato().ModoAnteprima = true;
@@ -500,7 +551,7 @@ TEST_F(FinestreStampanti, PersonalizzaSenzaLayoutNonAvviaNulla)
 {
     ini("[CAT0:DDT_RITIRO_OLIO]\r\nFILE_STAMPA_GRAFICA=DDT.frf\r\n");
     FrmPersonalizzaStampe f(QStringLiteral("CAT0"), true);
-    f.CmbStampa->setCurrentText(QStringLiteral("DDT_RITIRO_OLIO"));
+    scegli(f, "DDT_RITIRO_OLIO");
     EXPECT_EQ(f.TxtFileStampaGrafica->text(), QStringLiteral("DDT.frf"));
     f.TxtFileStampaGrafica->setText(QStringLiteral("  "));
     QTest::mouseClick(f.CmdPersonalizza, Qt::LeftButton);

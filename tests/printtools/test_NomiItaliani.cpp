@@ -1,8 +1,10 @@
 // What the designer shows in Italian while the layout files keep their names: the bands, the
 // page and sum fields of the texts (read by the engine in both forms), the messages' title.
 #include "StrumentiProva.h"
+#include "support/Scatti.h"
 
 #include "consegna/Installazione.h"
+#include "consegna/LinguaItaliana.h"
 #include "printtools/CampiStrumento.h"
 #include "printtools/Espressioni.h"
 #include "printtools/FrmDesigner.h"
@@ -11,9 +13,17 @@
 #include "printtools/PannelloProprieta.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace printtools;
@@ -176,3 +186,75 @@ TEST(NomiItaliani, ICaratteriSiMostranoSenzaFonderia)
 }
 
 } // namespace
+
+// The designer's image picker is the main program's file dialog: Qt's own, with the size and
+// date columns in the program's Italian whatever the machine's locale, each column whole.
+TEST(NomiItaliani, IlSelettoreDiImmaginiParlaItaliano)
+{
+    const QLocale prima;
+    LinguaItaliana::installa(); // as the tools start: Italian locale and Qt's Italian texts
+    StrumentiProva prova;
+    FrmDesigner d(QDir(prova.cartellaReport()).filePath(QStringLiteral("LOGO.frf")), Layout{},
+                  DatiReport{}, Strumento::Documenti, prova.servizi);
+    // An image beside the layouts, of a known size and time.
+    const QString immagine = QDir(d.sessione().cartella()).filePath(QStringLiteral("logo.png"));
+    QDir().mkpath(d.sessione().cartella());
+    {
+        QFile f(immagine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(609, 'x'));
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(5, 52, 36)),
+                                  QFileDevice::FileModificationTime));
+    }
+    d.resize(1366, 768);
+    d.show();
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        QFileDialog *dialogo = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            return dialogo != nullptr;
+        }));
+        EXPECT_TRUE(dialogo->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Immagine"));
+        EXPECT_LE(dialogo->width(), 1366);
+        EXPECT_LE(dialogo->height(), 768);
+        auto *vista = dialogo->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(vista, nullptr);
+        QAbstractItemModel *modello = vista->model();
+        QModelIndex riga;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (int i = 0; i < modello->rowCount(vista->rootIndex()); ++i)
+                if (modello->index(i, 0, vista->rootIndex()).data() == "logo.png")
+                    riga = modello->index(i, 0, vista->rootIndex());
+            return riga.isValid();
+        }));
+        if (riga.isValid()) {
+            visto = true;
+            EXPECT_EQ(riga.siblingAtColumn(1).data().toString(), "609 byte");
+            EXPECT_EQ(riga.siblingAtColumn(3).data().toString(), "18/12/2026 05:52");
+            QTest::qWait(50);
+            for (int colonna = 1; colonna <= 3; ++colonna)
+                EXPECT_GE(vista->header()->sectionSize(colonna),
+                          vista->fontMetrics().horizontalAdvance(
+                              riga.siblingAtColumn(colonna).data().toString()))
+                    << colonna;
+            // The places on the left whole as well.
+            auto *luoghi = dialogo->findChild<QListView *>(QStringLiteral("sidebar"));
+            ASSERT_NE(luoghi, nullptr);
+            for (int i = 0; i < luoghi->model()->rowCount(); ++i) {
+                const QString luogo = luoghi->model()->index(i, 0).data().toString();
+                EXPECT_GE(luoghi->viewport()->width(),
+                          luoghi->fontMetrics().horizontalAdvance(luogo) +
+                              luoghi->iconSize().width())
+                    << luogo.toStdString();
+            }
+            fotografa(dialogo, QStringLiteral("DesignerImmagine"));
+        }
+        dialogo->reject();
+    });
+    d.CmdImmagine->trigger();
+    EXPECT_TRUE(visto);
+    QLocale::setDefault(prima);
+}

@@ -339,7 +339,9 @@ TEST(StampaAnagrafica, FileDiStampaPerRegistro)
                                             StampaAnagrafica::Impostazioni(true)));
         EXPECT_EQ(a.anteprima.mostrati.size(), 1);
         EXPECT_EQ(a.anteprima.lavori.at(0).DimensioneFont, "6,50");
-        EXPECT_EQ(a.anteprima.lavori.at(0).OrientamentoStampa, "O");
+        // The sheet turned the way the listing prints larger, each page on a sheet of its own.
+        EXPECT_EQ(a.anteprima.lavori.at(0).OrientamentoStampa, "");
+        EXPECT_TRUE(a.anteprima.lavori.at(0).PaginaPerFoglio);
         confrontaGolden(QStringLiteral("registries/golden/%1.txt").arg(c.golden), a.fileStampa());
     }
 }

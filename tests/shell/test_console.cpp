@@ -146,8 +146,13 @@ TEST_F(Console, VisualizzaRifiutaCiòCheScrive)
     EXPECT_TRUE(messaggi.contiene("Eseguire un solo comando alla volta."));
     EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture").toInt(), 3);
 
+    // The engine's refusal in Italian, its own words kept below for the technician.
     EXPECT_FALSE(ManagerDB::Visualizza(*db, "SELECT * FROM Nessuna", messaggi));
-    EXPECT_TRUE(messaggi.contiene("no such table: Nessuna"));
+    EXPECT_EQ(messaggi.messaggi.back().testo, "La tabella \"Nessuna\" non esiste nell'archivio.\n\n"
+                                              "Messaggio del motore: no such table: Nessuna");
+    EXPECT_TRUE(messaggi.contiene("La tabella \"Nessuna\" non esiste"));
+    EXPECT_FALSE(ManagerDB::Visualizza(*db, "SELEC * FROM Fatture", messaggi));
+    EXPECT_TRUE(messaggi.contiene("Errore di sintassi nel comando, vicino a \"SELEC\""));
 }
 
 TEST_F(Console, VisualizzaUnaTabellaRigheScritteAllaRigaGiusta)
@@ -348,7 +353,9 @@ TEST_F(Console, EseguiComandoFallitoAnnullatoERegistrato)
         ManagerDB::Esegui(*db, "UPDATE Fatture SET NFattura = NFattura + 10", postazione, messaggi);
     EXPECT_FALSE(esito.eseguita);
     EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
-    EXPECT_TRUE(messaggi.contiene("UNIQUE constraint failed"));
+    EXPECT_TRUE(messaggi.contiene("Esiste già una riga con lo stesso valore di Fatture.NFattura: "
+                                  "il valore non può ripetersi.\n\nMessaggio del motore: UNIQUE "
+                                  "constraint failed: Fatture.NFattura"));
     EXPECT_EQ(db->scalar("SELECT group_concat(NFattura) FROM (SELECT NFattura FROM Fatture "
                          "ORDER BY NFattura)")
                   .toString(),

@@ -1371,9 +1371,14 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
         }
         libro.scarica(2, 110, oggi);
         const auto d = AcquistoOlioTerzi::leggi(db(), id);
-        const QString giacenza = QStringLiteral("La postura 2 (SILOS 2) ha una giacenza di %1 kg: "
-                                                "non se ne possono scaricare %2 kg.")
-                                     .arg(libro.posture[2]);
+        const QString giacenza =
+            QStringLiteral("La postura 2 (SILOS 2) contiene %1 kg: questa operazione ne "
+                           "toglierebbe %2 kg. L'olio che manca è già stato scaricato da "
+                           "documenti successivi: correggere o eliminare prima quei documenti "
+                           "(vendite, ritiri, trasferimenti, operazioni della postura; li elenca "
+                           "la finestra della postura 2, con un clic sulle voci di scarico), poi "
+                           "ripetere.")
+                .arg(libro.posture[2]);
         AcquistoOlioTerzi::Documento ridotto = *d;
         ridotto.righe[0].qta = 50;
         const auto e = AcquistoOlioTerzi::salva(db(), ridotto, parametri(), impiegato);

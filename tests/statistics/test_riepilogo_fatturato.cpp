@@ -349,6 +349,11 @@ TEST_F(Fatturato, DocumentiDagliIndici)
         {5, "USING COVERING INDEX IX_FattureMolitura_DataImporti"},
         {6, "USING COVERING INDEX IX_FatturaScaricoSansa_DataImporti"},
         {8, "USING COVERING INDEX IX_DocVarie_MittenteImporti"},
+        // The documents using lines beyond the first ones, with all their lines.
+        {9, "USING COVERING INDEX IX_DocVarie_DestinatarioAltreRighe"},
+        {10, "USING COVERING INDEX IX_FattureMolitura_AltreRighe"},
+        {11, "USING COVERING INDEX IX_FatturaScaricoSansa_AltreRighe"},
+        {12, "USING COVERING INDEX IX_DocVarie_MittenteAltreRighe"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.indice);
@@ -361,6 +366,44 @@ TEST_F(Fatturato, DocumentiDagliIndici)
         EXPECT_EQ(piano.size(), 1) << piano.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(piano.join(QLatin1Char('\n')).contains(QLatin1String(c.indice)))
             << piano.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A document using a later line is added in its place among the others, not before nor after
+// them: four amounts whose sum with the third taken first or last differs in its last bit (and so
+// may move a printed cent).
+TEST_F(Fatturato, RigheOltreLePrimeNellOrdineDeiDocumenti)
+{
+    const struct
+    {
+        size_t tipo;
+        const char *tabella, *data, *prezzo, *quantita, *prezzoOltre, *quantitaOltre;
+        QVariantMap altro;
+    } casi[] = {
+        {5, "FattureMolitura", "Data", "PrezzoU1", "Quantita1", "PrezzoU4", "Quantita4", {}},
+        {6, "FatturaScaricoSansa", "Data", "PrezzoU", "Quantita", "PrezzoU20", "Quantita20", {}},
+        {4, "DocVarie", "DataDoc", "PREZZOU0", "QUANTITA0", "PREZZOU5", "QUANTITA5",
+         {{"CodDestinatario", "P0"}}},
+        {8, "DocVarie", "DataDoc", "PREZZOU0", "QUANTITA0", "PREZZOU19", "QUANTITA19",
+         {{"CodMittente", "P0"}}},
+    };
+    const double importi[] = {50.42, 51.77, 65.14, 58.79};
+    volatile double atteso = 0;
+    for (const double i : importi)
+        atteso = atteso + i;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.tabella);
+        a.db().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(c.tabella)));
+        for (int d = 0; d < 4; ++d) {
+            QVariantMap campi = c.altro;
+            campi[QString::fromLatin1(c.data)] = QStringLiteral("2024-11-0%1").arg(d + 1);
+            // The third document's amount on a later line only.
+            campi[QString::fromLatin1(d == 2 ? c.prezzoOltre : c.prezzo)] = importi[d];
+            campi[QString::fromLatin1(d == 2 ? c.quantitaOltre : c.quantita)] = 1;
+            riga(QString::fromLatin1(c.tabella), campi);
+        }
+        const auto t = RiepilogoFatturato::calcola(a.db(), QDate(2024, 11, 1), QDate(2024, 11, 30));
+        EXPECT_EQ(t.at(c.tipo).imponibile, double(atteso));
     }
 }
 

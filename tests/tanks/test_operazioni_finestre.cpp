@@ -186,6 +186,23 @@ TEST_F(FinestreOperazioni, EliminaChiedeEToglieLaRiga)
     EXPECT_EQ(elenco.DataTrasferimenti->rowCount(), 1);
 }
 
+// A transfer whose oil was sold from the tank it loaded: the delete is refused before its
+// question (none is queued: one would fail the test), naming the tank and what to correct.
+TEST_F(FinestreOperazioni, EliminaRifiutataPrimaDellaDomanda)
+{
+    SupportoPosture::operazione(archivio.db(), 4, "2016-11-01", "Trasferimento", 3, 7, 100);
+    archivio.db().execute("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, IDPostura, Qta) "
+                          "VALUES (1, 1, 7, 100)");
+    FrmOperazioniPosture elenco;
+    ASSERT_EQ(elenco.idCorrente(), 4);
+    QTest::mouseClick(elenco.CmdElimina, Qt::LeftButton);
+    EXPECT_TRUE(archivio.messaggi.contiene("questa operazione ne toglierebbe 100 kg. L'olio che "
+                                           "manca è già stato scaricato da documenti successivi: "
+                                           "correggere o eliminare prima quei documenti"));
+    EXPECT_EQ(SupportoPosture::conta(archivio.db(), "TrasferimentoOlio"), 1);
+    EXPECT_EQ(elenco.DataTrasferimenti->rowCount(), 1);
+}
+
 TEST_F(FinestreOperazioni, RegistroIntestazionePiediEFiltro)
 {
     SupportoPosture::operazione(archivio.db(), 4, "2016-11-02", "Trasferimento", 3, 7, 100);

@@ -333,6 +333,51 @@ TEST_F(OperazioniPostureTest, EliminazioneDiUnTrasferimentoGiaVendutoRifiutata)
     EXPECT_EQ(conta(db, "TrasferimentoOlio"), 0);
 }
 
+// The same oil sold, then the transfer changed: a lower quantity or another load tank would
+// take from tank 7 oil it no longer holds, and is refused as the delete is, with the operation
+// left as it was; lowering it to what the tank still holds passes.
+TEST_F(OperazioniPostureTest, ModificaDiUnTrasferimentoGiaVendutoRifiutata)
+{
+    auto &db = archivio.db();
+    const Esito e = Salva(db, trasferimento("3", "7"), Ora, archivio.messaggi);
+    ASSERT_EQ(e.stato, Esito::Stato::Salvata);
+    db.execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, IDPostura, Qta) "
+                              "VALUES (1, 1, 7, 400)"));
+    struct Caso
+    {
+        const char *nome;
+        const char *quantita;
+        const char *carico;
+        const char *toglierebbe; // empty: stored
+    };
+    const Caso casi[] = {
+        {"ridotto a 50 kg", "50", "7", "450"},
+        {"spostato nella postura 8", "500", "8", "500"},
+        {"ridotto a quanto resta", "400", "7", ""},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto op = Leggi(db, e.id);
+        ASSERT_TRUE(op);
+        const QVariantList prima = rigaSalvata(e.id);
+        op->Quantita = QString::fromLatin1(c.quantita);
+        op->IDPosturaC = QString::fromLatin1(c.carico);
+        const Esito salvato = Salva(db, *op, Ora, archivio.messaggi);
+        if (*c.toglierebbe == 0) {
+            EXPECT_EQ(salvato.stato, Esito::Stato::Salvata);
+            EXPECT_DOUBLE_EQ(rigaSalvata(e.id)[2].toDouble(), 400);
+            continue;
+        }
+        EXPECT_EQ(salvato.stato, Esito::Stato::Rifiutata);
+        EXPECT_TRUE(archivio.messaggi.contiene(
+            QStringLiteral("La postura 7 (SILOS SETTE) contiene 100 kg: questa operazione ne "
+                           "toglierebbe %1 kg. L'olio che manca è già stato scaricato da "
+                           "documenti successivi")
+                .arg(QString::fromLatin1(c.toglierebbe))));
+        EXPECT_EQ(rigaSalvata(e.id), prima);
+    }
+}
+
 TEST_F(OperazioniPostureTest, OperazioneEliminataNelFrattempo)
 {
     SupportoPosture::operazione(archivio.db(), 4, "2016-11-01", "Trasferimento", 3, 7, 100);

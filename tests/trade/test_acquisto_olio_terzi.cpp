@@ -303,10 +303,23 @@ TEST_F(AcquistoOlioTerziTest, SelfInvoiceNumbersFollowTheSeries)
     EXPECT_FALSE(e.salvato);
     EXPECT_TRUE(e.messaggio.contains(QStringLiteral("20")));
 
-    // Corrected to 30, then turned into the supplier's invoice: 22 and 30 are free again.
+    // Corrected to 30, the last self-invoice would leave 22–29 without a document: asked, "No"
+    // keeps it as it was, "Sì" stores it. Then turned into the supplier's invoice: 22 and 30
+    // are free again.
     Documento z = *leggi(a.db(), 3);
     z.numero = QStringLiteral("30");
+    const QString domanda = QStringLiteral("Correggendo il numero 22 in 30 i numeri 22–29 "
+                                           "restano senza documento. Continuare?");
+    m.rispondiNo();
+    e = salva(z);
+    EXPECT_FALSE(e.salvato);
+    EXPECT_EQ(e.messaggio, QString());
+    EXPECT_TRUE(m.contiene(domanda));
+    EXPECT_EQ(leggi(a.db(), 3)->numero, QStringLiteral("22"));
+    EXPECT_EQ(proponi(a.db()), 23);
+    m.rispondiSi();
     ASSERT_TRUE(salva(z).salvato);
+    EXPECT_TRUE(m.contiene(domanda));
     EXPECT_EQ(proponi(a.db()), 31);
     z = *leggi(a.db(), 3);
     z.tipo = Fattura;
@@ -337,8 +350,14 @@ TEST_F(AcquistoOlioTerziTest, LoweringOrDeletingALoadAlreadySoldIsRefused)
     ASSERT_TRUE(salvato.salvato);
     a.db().execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, IDPostura, "
                                   "Qta, Immediata) VALUES (900, 900, 3, 80, 'SI')"));
-    const QString rifiuto20 = QStringLiteral("La postura 3 (SILOS 3) ha una giacenza di 20 kg: "
-                                             "non se ne possono scaricare %1 kg.");
+    // The refusal names the tank, what it holds and what to correct first.
+    const QString correggi = QStringLiteral(
+        " L'olio che manca è già stato scaricato da documenti successivi: correggere o eliminare "
+        "prima quei documenti (vendite, ritiri, trasferimenti, operazioni della postura; li "
+        "elenca la finestra della postura 3, con un clic sulle voci di scarico), poi ripetere.");
+    const QString rifiuto20 = QStringLiteral("La postura 3 (SILOS 3) contiene 20 kg: questa "
+                                             "operazione ne toglierebbe %1 kg.") +
+                              correggi;
 
     struct Caso
     {
@@ -373,8 +392,9 @@ TEST_F(AcquistoOlioTerziTest, LoweringOrDeletingALoadAlreadySoldIsRefused)
     }
 
     // Now 80 loaded and 80 sold: nothing may go, the delete is refused before and inside.
-    const QString vuota = QStringLiteral("La postura 3 (SILOS 3) ha una giacenza di 0 kg: non se "
-                                         "ne possono scaricare 80 kg.");
+    const QString vuota = QStringLiteral("La postura 3 (SILOS 3) contiene 0 kg: questa "
+                                         "operazione ne toglierebbe 80 kg.") +
+                          correggi;
     EXPECT_EQ(controlloElimina(a.db(), salvato.id), vuota);
     const auto rifiutata = elimina(a.db(), salvato.id);
     EXPECT_FALSE(rifiutata.eliminato);

@@ -81,7 +81,7 @@ TEST_F(ArchiviOlioFinestreTest, ReceiptsArchiveOpensOnTheLotsReceipt)
 }
 
 // Delete answered No keeps everything; Yes gives the lot its oil back. A listed receipt is
-// refused, and its billed box cannot be cleared while a document lists it.
+// refused before the question, and its billed box cannot be cleared while a document lists it.
 TEST_F(ArchiviOlioFinestreTest, ReceiptDeletionAndTheBilledBox)
 {
     FrmArchivioRicevuteAcquistoOlio w;
@@ -100,8 +100,8 @@ TEST_F(ArchiviOlioFinestreTest, ReceiptDeletionAndTheBilledBox)
     EXPECT_EQ(a.conta(QStringLiteral("Movimenti_Scarico WHERE TipoDocumento = 'RICEVUTA'")), 0);
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Ricevuta 1 di 1"));
 
+    // Refused before the question (none is queued: one would fail the test).
     m.pulisci();
-    m.rispondiSi();
     w.cmdelimina->click();
     EXPECT_TRUE(m.contiene(QStringLiteral("Ricevuta compresa nel documento N. 2 del 25/11/2024")));
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio")), 1);
@@ -127,7 +127,10 @@ TEST_F(ArchiviOlioFinestreTest, ReceiptNumberCorrectionFollowsOnTheLot)
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Ricevuta 1 di 2"));
     EXPECT_TRUE(m.contiene(QStringLiteral("Il numero 4 è già usato")));
     w.TxtNddt->setText(QStringLiteral("7"));
+    m.rispondiSi();
     w.CmdAvanti->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Correggendo il numero 3 in 7 i numeri 3, 5–6 restano "
+                                          "senza documento. Continuare?")));
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE NRicevuta = 7")), 1);
     EXPECT_EQ(a.valore(QStringLiteral("SELECT NRicevutaAcquistoOlio FROM Movimenti WHERE "
                                       "NMovimento = 1"))

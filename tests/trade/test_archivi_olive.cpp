@@ -187,9 +187,13 @@ TEST_F(ArchivioRicevuteFinestraTest, CorrectionsAreCheckedAndTheQuantityAsked)
     w.CmdAvanti->click();
     EXPECT_TRUE(m.contiene(QStringLiteral("N° RICEVUTA")));
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlive WHERE NRicevuta = 3")), 1);
-    // A free number is taken, registered, and the window moves on, still open to corrections.
+    // A free number is taken once the numbers it leaves without a document are agreed to,
+    // registered, and the window moves on, still open to corrections.
     w.TxtNddt->setText(QStringLiteral("7"));
+    m.rispondiSi();
     w.CmdAvanti->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Correggendo il numero 3 in 7 i numeri 3–6 restano "
+                                          "senza documento. Continuare?")));
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlive WHERE NRicevuta = 7")), 1);
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Ricevuta 2 di 3"));
     EXPECT_FALSE(w.TxtDescrizione->isReadOnly());

@@ -473,7 +473,10 @@ TEST_F(FinestraOlive, ModificaCorreggeNumeroEEliminazioneLoLibera)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DocVenditaOlive WHERE Numero = 2")), 1);
     f.TxtNumero->setText(QStringLiteral("5"));
     f.TxtQuantita->setText(QStringLiteral("100"));
+    a.messaggi.rispondiSi();
     f.CmdSalva->click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Correggendo il numero 2 in 5 i numeri 2–4 "
+                                                   "restano senza documento. Continuare?")));
     EXPECT_EQ(f.modalita(), FrmDocVenditaOlive::Consulta);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DocVenditaOlive WHERE Id = 2 AND"
                                    " Numero = 5 AND Quantita = 100 AND TotaleDocumento = 50.6")),

@@ -1,8 +1,9 @@
 // Deletions that take oil out of a tank: an oil purchase self-invoice (its oil leaves the mill's
-// account and the lot's oil goes back to custody), a packaging transport document (the oil it
-// put in the packaged-oil tank) and a lot (its oil and its fee in oil). Another workstation may
-// have sold that oil meanwhile: the deletion is then refused inside its transaction, naming the
-// tank and what it holds, and nothing is deleted.
+// account and the lot's oil goes back to custody), a third-party oil purchase (the oil it
+// loaded), a packaging transport document (the oil it put in the packaged-oil tank) and a lot
+// (its oil and its fee in oil). Another workstation may have sold that oil meanwhile: the
+// deletion is then refused inside its transaction, naming the tank, what it holds and the later
+// documents to correct first, and nothing is deleted.
 #include "tanks/ArchivioPosture.h"
 
 #include "foundation/Parametri.h"
@@ -11,6 +12,7 @@
 #include "tanks/ContenutoPostura.h"
 #include "tanks/ElencoPosture.h"
 #include "trade/AcquistoOlioArchivi.h"
+#include "trade/AcquistoOlioTerzi.h"
 #include "trade/ArchivioDDTVenditaOlio.h"
 #include "trade/DocumentoVenditaOlio.h"
 
@@ -83,6 +85,38 @@ public:
                      {QStringLiteral("IDPostura"), 4}});
     }
 
+    // Third-party purchase 1: 100 kg of oil bought from supplier 5 into tank `postura`.
+    void acquistoTerzi(qint32 postura)
+    {
+        a.inserisci(QStringLiteral("DocAcquistoOlioTerzi"),
+                    {{QStringLiteral("ID"), 1},
+                     {QStringLiteral("TipoDoc"), QStringLiteral("FATTURA")},
+                     {QStringLiteral("NDOC"), 31},
+                     {QStringLiteral("Data"), QStringLiteral("2024-11-14")},
+                     {QStringLiteral("IDClienteEsterno"), QStringLiteral("5")}});
+        a.inserisci(QStringLiteral("DocAcquistoOlioTerzi_Tab"),
+                    {{QStringLiteral("ID"), 1},
+                     {QStringLiteral("IDDoc"), 1},
+                     {QStringLiteral("IDPostura"), postura},
+                     {QStringLiteral("Qta"), 100}});
+    }
+
+    // Producer 7's lot 2: 500 kg in custody in tank 4, then the purchase of 100 kg in tank 4.
+    void acquistoTerziConCustodia()
+    {
+        a.inserisci(QStringLiteral("Movimenti"),
+                    {{QStringLiteral("NMovimento"), 2},
+                     {QStringLiteral("ClienteID"), 7},
+                     {QStringLiteral("Stato"), QStringLiteral("MOLITO")},
+                     {QStringLiteral("Kg Olio"), 500},
+                     {QStringLiteral("IDPostura"), 4},
+                     {QStringLiteral("IDPosturaScarico"), 4},
+                     {QStringLiteral("NBollettaCDeposito"), 2},
+                     {QStringLiteral("QuantitaBollettaCDeposito"), 500},
+                     {QStringLiteral("CDeposito"), 500}});
+        acquistoTerzi(4);
+    }
+
     // Packaging document 1: 300 kg drawn from tank 1 into the packaged-oil tank 6.
     void confezionamento()
     {
@@ -141,7 +175,12 @@ TEST(EliminazioniPosture, RifiutataQuandoLOlioNonCeGiu)
         QString rifiuto;      // empty: the deletion passes
     };
     const auto autofattura = [](Prova &t) {
+        // The check before the question answers as the delete will, and writes nothing.
+        const auto prova = AcquistoOlioArchivi::provaEliminaDocumento(t.a.db(), 1);
+        EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM DocAcquisto WHERE ID = 1")), 1);
         const auto e = AcquistoOlioArchivi::eliminaDocumento(t.a.db(), 1);
+        EXPECT_EQ(prova.ok, e.ok);
+        EXPECT_EQ(prova.messaggio, e.messaggio);
         return e.ok ? QString() : e.messaggio;
     };
     const auto ddt = [](Prova &t) {
@@ -160,6 +199,20 @@ TEST(EliminazioniPosture, RifiutataQuandoLOlioNonCeGiu)
     const auto lotto = [](Prova &t) {
         return t.eliminaLotto(3);
     };
+    const auto terzi = [](Prova &t) {
+        // The check before the question answers as the delete will, and writes nothing.
+        const QString prima = AcquistoOlioTerzi::controlloElimina(t.a.db(), 1);
+        EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM DocAcquistoOlioTerzi_Tab")), 1);
+        const auto e = AcquistoOlioTerzi::elimina(t.a.db(), 1);
+        EXPECT_EQ(prima, e.messaggio);
+        EXPECT_EQ(e.eliminato, e.messaggio.isEmpty());
+        return e.messaggio;
+    };
+    const QString correggiPrima4 =
+        QStringLiteral("L'olio che manca è già stato scaricato da documenti successivi: "
+                       "correggere o eliminare prima quei documenti (vendite, ritiri, "
+                       "trasferimenti, operazioni della postura; li elenca la finestra della "
+                       "postura 4, con un clic sulle voci di scarico), poi ripetere.");
     const Caso casi[] = {
         {"autofattura, olio ancora in postura", &Prova::acquistoConAutofattura, 4, 0, autofattura,
          "SELECT COUNT(*) FROM DocAcquisto", QString()},
@@ -168,8 +221,26 @@ TEST(EliminazioniPosture, RifiutataQuandoLOlioNonCeGiu)
         {"autofattura, olio acquistato venduto", &Prova::acquistoConAutofattura, 4, 150,
          autofattura, "SELECT COUNT(*) FROM DocAcquisto",
          QStringLiteral("La postura 4 (SILOS 4) contiene 350 kg, di cui 300 kg di olio dei "
-                        "produttori in c/deposito: l'olio del frantoio è di 50 kg, non se ne "
-                        "possono scaricare 200 kg.")},
+                        "produttori in c/deposito: l'olio del frantoio è di 50 kg e questa "
+                        "operazione ne toglierebbe 200 kg. ") +
+             correggiPrima4},
+        {"acquisto da terzi, olio ancora in postura", [](Prova &t) { t.acquistoTerzi(6); }, 6, 0,
+         terzi, "SELECT COUNT(*) FROM DocAcquistoOlioTerzi", QString()},
+        {"acquisto da terzi, olio venduto", [](Prova &t) { t.acquistoTerzi(6); }, 6, 80, terzi,
+         "SELECT COUNT(*) FROM DocAcquistoOlioTerzi",
+         QStringLiteral("La postura 6 (SILOS 6) contiene 20 kg: questa operazione ne toglierebbe "
+                        "100 kg. L'olio che manca è già stato scaricato da documenti successivi: "
+                        "correggere o eliminare prima quei documenti (vendite, ritiri, "
+                        "trasferimenti, operazioni della postura; li elenca la finestra della "
+                        "postura 6, con un clic sulle voci di scarico), poi ripetere.")},
+        // Tank 4 holds 550 kg, 500 of them custody, after 50 kg of the purchase were sold: the
+        // purchase's 100 kg would take the mill's own oil below nothing.
+        {"acquisto da terzi accanto alla custodia, olio venduto", &Prova::acquistoTerziConCustodia,
+         4, 50, terzi, "SELECT COUNT(*) FROM DocAcquistoOlioTerzi",
+         QStringLiteral("La postura 4 (SILOS 4) contiene 550 kg, di cui 500 kg di olio dei "
+                        "produttori in c/deposito: l'olio del frantoio è di 50 kg e questa "
+                        "operazione ne toglierebbe 100 kg. ") +
+             correggiPrima4},
         {"confezionamento, olio ancora in postura", &Prova::confezionamento, 6, 0, ddt,
          "SELECT COUNT(*) FROM \"DDT Vendita Olio\"", QString()},
         {"confezionamento, olio confezionato venduto", &Prova::confezionamento, 6, 250, ddt,

@@ -546,8 +546,9 @@ TEST_F(Differite, FinestraNoPoiSi)
     Stampa::servizi().stampanti = nullptr;
 }
 
-// While the stored invoices print, the boxes and buttons are locked, the bar says which invoice
-// prints and the window does not close; afterwards everything unlocks.
+// While the stored invoices print (one job, once the last was handed over), the boxes and buttons
+// are locked, the bar stands on the last invoice and the window does not close; afterwards
+// everything unlocks.
 TEST_F(Differite, FinestraBloccataMentreStampa)
 {
     struct StampantiOsservate : StampantiFinte
@@ -581,8 +582,7 @@ TEST_F(Differite, FinestraBloccataMentreStampa)
     EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Fattura/e mandata/e in stampa")));
     EXPECT_FALSE(stampanti.attivi);
     EXPECT_FALSE(stampanti.chiusa);
-    EXPECT_EQ(stampanti.barre, (QStringList{QStringLiteral("Stampa fattura 1 di 2"),
-                                            QStringLiteral("Stampa fattura 2 di 2")}));
+    EXPECT_EQ(stampanti.barre, QStringList{QStringLiteral("Stampa fattura 2 di 2")});
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.CmbStampa->isEnabled());
     EXPECT_TRUE(f.TxtDataDal->isEnabled());
@@ -590,9 +590,9 @@ TEST_F(Differite, FinestraBloccataMentreStampa)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 0);
 }
 
-// In graphic mode each invoice is its own hand-over, taken by the tool before the next one is
-// written.
-TEST_F(Differite, GraficaUnaConsegnaPerFattura)
+// In graphic mode the run's invoices are one hand-over and one start of the print tool, the job
+// named after the run.
+TEST_F(Differite, GraficaUnaConsegnaPerLaCorsa)
 {
     a.scrivi(QStringLiteral("Stampanti.ini"),
              "[CAT0:FATTURA_VENDITA_OLIO]\r\nTIPOSTAMPA=GRAFICA\r\n"
@@ -610,7 +610,9 @@ TEST_F(Differite, GraficaUnaConsegnaPerFattura)
     f.CmbStampa_Click();
     Stampa::servizi() = originali;
     EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Fattura/e mandata/e in stampa")));
-    EXPECT_EQ(strumento.valori(QStringLiteral("NDOC")),
-              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(strumento.valori(QStringLiteral("NDOC")), QStringList{QStringLiteral("1,2")});
+    ASSERT_EQ(strumento.avvii.size(), 1);
+    EXPECT_TRUE(strumento.avvii.front().endsWith(
+        QStringLiteral(" Torchivar - Fatture differite olio n. 1-2")));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 2);
 }

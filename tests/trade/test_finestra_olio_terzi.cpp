@@ -204,8 +204,10 @@ TEST_F(FinestraOlioTerzi, ALoadAlreadySoldCannotBeRemovedNorDeleted)
     ASSERT_TRUE(f.CmdSalva_Click());
     a.db().execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, IDPostura, "
                                   "Qta, Immediata) VALUES (900, 900, 3, 80, 'SI')"));
-    const QString rifiuto = QStringLiteral("La postura 3 (SILOS 3) ha una giacenza di 20 kg: non "
-                                           "se ne possono scaricare 100 kg.");
+    const QString rifiuto = QStringLiteral("La postura 3 (SILOS 3) contiene 20 kg: questa "
+                                           "operazione ne toglierebbe 100 kg. L'olio che manca è "
+                                           "già stato scaricato da documenti successivi: "
+                                           "correggere o eliminare prima quei documenti");
 
     f.CmdModifica->click();
     f.TDBGrid1->setCurrentCell(0, 0);

@@ -590,7 +590,15 @@ TEST_F(ScarichiDopoLaChiusura, EliminazioneCheToglieLaCustodiaRiportataRifiutata
     ASSERT_EQ(op.stato, OperazioniPosture::Esito::Stato::Salvata);
     ASSERT_TRUE(DocumentoVenditaOlio::salva(a.db(), vendita({riga(4, 100)})).salvato);
     EXPECT_EQ(ElencoPosture::ContiPostura(a.db(), 4).proprio(), 0);
-    EXPECT_FALSE(OperazioniPosture::Elimina(a.db(), op.id).isEmpty());
+    // The refusal says what the tank holds on each account and what to correct first.
+    EXPECT_EQ(OperazioniPosture::Elimina(a.db(), op.id),
+              QStringLiteral("La postura 4 (SILOS 4) contiene 150 kg, di cui 150 kg di olio dei "
+                             "produttori in c/deposito: l'olio del frantoio è di 0 kg e questa "
+                             "operazione ne toglierebbe 100 kg. L'olio che manca è già stato "
+                             "scaricato da documenti successivi: correggere o eliminare prima "
+                             "quei documenti (vendite, ritiri, trasferimenti, operazioni della "
+                             "postura; li elenca la finestra della postura 4, con un clic sulle "
+                             "voci di scarico), poi ripetere."));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TrasferimentoOlio")), 1);
     EXPECT_EQ(contenuto(4), 150);
 

@@ -639,7 +639,21 @@ TEST_F(ArchivioVendita, CorrezioniNellaSerie)
     b.ivaInclusa = true;
     b.numero = QStringLiteral("5");
     b.data = QStringLiteral("16/11/2024");
-    ASSERT_TRUE(ArchivioVenditaOlio::correggi(a.db(), fattura, b).salvato);
+    // Invoice 1 moved to 5 leaves 1–4 without a document: asked, "No" changes nothing.
+    MessaggiScriptati m;
+    {
+        const QString domanda = QStringLiteral("Correggendo il numero 1 in 5 i numeri 1–4 "
+                                               "restano senza documento. Continuare?");
+        m.rispondiNo();
+        const auto no = ArchivioVenditaOlio::correggi(a.db(), fattura, b, m);
+        EXPECT_FALSE(no.salvato);
+        EXPECT_EQ(no.messaggio, QString());
+        EXPECT_TRUE(m.contiene(domanda));
+        EXPECT_EQ(NumerazioneVenditaOlio::GetNumeroFattura(a.db()), 2);
+        m.rispondiSi();
+        ASSERT_TRUE(ArchivioVenditaOlio::correggi(a.db(), fattura, b, m).salvato);
+        EXPECT_TRUE(m.contiene(domanda));
+    }
     EXPECT_DOUBLE_EQ(tot("TotImponibile", fattura), 567.31);
     EXPECT_DOUBLE_EQ(tot("TotDoc", fattura), 590.00);
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio_Tab WHERE "

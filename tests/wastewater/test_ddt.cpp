@@ -4,6 +4,7 @@
 
 #include "foundation/INI_File.h"
 #include "foundation/db/DbError.h"
+#include "support/MessaggiScriptati.h"
 #include "wastewater/DDTAcqueReflue.h"
 
 #include <gtest/gtest.h>
@@ -314,7 +315,13 @@ TEST(SalvaDDTAcque, CorrezioneEdEliminazione)
     EXPECT_EQ(letto->codice, "5");
     letto->nddt = "8";
     letto->quantita = "45,5";
-    ASSERT_TRUE(salva(a.db(), *letto, 0).salvato);
+    MessaggiScriptati m;
+    {
+        m.rispondiSi();
+        ASSERT_TRUE(salva(a.db(), *letto, 0).salvato);
+        EXPECT_TRUE(m.contiene(QStringLiteral("Correggendo il numero 1 in 8 i numeri 1–7 restano "
+                                              "senza documento. Continuare?")));
+    }
     EXPECT_EQ(leggi(a.db(), e.id)->quantita, "45,5");
     EXPECT_EQ(proponi(a.db(), false, {}, Oggi, {}).ddt.nddt, "9");
     // Deleting releases the number.
@@ -419,16 +426,14 @@ TEST(RecordDDTAcque, MittenteEDestinatarioPerTipo)
          false,
          false,
          "",
-         {"FRANTOIO", "VIA OLIO", "06100 PERUGIA PG", "Codice Fiscale: CFF",
-          "Partita I.V.A.: PIF"},
+         {"FRANTOIO", "VIA OLIO", "06100 PERUGIA PG", "Codice Fiscale: CFF", "Partita I.V.A.: PIF"},
          {"ROSSI", "VIA ROMA 1", "00100 ROMA RM", "CF1", "PIVA1"},
          ""},
         {"trasferimento nello stoccaggio",
          false,
          true,
          "AR",
-         {"FRANTOIO", "VIA OLIO", "06100 PERUGIA PG", "Codice Fiscale: CFF",
-          "Partita I.V.A.: PIF"},
+         {"FRANTOIO", "VIA OLIO", "06100 PERUGIA PG", "Codice Fiscale: CFF", "Partita I.V.A.: PIF"},
          {"VASCA SRL", "VIA VASCA", "TODI", "PIV", ""},
          "/AR"},
         {"spandimento dallo stoccaggio",

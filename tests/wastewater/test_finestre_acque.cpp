@@ -116,7 +116,9 @@ TEST_F(FinestreAcque, NumeroDigitatoOltreIlProssimoChiede)
                                                        "Continuare?")));
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(d->TxtNddt->text(), "1");
-        EXPECT_TRUE(d->TxtNddt->hasFocus());
+        // The box the window gives the focus to (checked as the window's focus child: whether
+        // the window is already active depends on the machine's load).
+        EXPECT_EQ(d->focusWidget(), d->TxtNddt);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoAcqueReflue")).toInt(),
                   0);
         fotografa(d, QStringLiteral("FrmDDTScaricoAcqueReflue_numero_offerto"));
@@ -348,7 +350,10 @@ TEST_F(FinestreAcque, CorrezioneDelNumeroDiUnDocumentoArchiviato)
     EXPECT_EQ(riga("NDDT").toInt(), 2);
     EXPECT_EQ(riga("Quantita").toDouble(), 10);
     d.TxtNddt->setText(QStringLiteral("3"));
+    a.messaggi.rispondiSi();
     EXPECT_TRUE(d.Salva());
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Correggendo il numero 2 in 3 il numero 2 resta "
+                                                   "senza documento. Continuare?")));
     EXPECT_EQ(riga("NDDT").toInt(), 3);
     EXPECT_EQ(riga("Quantita").toDouble(), 20);
     EXPECT_EQ(riga("IdClienteEsterno").toInt(), 5);

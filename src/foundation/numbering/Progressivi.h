@@ -185,6 +185,13 @@ struct Documento
     bool vuotoAmmesso = false;
 };
 
+// Numbers of a series left without a document, as runs from the lowest up: {{22, 29}} is
+// 22–29, {{5, 5}, {11, 19}} is 5 and 11–19.
+using NumeriVuoti = std::vector<std::pair<qint32, qint32>>;
+// "il numero 5 resta senza documento", "i numeri 22–29 restano senza documento", "i numeri 5,
+// 11–19 restano senza documento".
+QString testoNumeriVuoti(const NumeriVuoti &vuoti);
+
 // The result of storing one document.
 struct Esito
 {
@@ -192,7 +199,11 @@ struct Esito
         Memorizzato,    // stored, with `numero`
         NumeroOccupato, // not stored: `numeroInConflitto` is held by `occupante`
         DataAnteriore,  // not stored: dated before `dataUltimoDocumento`
-        Escluso         // not stored: the caller's check refused it, `motivo` says why
+        Escluso,        // not stored: the caller's check refused it, `motivo` says why
+        // Not stored: the correction of `numeroPrecedente` into `numeroRichiesto` would leave
+        // `vuoti` without a document, and the user had not agreed to them (`vuotoCambiato`: he
+        // agreed to others, read before another workstation stored; `rinuncia`: he answered No).
+        Vuoto
     };
     Stato stato = Stato::NumeroOccupato;
     qint32 numero = 0;            // the number the document was stored with
@@ -212,6 +223,13 @@ struct Esito
     // was refused for its number (NumeroOccupato), or moved down to it: what a window offers in
     // the number's box.
     qint32 prossimo = 0;
+    // Vuoto: the number the corrected document held (0 when it comes from another series), the
+    // date it moves to, the numbers the correction would leave without a document.
+    qint32 numeroPrecedente = 0;
+    QDate data;
+    NumeriVuoti vuoti;
+    bool vuotoCambiato = false;
+    bool rinuncia = false;
 
     bool memorizzato() const { return stato == Stato::Memorizzato; }
     // The message for the user when the number changed or the document was not stored; empty
@@ -242,6 +260,14 @@ enum class Vuoto {
 // asks it: the store keeps a typed number as it is.
 Vuoto chiediVuoto(db::Database &db, const Serie &serie, const QDate &data, qint32 numero,
                   Messaggi &messaggi);
+
+// The question put to the user whose correction (Esito::Stato::Vuoto) would leave numbers
+// without a document: "Correggendo il numero 22 in 30 i numeri 22–29 restano senza documento.
+// Continuare?".
+QString domandaVuoto(const Esito &correzione);
+// For a correction refused as `Vuoto` (not `vuotoCambiato`): asks its domandaVuoto, default No,
+// as chiediVuoto asks for a typed number.
+Vuoto chiediVuoto(const Esito &correzione, Messaggi &messaggi);
 
 // Stores one document of `serie`: refuses a date before the series' latest document in its
 // numbering year, checks that no document (stored or closed) of the series holds the number in
@@ -303,18 +329,37 @@ struct Correzione
     qint32 numeroPrecedente = 0;
     QDate data;
     qint32 numero = 0;
+    // The numbers the user agreed to leave without a document (chiediVuoto on the Esito of a
+    // first try), when any.
+    std::optional<NumeriVuoti> vuotoAmmesso;
 };
 
 // Corrects a stored document's number or date inside the transaction the caller holds (a
 // BEGIN IMMEDIATE one: throws std::logic_error without one). When the number or its numbering
 // year changes, the new number must be free in the series (else `NumeroOccupato`, nothing
-// changed); the old registration is released and the new one made; then `scrivi(numero)`
-// writes the document, which must then hold the number (checked; throws otherwise). A number
-// outside 1 to NumeroMassimo is refused (`Escluso`, nothing changed). A date
-// correction alone keeps the number. The date rule of new documents does not apply: the
-// document already has its place in the series.
+// changed), and the numbers the correction would leave without a document (the old number
+// freed below the series' highest, the numbers between the series' highest and a new number
+// past it; a hole the series had already is not counted) must be those the user agreed to in
+// `vuotoAmmesso` (else `Vuoto`, nothing changed); the old registration is released and the new
+// one made; then `scrivi(numero)` writes the document, which must then hold the number
+// (checked; throws otherwise). A number outside 1 to NumeroMassimo is refused (`Escluso`,
+// nothing changed). A date correction alone keeps the number. The date rule of new documents
+// does not apply: the document already has its place in the series.
 Esito correggi(db::Database &db, const Serie &serie, const Correzione &correzione,
                const std::function<void(qint32 numero)> &scrivi);
+
+// The numbers the correction would leave without a document, as `correggi` reads them (inside
+// its transaction; outside one, as they stand now).
+NumeriVuoti vuotiCorrezione(db::Database &db, const Serie &serie, const Correzione &correzione);
+
+// A correction asked about: `tenta(ammesso)` runs it in a transaction of its own with the
+// numbers the user agreed to leave without a document (none at first) and returns its Esito.
+// When that is a hole not agreed to (`Vuoto`), asks chiediVuoto (default No), outside any
+// transaction, and on Yes runs `tenta` once more with that hole agreed: a hole that changed
+// meanwhile comes back refused (`vuotoCambiato`, its message says to retry). On No the Esito
+// comes back with `rinuncia` and no message: nothing was stored.
+Esito correggiChiedendo(Messaggi &messaggi,
+                        const std::function<Esito(const std::optional<NumeriVuoti> &)> &tenta);
 
 // Releases a number of the series when its document is deleted, so that it can be issued again.
 // Works inside the caller's transaction when there is one.

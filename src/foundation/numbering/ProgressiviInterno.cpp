@@ -242,6 +242,31 @@ qint64 massimo(db::Database &db, const Serie &serie, const std::vector<Fonte> &s
     return n;
 }
 
+qint64 massimoSotto(db::Database &db, const Serie &serie, const std::vector<Fonte> &sorgenti,
+                    const Finestra &finestraAnno, qint32 limite)
+{
+    const Finestra w = finestraSerie(serie, finestraAnno);
+    QVariantList params;
+    QStringList parti;
+    for (const Fonte &f : sorgenti) {
+        QString numero, data;
+        const QString da =
+            daDove(f, w, params, numero, data, {QStringLiteral("%1 < ?").arg(segnaNumero)}, true);
+        params << limite;
+        parti << QStringLiteral("SELECT MAX(%1)").arg(numero) + da;
+    }
+    qint64 n = 0;
+    if (parti.isEmpty())
+        return n;
+    db::Statement st = db.query(parti.join(QStringLiteral(" UNION ALL ")), params);
+    while (st.next()) {
+        const QVariant v = st.value(0);
+        if (!v.isNull())
+            n = std::max(n, v.toLongLong());
+    }
+    return n;
+}
+
 QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &finestraAnno)
 {
     return ultimaData(db, serie, fonti(db, serie), finestraAnno);

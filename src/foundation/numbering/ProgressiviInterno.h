@@ -93,6 +93,9 @@ int annoSerie(const Serie &serie, const QDate &inizio, const QDate &data);
 qint64 massimo(db::Database &db, const Serie &serie, const Finestra &w);
 qint64 massimo(db::Database &db, const Serie &serie, const std::vector<Fonte> &fonti,
                const Finestra &w);
+// The highest number of the series in the window below `limite`; 0 when there is none.
+qint64 massimoSotto(db::Database &db, const Serie &serie, const std::vector<Fonte> &fonti,
+                    const Finestra &w, qint32 limite);
 // "La numerazione ... ha raggiunto il limite ...": the series has no number left.
 QString messaggioSerieEsaurita();
 // The date of the latest document of the series in the window; invalid when none.

@@ -245,22 +245,80 @@ QString domandaVuoto(qint32 prossimo, qint32 numero)
         .arg(numeriSenzaDocumento(prossimo, numero));
 }
 
+namespace {
+
+// The question about numbers left without a document, No the default.
+Vuoto chiedi(const QString &domanda, Messaggi &messaggi)
+{
+    return messaggi.domanda(domanda, QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true)
+               ? Vuoto::Ammesso
+               : Vuoto::Rifiutato;
+}
+
+} // namespace
+
 Vuoto chiediVuoto(db::Database &db, const Serie &serie, const QDate &data, qint32 numero,
                   Messaggi &messaggi)
 {
     const qint32 prossimo = prossimoNellAnno(db, serie, data);
     if (numero <= prossimo)
         return Vuoto::Nessuno;
-    return messaggi.domanda(domandaVuoto(prossimo, numero), QStringLiteral("Torchivar"),
-                            Messaggi::Icona::Domanda, true)
-               ? Vuoto::Ammesso
-               : Vuoto::Rifiutato;
+    return chiedi(domandaVuoto(prossimo, numero), messaggi);
+}
+
+QString testoNumeriVuoti(const NumeriVuoti &vuoti)
+{
+    QStringList parti;
+    for (const auto &[primo, ultimo] : vuoti)
+        parti << (primo == ultimo ? QString::number(primo)
+                                  : QStringLiteral("%1–%2").arg(primo).arg(ultimo));
+    if (vuoti.size() == 1 && vuoti.front().first == vuoti.front().second)
+        return QStringLiteral("il numero %1 resta senza documento").arg(parti.front());
+    return QStringLiteral("i numeri %1 restano senza documento")
+        .arg(parti.join(QStringLiteral(", ")));
+}
+
+QString domandaVuoto(const Esito &c)
+{
+    if (c.numeroPrecedente == 0) {
+        // A document that enters the series from another one.
+        return QStringLiteral("Con il numero %1 %2. Continuare?")
+            .arg(c.numeroRichiesto)
+            .arg(testoNumeriVuoti(c.vuoti));
+    }
+    if (c.numeroPrecedente == c.numeroRichiesto)
+        return QStringLiteral("Correggendo la data del numero %1 in %2 %3. Continuare?")
+            .arg(c.numeroRichiesto)
+            .arg(testoData(c.data), testoNumeriVuoti(c.vuoti));
+    return QStringLiteral("Correggendo il numero %1 in %2 %3. Continuare?")
+        .arg(c.numeroPrecedente)
+        .arg(c.numeroRichiesto)
+        .arg(testoNumeriVuoti(c.vuoti));
+}
+
+Vuoto chiediVuoto(const Esito &correzione, Messaggi &messaggi)
+{
+    if (correzione.stato != Esito::Stato::Vuoto || correzione.vuoti.empty())
+        return Vuoto::Nessuno;
+    return chiedi(domandaVuoto(correzione), messaggi);
 }
 
 QString Esito::messaggio() const
 {
     if (stato == Stato::Escluso)
         return motivo;
+    if (stato == Stato::Vuoto) {
+        if (rinuncia)
+            return {};
+        QString testo = domandaVuoto(*this);
+        testo.chop(QStringLiteral(" Continuare?").size());
+        if (vuotoCambiato)
+            return QStringLiteral("Un'altra postazione ha cambiato nel frattempo la numerazione. "
+                                  "%1: la correzione non è stata salvata. Riprovare.")
+                .arg(testo.left(testo.size() - 1));
+        return testo.left(testo.size() - 1) +
+               QStringLiteral(": la correzione non è stata salvata.");
+    }
     if (stato == Stato::DataAnteriore)
         return messaggioDataAnteriore(dataUltimoDocumento);
     if (abbassato)
@@ -350,10 +408,11 @@ std::vector<std::size_t> ritira(db::Database &db, const Serie &serie,
     std::vector<std::size_t> ordine(documenti.size());
     for (std::size_t i = 0; i < ordine.size(); ++i)
         ordine[i] = i;
-    auto anno = [&](std::size_t i) { return annoSerie(serie, inizio, documenti[i].data); };
+    auto anno = [&](std::size_t i) {
+        return annoSerie(serie, inizio, documenti[i].data);
+    };
     std::sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
-        return anno(a) != anno(b) ? anno(a) < anno(b)
-                                  : documenti[a].numero > documenti[b].numero;
+        return anno(a) != anno(b) ? anno(a) < anno(b) : documenti[a].numero > documenti[b].numero;
     });
     std::vector<bool> tenuto(documenti.size(), false);
     std::optional<int> annoBloccato;
@@ -461,6 +520,17 @@ Esito correggi(db::Database &db, const Serie &serie, const Correzione &c,
             esito.occupante = chi;
             return esito;
         }
+        // Read again here, where no other workstation can store: the hole the user agreed to
+        // must still be the one the correction leaves.
+        NumeriVuoti vuoti = vuotiCorrezione(db, serie, c);
+        if (!vuoti.empty() && (!c.vuotoAmmesso || *c.vuotoAmmesso != vuoti)) {
+            esito.stato = Esito::Stato::Vuoto;
+            esito.numeroPrecedente = c.numeroPrecedente;
+            esito.data = c.data;
+            esito.vuotoCambiato = c.vuotoAmmesso.has_value();
+            esito.vuoti = std::move(vuoti);
+            return esito;
+        }
         dimenticaRegistrazione(db, serie, annoPrima, c.numeroPrecedente);
         dimenticaRegistrazione(db, serie, anno, c.numero);
     }
@@ -478,6 +548,56 @@ Esito correggi(db::Database &db, const Serie &serie, const Correzione &c,
     esito.stato = Esito::Stato::Memorizzato;
     esito.numero = c.numero;
     return esito;
+}
+
+NumeriVuoti vuotiCorrezione(db::Database &db, const Serie &serie, const Correzione &c)
+{
+    const QDate inizio = inizioSerie(db, serie);
+    const std::vector<Fonte> sorgenti = fonti(db, serie);
+    const Finestra dopo = finestraSerie(serie, finestra(inizio, annoNumerazione(inizio, c.data)));
+    // The series' highest number where the document goes, the document itself included.
+    const qint64 cima = massimo(db, serie, sorgenti, dopo) - 1;
+    std::vector<std::pair<qint64, qint64>> tratti;
+    if (c.numeroPrecedente > 0) {
+        const Finestra prima =
+            finestraSerie(serie, finestra(inizio, annoNumerazione(inizio, c.dataPrecedente)));
+        const bool stessa = prima.dal == dopo.dal && prima.al == dopo.al;
+        if (!stessa || c.numero != c.numeroPrecedente) {
+            const qint64 cimaPrima = stessa ? cima : massimo(db, serie, sorgenti, prima) - 1;
+            // The highest number the series holds once the old one is freed.
+            qint64 resto = c.numeroPrecedente >= cimaPrima
+                               ? massimoSotto(db, serie, sorgenti, prima, c.numeroPrecedente)
+                               : cimaPrima;
+            if (stessa)
+                resto = std::max<qint64>(resto, c.numero);
+            if (c.numeroPrecedente < resto)
+                tratti.emplace_back(c.numeroPrecedente, c.numeroPrecedente);
+        }
+    }
+    if (c.numero > cima + 1)
+        tratti.emplace_back(cima + 1, qint64(c.numero) - 1);
+    std::sort(tratti.begin(), tratti.end());
+    NumeriVuoti vuoti;
+    for (const auto &[primo, ultimo] : tratti) {
+        if (!vuoti.empty() && primo <= qint64(vuoti.back().second) + 1)
+            vuoti.back().second = std::max(vuoti.back().second, static_cast<qint32>(ultimo));
+        else
+            vuoti.emplace_back(static_cast<qint32>(primo), static_cast<qint32>(ultimo));
+    }
+    return vuoti;
+}
+
+Esito correggiChiedendo(Messaggi &messaggi,
+                        const std::function<Esito(const std::optional<NumeriVuoti> &)> &tenta)
+{
+    Esito esito = tenta(std::nullopt);
+    if (esito.stato != Esito::Stato::Vuoto || esito.vuotoCambiato)
+        return esito;
+    if (chiediVuoto(esito, messaggi) != Vuoto::Ammesso) {
+        esito.rinuncia = true;
+        return esito;
+    }
+    return tenta(esito.vuoti);
 }
 
 void libera(db::Database &db, const Serie &serie, const QDate &data, qint32 numero)

@@ -499,13 +499,13 @@ EsitoScheda FinestraScheda::scriviScheda(db::Database &db, Scheda &scheda,
 
 Progressivi::Correzione FinestraScheda::correzione(const Scheda &letta, const Scheda &corretta,
                                                    const QString &campoData,
-                                                   const QString &campoNumero)
+                                                   const QString &campoNumero) const
 {
     // A stored day may be held as a date, a date and time or their text.
     return {Formato::giorno(letta.valore(campoData)),
             qint32(letta.valore(campoNumero).toLongLong()),
             Formato::giorno(corretta.valore(campoData)),
-            qint32(corretta.valore(campoNumero).toLongLong())};
+            qint32(corretta.valore(campoNumero).toLongLong()), m_vuotoAmmesso};
 }
 
 bool FinestraScheda::esitoControllo(const QString &messaggio, const QString &campo, QString &MsgErr)
@@ -549,30 +549,47 @@ EsitoScheda FinestraScheda::scriviNumerata(db::Database &db, Scheda &scheda,
     {
         EsitoScheda esito;
     };
-    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-    const auto letta = m_archivio.leggi(db, scheda.chiaveLetta());
-    if (!letta) {
+    EsitoScheda esito;
+    std::optional<EsitoScheda> rifiutoRiga;
+    // Each try in a write transaction of its own: a correction that would leave numbers without
+    // a document is asked about between two tries, holding no lock on the archive.
+    const Progressivi::Esito e = Progressivi::correggiChiedendo(
+        Messaggi::corrente(), [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+            m_vuotoAmmesso = ammesso;
+            Progressivi::Esito escluso;
+            escluso.stato = Progressivi::Esito::Stato::Escluso;
+            db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+            const auto letta = m_archivio.leggi(db, scheda.chiaveLetta());
+            if (!letta) {
+                EsitoScheda rifiuto;
+                rifiuto.messaggio = assente;
+                rifiutoRiga = rifiuto;
+                return escluso;
+            }
+            try {
+                const Progressivi::Esito registrato = registra(*letta, [&](qint32) {
+                    esito = m_archivio.salva(db, scheda, opzioni);
+                    if (!esito.ok)
+                        throw Rifiuto{esito};
+                });
+                if (registrato.memorizzato())
+                    tx.commit();
+                return registrato;
+            } catch (const Rifiuto &r) {
+                rifiutoRiga = r.esito;
+                return escluso;
+            }
+        });
+    m_vuotoAmmesso.reset();
+    if (rifiutoRiga)
+        return *rifiutoRiga;
+    if (!e.memorizzato()) {
+        // A "No" to the question leaves no message: the user's own answer.
         EsitoScheda rifiuto;
-        rifiuto.messaggio = assente;
+        rifiuto.messaggio = e.messaggio();
+        rifiuto.campo = campoNumero;
         return rifiuto;
     }
-    EsitoScheda esito;
-    try {
-        const Progressivi::Esito e = registra(*letta, [&](qint32) {
-            esito = m_archivio.salva(db, scheda, opzioni);
-            if (!esito.ok)
-                throw Rifiuto{esito};
-        });
-        if (!e.memorizzato()) {
-            EsitoScheda rifiuto;
-            rifiuto.messaggio = e.messaggio();
-            rifiuto.campo = campoNumero;
-            return rifiuto;
-        }
-    } catch (const Rifiuto &r) {
-        return r.esito;
-    }
-    tx.commit();
     return esito;
 }
 

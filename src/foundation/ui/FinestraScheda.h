@@ -186,15 +186,20 @@ protected:
     // with nothing written.
     virtual EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                                      const ArchivioSchede::Opzioni &opzioni);
-    // The correction of a document's date and number from its stored row to the row as typed.
-    static Progressivi::Correzione correzione(const Scheda &letta, const Scheda &corretta,
-                                              const QString &campoData, const QString &campoNumero);
+    // The correction of a document's date and number from its stored row to the row as typed,
+    // with the numbers left without a document that the user agreed to in the save under way
+    // (scriviNumerata).
+    Progressivi::Correzione correzione(const Scheda &letta, const Scheda &corretta,
+                                       const QString &campoData, const QString &campoNumero) const;
     // For scriviScheda of a numbered document the user corrected: in one write transaction the
     // stored row is read again (gone: refused with `assente`), then `registra`, given the stored
     // row, checks and registers the number in its series (Progressivi::correggi or a
     // document kind's own form of it) and writes the row through the callback it is handed.
     // A refusal of the numbering comes back on `campoNumero`, a refusal of the row as it is;
-    // either leaves nothing written.
+    // either leaves nothing written. A correction that would leave numbers of the series without
+    // a document is asked about (Progressivi::correggiChiedendo, default No) between two write
+    // transactions, and `registra` is run again with the user's Yes in correzione(); a "No"
+    // comes back as a refusal without a message.
     using RegistraNumero = std::function<Progressivi::Esito(
         const Scheda &letta, const std::function<void(qint32)> &scrivi)>;
     EsitoScheda scriviNumerata(db::Database &db, Scheda &scheda,
@@ -251,6 +256,8 @@ private:
 
     ArchivioSchede m_archivio;
     Scheda m_scheda;
+    // The numbers the user agreed to leave without a document, during scriviNumerata.
+    std::optional<Progressivi::NumeriVuoti> m_vuotoAmmesso;
     OrdineChiavi m_ordineChiavi;
     std::vector<Legame *> m_legami;
     std::vector<RigaAggiunta> m_righe;

@@ -31,6 +31,17 @@ QStringList ImportiRighe(const QString &data, const QString &prezzo, const QStri
     return campi;
 }
 
+// The rows whose lines from `dal` to `al` hold a price other than zero (`prezzo` with %1 the
+// line's suffix): the few documents that use more lines than the first ones. The invoiced totals'
+// reading of those lines states this same condition word for word.
+QString PrezziOltre(const QString &prezzo, int dal, int al)
+{
+    QStringList r;
+    for (int i = dal; i <= al; ++i)
+        r << QStringLiteral("\"%1\" <> 0").arg(prezzo.arg(i));
+    return r.join(QStringLiteral(" OR "));
+}
+
 } // namespace
 
 const std::vector<DefIndice> &Indici443()
@@ -550,6 +561,26 @@ const std::vector<DefIndice> &Indici443()
         {"IX_FatturaScaricoSansa_DataImporti", "FatturaScaricoSansa",
          ImportiRighe(QStringLiteral("Data"), QStringLiteral("PrezzoU%1"),
                       QStringLiteral("Quantita%1"), QStringLiteral("IVA%1"), 20)},
+        // The same, of the few documents using lines beyond the first ones (the fourth of the
+        // miscellaneous and pomace sale documents, the third of the milling invoices): a season's
+        // documents are read with their first lines alone, then these with all of theirs.
+        {"IX_FattureMolitura_AltreRighe",
+         "FattureMolitura",
+         {"Data", "PrezzoU1", "Quantita1", "Aliquota1", "PrezzoU2", "Quantita2", "Aliquota2",
+          "PrezzoU3", "Quantita3", "Aliquota3", "PrezzoU4", "Quantita4", "Aliquota4"},
+         false,
+         {},
+         {},
+         PrezziOltre(QStringLiteral("PrezzoU%1"), 3, 4)},
+        {"IX_DocVarie_MittenteAltreRighe", "DocVarie", RigheDocVarie(QStringLiteral("CodMittente")),
+         false, {}, {}, PrezziOltre(QStringLiteral("PREZZOU%1"), 3, 19)},
+        {"IX_DocVarie_DestinatarioAltreRighe", "DocVarie",
+         RigheDocVarie(QStringLiteral("CodDestinatario")), false, {}, {},
+         PrezziOltre(QStringLiteral("PREZZOU%1"), 3, 19)},
+        {"IX_FatturaScaricoSansa_AltreRighe", "FatturaScaricoSansa",
+         ImportiRighe(QStringLiteral("Data"), QStringLiteral("PrezzoU%1"),
+                      QStringLiteral("Quantita%1"), QStringLiteral("IVA%1"), 20),
+         false, {}, {}, PrezziOltre(QStringLiteral("PrezzoU%1"), 4, 20)},
         // The oil bought from third parties of a period: the documents by date with the key
         // and the mark their rows are joined and split by, and each document's rows with the
         // amounts the invoiced totals add up, both from their indexes alone.

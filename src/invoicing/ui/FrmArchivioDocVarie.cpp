@@ -61,7 +61,7 @@ FinestraArchivio::Descrizione descrizioneDocVarie()
         .assente = QStringLiteral("Il documento non è più in archivio."),
         .registra = [](db::Database &db, const auto &c, const auto &scrivi) {
             return DocumentiVari::registraCorrezione(db, daScheda(c.letta), daScheda(c.corretta),
-                                                     scrivi);
+                                                     scrivi, c.estremi.vuotoAmmesso);
         }};
     return d;
 }

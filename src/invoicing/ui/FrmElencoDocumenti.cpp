@@ -8,7 +8,7 @@
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CollegamentoGriglia.h"
 #include "foundation/ui/ConnessioneFinestra.h"
-#include "foundation/ui/DialoghiFile.h"
+#include "consegna/ui/DialoghiFile.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/DocumentiElenco.h"

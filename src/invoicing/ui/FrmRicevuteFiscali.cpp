@@ -3,6 +3,7 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/ArgomentoRitiro.h"
 #include "foundation/FUNZIONI.h"
+#include "printing/LavoroUnico.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
@@ -360,6 +361,9 @@ void FrmRicevuteFiscali::esegui()
     const QString testoData = Formato::data(dataRicevuta);
     std::size_t stampate = 0;
     CorsaStampa::FineRiservata fine;
+    // The receipts handed over go out together, as one print job, once the pass ends: a job
+    // the printer refuses prints none of them.
+    Stampa::LavoroUnico lavoro(QStringLiteral("Ricevute fiscali"));
     for (std::size_t k = 0; k < esito.riservate.size(); ++k) {
         m_barra->setValue(int(k + 1));
         QCoreApplication::processEvents();
@@ -381,6 +385,10 @@ void FrmRicevuteFiscali::esegui()
             break;
         }
         ++stampate;
+    }
+    if (const int perse = lavoro.invia(); perse > 0) {
+        fine.fallita = true;
+        stampate -= std::size_t(perse);
     }
     fine.stampate = int(stampate);
     // A cancel or a failed print takes back the receipts not printed, so that their numbers

@@ -12,6 +12,7 @@
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/LettureFattura.h"
 #include "printing/ImpostazioniStampa.h"
+#include "printing/LavoroUnico.h"
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
 
@@ -384,9 +385,14 @@ void FrmArchivioAutofattureCessioneSansaStampa::CmdStampa_Click()
         return;
     }
     const int inizio = m_archivio->posizione();
-    for (int i = 0; i < r.quante; ++i) {
-        if (!m_archivio->vaiAPosizione(inizio + i) || !m_archivio->stampaSoloCorrente())
-            break;
+    {
+        // The range goes out as one print job.
+        Stampa::LavoroUnico lavoro(QStringLiteral("Autofatture cessione sansa"));
+        for (int i = 0; i < r.quante; ++i) {
+            if (!m_archivio->vaiAPosizione(inizio + i) || !m_archivio->stampaSoloCorrente())
+                break;
+        }
+        lavoro.invia();
     }
     accept();
 }

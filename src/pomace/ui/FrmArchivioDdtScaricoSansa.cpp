@@ -68,7 +68,8 @@ FinestraArchivio::Descrizione descrizioneDdt(ArchivioDDTSansa::Selezione selezio
         .assente = QStringLiteral("Il DDT non è più in archivio: chiudere e riaprire l'archivio."),
         .registra = [](db::Database &db, const auto &c, const auto &scrivi) {
             return ArchivioDDTSansa::registraCorrezione(db, numerazioneDi(c.letta),
-                                                        numerazioneDi(c.corretta), scrivi);
+                                                        numerazioneDi(c.corretta), scrivi,
+                                                        c.estremi.vuotoAmmesso);
         }};
     return d;
 }

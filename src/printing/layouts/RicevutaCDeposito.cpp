@@ -1,6 +1,7 @@
 #include "printing/layouts/RicevutaCDeposito.h"
 
 #include "foundation/Formato.h"
+#include "printing/LavoroUnico.h"
 #include "printing/Uscita.h"
 
 namespace Stampa {
@@ -193,6 +194,14 @@ QStringList LayoutRicevutaCDeposito(const RicevutaCDeposito &r)
 bool StampaRicevutaCDeposito(const RicevutaCDeposito &ricevuta,
                              const ImpostazioniStampa &impostazioni)
 {
+    if (LavoroUnico *lavoro = LavoroUnico::corrente()) {
+        // Within a run each receipt starts its own sheet.
+        DocumentoStampa doc;
+        doc.NDOC = ricevuta.numero;
+        lavoro->aggiungi(LayoutRicevutaCDeposito(ricevuta) << FineModulo, doc, impostazioni, false,
+                         false);
+        return true;
+    }
     if (!ScriviFileStampa(LayoutRicevutaCDeposito(ricevuta), impostazioni))
         return false;
     return InviaStampa(impostazioni);

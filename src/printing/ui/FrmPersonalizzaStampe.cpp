@@ -78,7 +78,12 @@ FrmPersonalizzaStampe::FrmPersonalizzaStampe(const QString &categoria, bool graf
     CmbStampante->addItem(QString());
     if (Stampa::ServizioStampanti *stampanti = Stampa::servizi().stampanti)
         CmbStampante->addItems(stampanti->installate());
-    CmbStampa->addItems(CodiciStampa::VociPersonalizzazione(Categoria));
+    // Each entry shows its document's name and keeps the key of its section as its value.
+    for (const QString &voce : CodiciStampa::VociPersonalizzazione(Categoria)) {
+        CmbStampa->addItem(CodiciStampa::DescrizioneVoce(Categoria, voce), voce);
+        CmbStampa->setItemData(CmbStampa->count() - 1, CodiciStampa::SezioneVoce(Categoria, voce),
+                               Qt::ToolTipRole);
+    }
     CmbStampa->setCurrentIndex(0);
     CmbStampa_Click();
 
@@ -94,7 +99,7 @@ FrmPersonalizzaStampe::FrmPersonalizzaStampe(const QString &categoria, bool graf
 
 QString FrmPersonalizzaStampe::sezione() const
 {
-    return CodiciStampa::SezioneVoce(Categoria, CmbStampa->currentText());
+    return CodiciStampa::SezioneVoce(Categoria, CmbStampa->currentData().toString());
 }
 
 void FrmPersonalizzaStampe::CmbStampa_Click()

@@ -21,6 +21,7 @@ public:
 
     const QString Categoria;
 
+    // The entries by name; each item's data is its entry ("FATTURA_MOLITURA").
     QComboBox *CmbStampa = nullptr;
     QComboBox *CmbStampante = nullptr;
     QLineEdit *TxtFontName = nullptr;

@@ -4,7 +4,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
-#include "foundation/ui/DialoghiFile.h"
+#include "consegna/ui/DialoghiFile.h"
 #include "foundation/ui/Pulsanti.h"
 
 #include <QCloseEvent>

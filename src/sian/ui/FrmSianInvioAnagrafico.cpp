@@ -7,7 +7,7 @@
 #include "foundation/schede/ArchivioSchede.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ConnessioneFinestra.h"
-#include "foundation/ui/DialoghiFile.h"
+#include "consegna/ui/DialoghiFile.h"
 #include "foundation/ui/ModelloSorgenteModificabile.h"
 #include "sian/FileSian.h"
 #include "sian/InviiAnagrafici.h"

@@ -173,6 +173,14 @@ void FrmOperazioniPosture::CmdElimina_Click()
     const qint32 id = idCorrente();
     if (id < 0)
         return;
+    // Oil already drawn from the tank a transfer loaded: refused before the question, and
+    // again inside the delete.
+    if (const QString rifiuto =
+            OperazioniPosture::ProvaElimina(ArchivioAperto::corrente().database(), id);
+        !rifiuto.isEmpty()) {
+        Messaggi::corrente().avviso(rifiuto);
+        return;
+    }
     if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare il movimento corrente?"),
                                       QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
                                       true))

@@ -357,6 +357,10 @@ void FrmArchivioDocAcquisto::elimina()
 {
     if (!haScheda() || isNuova())
         return;
+    if (m_descrizione.eliminabile &&
+        !m_descrizione.eliminabile(ArchivioAperto::corrente().database(),
+                                   chiaveCorrente().toLongLong(), objectName()))
+        return;
     const bool si =
         autofatture()
             ? Messaggi::corrente().domanda(QStringLiteral("Eliminare L'Autofattura Corrente ?"),

@@ -62,6 +62,9 @@ public:
             numeroCorretto;
         // Deletes document `rowid`; false when it reported a failure itself.
         std::function<bool(db::Database &db, qint64 rowid, const QString &modulo)> elimina;
+        // Before the delete's question: false when the delete would be refused (the refusal
+        // told the user); may be empty.
+        std::function<bool(db::Database &db, qint64 rowid, const QString &modulo)> eliminabile;
         // Prints (or previews) the current document.
         std::function<bool(FrmArchivioDocAcquisto &finestra, bool anteprima)> stampa;
         // The list of the documents of `tipo`: its kind, query, values and columns.

@@ -110,19 +110,24 @@ FrmArchivioDocAcquisto::Descrizione descrizioneOlio()
             db, AcquistoOlio::Autofattura, letta.valore(QStringLiteral("ID")).toLongLong(),
             letta.valore(QStringLiteral("IDMovimento")).toLongLong(), vecchio, nuovo);
     };
-    d.elimina = [](db::Database &db, qint64 rowid, const QString &modulo) {
-        AcquistoOlioArchivi::Esito e;
-        try {
-            e = AcquistoOlioArchivi::eliminaDocumento(db, rowid);
-        } catch (const db::DbError &err) {
-            Messaggi::corrente().errore(
-                ErroriDatabase::Registra(err, modulo, QStringLiteral("cmdelimina_Click")));
-            return false;
-        }
-        if (!e.ok && !e.messaggio.isEmpty())
-            Messaggi::corrente().avviso(e.messaggio);
-        return e.ok;
+    // The delete is tried (and rolled back) before its question, then done after it.
+    const auto eliminazione = [](AcquistoOlioArchivi::Esito (*via)(db::Database &, qint64)) {
+        return [via](db::Database &db, qint64 rowid, const QString &modulo) {
+            AcquistoOlioArchivi::Esito e;
+            try {
+                e = via(db, rowid);
+            } catch (const db::DbError &err) {
+                Messaggi::corrente().errore(
+                    ErroriDatabase::Registra(err, modulo, QStringLiteral("cmdelimina_Click")));
+                return false;
+            }
+            if (!e.ok && !e.messaggio.isEmpty())
+                Messaggi::corrente().avviso(e.messaggio);
+            return e.ok;
+        };
     };
+    d.eliminabile = eliminazione(&AcquistoOlioArchivi::provaEliminaDocumento);
+    d.elimina = eliminazione(&AcquistoOlioArchivi::eliminaDocumento);
     d.stampa = &stampaOlio;
     d.elenco = &elencoOlio;
     return d;

@@ -156,11 +156,22 @@ void FrmArchivioRicevuteAcquistoOlio::primaDiScrivere(Scheda &s)
     s.imposta(QStringLiteral("ACIDITA"), n ? QVariant(*n) : QVariant());
 }
 
+bool FrmArchivioRicevuteAcquistoOlio::eliminabile(qint64)
+{
+    return elimina(&AcquistoOlioArchivi::provaEliminaRicevuta);
+}
+
 bool FrmArchivioRicevuteAcquistoOlio::eliminaDocumento(qint64)
+{
+    return elimina(&AcquistoOlioArchivi::eliminaRicevuta);
+}
+
+bool FrmArchivioRicevuteAcquistoOlio::elimina(AcquistoOlioArchivi::Esito (*via)(db::Database &,
+                                                                                qint64))
 {
     AcquistoOlioArchivi::Esito e;
     try {
-        e = AcquistoOlioArchivi::eliminaRicevuta(database(), idRicevuta());
+        e = via(database(), idRicevuta());
     } catch (const db::DbError &err) {
         Messaggi::corrente().errore(
             ErroriDatabase::Registra(err, ModuloRicevuteOlio, QStringLiteral("cmdelimina_Click")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trade/AcquistoOlioArchivi.h"
 #include "trade/ui/FinestraRicevuteAcquisto.h"
 
 class QComboBox;
@@ -29,6 +30,7 @@ public:
 
 protected:
     bool controlloProprio(const Scheda &scheda, QString &MsgErr) override;
+    bool eliminabile(qint64 chiave) override;
     bool eliminaDocumento(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
     void abilitaModifica(bool attiva) override;
@@ -37,4 +39,6 @@ protected:
 
 private:
     qint64 idRicevuta();
+    // The receipt's delete by `via` (tried, or done), its refusal told; true when it passed.
+    bool elimina(AcquistoOlioArchivi::Esito (*via)(db::Database &, qint64));
 };

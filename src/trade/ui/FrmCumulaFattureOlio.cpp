@@ -10,6 +10,7 @@
 #include "foundation/db/DbError.h"
 #include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
+#include "printing/LavoroUnico.h"
 #include "printing/StampaFattura.h"
 
 #include <QEvent>
@@ -159,18 +160,30 @@ bool FrmCumulaFattureOlio::corsa()
         m.informazione(esito.avviso);
 
     // Each stored invoice printed in number order.
+    // The invoices go out together, as one print job; one the job did not print is named.
     QStringList nonStampate;
-    int k = 0;
-    for (const qint32 id : esito.ids) {
-        avanza(++k, int(esito.ids.size()));
-        bool ok = false;
-        Guardia::esegui(ModuloCumula, QStringLiteral("StampaFattura"),
-                        [&] { ok = FattureDifferiteOlio::stampa(db, id, imp); });
-        if (!ok) {
-            const QVariant numero = db.scalar(
-                QStringLiteral("SELECT NFattura FROM FattureVenditaOlio WHERE ID = ?"), {id});
-            nonStampate << (numero.isNull() ? QString::number(id) : numero.toString());
+    const auto numero = [&db](qint32 id) {
+        const QVariant n = db.scalar(
+            QStringLiteral("SELECT NFattura FROM FattureVenditaOlio WHERE ID = ?"), {id});
+        return n.isNull() ? QString::number(id) : n.toString();
+    };
+    {
+        Stampa::LavoroUnico lavoro(QStringLiteral("Fatture differite olio"));
+        std::vector<qint32> passate;
+        int k = 0;
+        for (const qint32 id : esito.ids) {
+            avanza(++k, int(esito.ids.size()));
+            bool ok = false;
+            Guardia::esegui(ModuloCumula, QStringLiteral("StampaFattura"),
+                            [&] { ok = FattureDifferiteOlio::stampa(db, id, imp); });
+            if (ok)
+                passate.push_back(id);
+            else
+                nonStampate << numero(id);
         }
+        const int perse = lavoro.invia();
+        for (std::size_t i = passate.size() - std::size_t(perse); i < passate.size(); ++i)
+            nonStampate << numero(passate[i]);
     }
     if (!nonStampate.isEmpty())
         m.mostra({QStringLiteral("Non sono state stampate le fatture n. %1.")

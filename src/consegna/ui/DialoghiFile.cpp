@@ -1,11 +1,14 @@
-#include "foundation/ui/DialoghiFile.h"
+#include "consegna/ui/DialoghiFile.h"
 
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QLocale>
 #include <QScreen>
+#include <QSplitter>
+#include <QStyle>
 #include <QTreeView>
 
 namespace DialoghiFile {
@@ -62,6 +65,18 @@ std::unique_ptr<QFileDialog> crea(QWidget *padre, const QString &titolo, const Q
         padre && padre->screen() ? padre->screen() : QGuiApplication::primaryScreen();
     const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1366, 768);
     d->resize(qMin(960, area.width() - 40), qMin(540, area.height() - 80));
+    // The places on the left ("Questo computer", the user's folder) whole too.
+    auto *luoghi = d->findChild<QListView *>(QStringLiteral("sidebar"));
+    auto *divisore = d->findChild<QSplitter *>(QStringLiteral("splitter"));
+    if (luoghi && divisore && divisore->count() == 2 && luoghi->model()) {
+        int larghezza = 0;
+        for (int i = 0; i < luoghi->model()->rowCount(); ++i)
+            larghezza = qMax(larghezza, luoghi->sizeHintForColumn(0));
+        larghezza += 2 * luoghi->frameWidth() + luoghi->style()->pixelMetric(
+                                                    QStyle::PM_ScrollBarExtent) / 2;
+        const int totale = qMax(divisore->width(), d->width());
+        divisore->setSizes({larghezza, qMax(0, totale - larghezza)});
+    }
     return d;
 }
 
