@@ -7,7 +7,6 @@
 #include "foundation/Win1252.h"
 #include "foundation/db/Database.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -156,38 +155,14 @@ QString Sposta(QTemporaryFile &contenuto, const QString &percorso)
             : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                   QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     contenuto.setPermissions(permessi);
-    // One rename puts the lines in place: on another volume, or while the system keeps the open
-    // file from moving, it fails and the bytes are copied instead. A file renamed over another
-    // makes some file systems (ext4) write its blocks out before the rename returns, hundreds of
-    // megabytes for a season's lines: the old file is renamed aside first, so that the new one
-    // takes a free name, and removed once the new one stands in its place (put back when it
-    // does not).
-    namespace fs = std::filesystem;
-    const fs::path nuovo(contenuto.fileName().toStdU16String());
-    const fs::path destinazione(percorso.toStdU16String());
-    fs::path vecchio;
+    // One rename, which replaces the old file in one step: on another volume, or while the
+    // system keeps the open file from moving, it fails and the bytes are copied instead.
     std::error_code errore;
-    if (esistente.isFile()) {
-        // A free name beside it, never another file's.
-        QString accanto;
-        for (int n = 0; accanto.isEmpty() || QFileInfo::exists(accanto); ++n)
-            accanto = esistente.dir().filePath(QStringLiteral(".%1.sostituito%2")
-                                                   .arg(esistente.fileName())
-                                                   .arg(n > 0 ? QString::number(n) : QString()));
-        vecchio = fs::path(accanto.toStdU16String());
-        fs::rename(destinazione, vecchio, errore);
-        if (errore)
-            vecchio.clear(); // replaced by the rename below
-    }
-    fs::rename(nuovo, destinazione, errore);
-    if (errore) {
-        if (!vecchio.empty())
-            fs::rename(vecchio, destinazione, errore);
+    std::filesystem::rename(std::filesystem::path(contenuto.fileName().toStdU16String()),
+                            std::filesystem::path(percorso.toStdU16String()), errore);
+    if (errore)
         return Scrivi(percorso, contenuto);
-    }
     contenuto.setAutoRemove(false);
-    if (!vecchio.empty())
-        fs::remove(vecchio, errore);
     return {};
 }
 

@@ -83,9 +83,9 @@ private:
 QString Scrivi(const QString &percorso, QIODevice &contenuto);
 
 // The same for lines already laid out in the temporary file `contenuto`: the file itself moved
-// to `percorso` (a file of that name renamed aside first and removed once the new one stands in
-// its place, which keeps its permissions) when both lie on one volume, so that no byte is
-// copied; else copied as above. After a move `contenuto` names no file any more.
+// to `percorso` (replacing a file of that name at once, whose permissions it keeps) when both
+// lie on one volume, so that no byte is copied; else copied as above. After a move `contenuto`
+// names no file any more.
 QString Sposta(QTemporaryFile &contenuto, const QString &percorso);
 
 // The problems of the rows against their layout, one message each naming the row by
