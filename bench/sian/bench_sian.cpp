@@ -853,7 +853,11 @@ int main(int argc, char **argv)
                             LimiteMemoriaKb);
         const auto esportazioni = [&] {
             RegistroOli::Genera(*db, opzioni(settimana, fineSettimana));
-            bench::entroTempo("Export of the busiest week", bench::misura(Volte, {}, esporta),
+            // The office saves each export under a new name: the last round's file is removed
+            // before the round, so that no round renames its file over a written one.
+            bench::entroTempo("Export of the busiest week",
+                              bench::misura(
+                                  Volte, [&] { QFile::remove(file); }, esporta),
                               1000);
             RegistroOli::Genera(*db, opzioni(dal, al));
             std::printf("Export of the season: %.1f ms\n", bench::ms(esporta));
