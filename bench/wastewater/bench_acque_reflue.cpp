@@ -8,6 +8,7 @@
 // system's temporary folder for later runs.
 #include "Confronto.h"
 #include "Inseritore.h"
+#include "MessaggiMuti.h"
 #include "Stagione.h"
 
 #include "foundation/db/Database.h"
@@ -142,6 +143,9 @@ void leggiTutto(sqlite3 *h, const char *sql)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The save tells what it does through the message service, as a window's would.
+    bench::MessaggiMuti muti;
+    Messaggi::installa(&muti);
     const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
     const QString cartella =
         argc > 2 ? QString::fromLocal8Bit(argv[2])
