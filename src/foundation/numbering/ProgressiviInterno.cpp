@@ -208,6 +208,26 @@ QString messaggioSerieEsaurita()
         .arg(NumeroMassimo);
 }
 
+namespace {
+
+// The highest number the reads `parti` find (each a SELECT MAX of one table of the series), in
+// one read joined by UNION ALL, one row each; 0 when none finds one.
+qint64 massimoDelleParti(db::Database &db, const QStringList &parti, const QVariantList &params)
+{
+    qint64 n = 0;
+    if (parti.isEmpty())
+        return n;
+    db::Statement st = db.query(parti.join(QStringLiteral(" UNION ALL ")), params);
+    while (st.next()) {
+        const QVariant v = st.value(0);
+        if (!v.isNull())
+            n = std::max(n, v.toLongLong());
+    }
+    return n;
+}
+
+} // namespace
+
 qint64 massimo(db::Database &db, const Serie &serie, const Finestra &finestraAnno)
 {
     return massimo(db, serie, fonti(db, serie), finestraAnno);
@@ -229,17 +249,7 @@ qint64 massimo(db::Database &db, const Serie &serie, const std::vector<Fonte> &s
         const QString da = daDove(f, w, params, numero, data, {}, true);
         parti << QStringLiteral("SELECT MAX(%1)").arg(numero) + da;
     }
-    qint64 n = 1;
-    if (parti.isEmpty())
-        return n;
-    // Every table of the series in one read: one row each.
-    db::Statement st = db.query(parti.join(QStringLiteral(" UNION ALL ")), params);
-    while (st.next()) {
-        const QVariant v = st.value(0);
-        if (!v.isNull())
-            n = std::max(n, v.toLongLong() + 1);
-    }
-    return n;
+    return massimoDelleParti(db, parti, params) + 1;
 }
 
 qint64 massimoSotto(db::Database &db, const Serie &serie, const std::vector<Fonte> &sorgenti,
@@ -255,16 +265,7 @@ qint64 massimoSotto(db::Database &db, const Serie &serie, const std::vector<Font
         params << limite;
         parti << QStringLiteral("SELECT MAX(%1)").arg(numero) + da;
     }
-    qint64 n = 0;
-    if (parti.isEmpty())
-        return n;
-    db::Statement st = db.query(parti.join(QStringLiteral(" UNION ALL ")), params);
-    while (st.next()) {
-        const QVariant v = st.value(0);
-        if (!v.isNull())
-            n = std::max(n, v.toLongLong());
-    }
-    return n;
+    return massimoDelleParti(db, parti, params);
 }
 
 QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &finestraAnno)
