@@ -4,6 +4,7 @@
 #include "ArchivioAcquisti.h"
 #include "ArchivioAcquistiOlio.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include "foundation/db/Database.h"
@@ -230,6 +231,7 @@ TEST(StampaFallitaAcquisti, UnaStampaRifiutataRitiraIlDocumento)
                                             .arg(QString::fromUtf8(c.documenti), numeroDoc)));
         EXPECT_TRUE(a.finestra().isVisible());
         EXPECT_NE(a.finestra().result(), QDialog::Accepted);
+        fotografa(&a.finestra(), QStringLiteral("StampaFallita_") + QString::fromUtf8(c.nome));
         EXPECT_EQ(a.stato().toStdString(), prima.toStdString());
         // The series has no hole: its next number is the one taken back.
         if (!*c.numeroFattura) {
