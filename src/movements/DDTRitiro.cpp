@@ -8,6 +8,7 @@
 #include "tanks/CustodiaRiportata.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +25,7 @@ std::vector<Lotto> candidati(db::Database &db, qint64 produttore, const QVariant
         l.idPostura = r.postura;
         l.idPosturaScarico = r.postura;
         l.riporto = r.id;
+        l.categoriaRiporto = r.tipoOlio;
         lotti.push_back(l);
     }
     auto st = db.query(
@@ -51,12 +53,36 @@ std::vector<Lotto> candidati(db::Database &db, qint64 produttore, const QVariant
     return lotti;
 }
 
+std::vector<CategoriaRiportata> categorieRiportate(db::Database &db, qint64 produttore)
+{
+    std::vector<CategoriaRiportata> v;
+    for (const auto &r : CustodiaRiportata::righe(db, produttore)) {
+        const auto stessa = [&](const CategoriaRiportata &c) {
+            return c.tipoOlio.isNull() == r.tipoOlio.isNull() &&
+                   (r.tipoOlio.isNull() || c.tipoOlio.toLongLong() == r.tipoOlio.toLongLong());
+        };
+        auto it = std::find_if(v.begin(), v.end(), stessa);
+        if (it == v.end())
+            it = v.insert(v.end(), CategoriaRiportata{r.tipoOlio, 0});
+        it->residuo = Formato::arrotonda(it->residuo + r.residuo(), 2);
+    }
+    return v;
+}
+
 std::optional<QVariant> categoriaRiportata(db::Database &db, qint64 produttore)
 {
-    const auto righe = CustodiaRiportata::righe(db, produttore);
-    if (righe.empty())
+    const auto categorie = categorieRiportate(db, produttore);
+    if (categorie.empty())
         return std::nullopt;
-    return righe.front().tipoOlio;
+    return categorie.front().tipoOlio;
+}
+
+QString testoCategoriaRiportata(db::Database &db, const CategoriaRiportata &c)
+{
+    QString nome = CategorieOlio::Descrizione(db, c.tipoOlio).trimmed().toUpper();
+    if (nome.isEmpty())
+        nome = QStringLiteral("SENZA CATEGORIA");
+    return nome + QStringLiteral(" - KG ") + Formato::testoNumero(c.residuo);
 }
 
 qint32 proponiNumero(db::Database &db)

@@ -8,6 +8,7 @@
 #include "foundation/numbering/Progressivi.h"
 #include "lots/NumeriCDeposito.h"
 #include "movements/RigheScarico.h"
+#include "tanks/CategorieOlio.h"
 #include "tanks/CustodiaRiportata.h"
 #include "tanks/ElencoPosture.h"
 
@@ -53,6 +54,24 @@ double prelievoDi(const Documento &d, qint64 nMovimento)
 QVariant testoONull(bool impostato, const char *testo)
 {
     return impostato ? QVariant(QString::fromUtf8(testo)) : QVariant();
+}
+
+// A category as the carried rows keep it: its id, -1 for none.
+qint64 chiaveCategoria(const QVariant &tipoOlio)
+{
+    return tipoOlio.isNull() || !tipoOlio.isValid() ? -1 : tipoOlio.toLongLong();
+}
+
+QString messaggioCategoriaCambiata(db::Database &db, qint32 postura, const QVariant &tipoOlio)
+{
+    QString nome = CategorieOlio::Descrizione(db, tipoOlio).trimmed().toUpper();
+    if (nome.isEmpty())
+        nome = QStringLiteral("SENZA CATEGORIA");
+    return QStringLiteral("Nel frattempo la postura %1 è passata alla categoria %2 con l'olio "
+                          "riportato dei produttori che contiene: il documento non è stato "
+                          "memorizzato. Controllare l'olio da scaricare e confermare di nuovo.")
+        .arg(postura)
+        .arg(nome);
 }
 
 const QString MessaggioLottoMancante =
@@ -119,8 +138,11 @@ Esito salva(db::Database &db, const Documento &d)
     }
     // The carried-over custody each carried row still holds, read under the write lock.
     std::map<qint64, double> riportate;
-    for (const auto &r : CustodiaRiportata::righe(db, d.produttore))
+    std::map<qint64, QVariant> categorieRiportate;
+    for (const auto &r : CustodiaRiportata::righe(db, d.produttore)) {
         riportate[r.id] = r.residuo();
+        categorieRiportate[r.id] = r.tipoOlio;
+    }
     // Each draw rounded once to what the document, its row and its tank keep (whole kilograms,
     // or the whole custody left), against the custody as it stands now.
     std::vector<DDTRitiro::Lotto> lotti = d.lotti;
@@ -132,6 +154,16 @@ Esito salva(db::Database &db, const Documento &d)
             if (it == riportate.end() || !std::isfinite(l.daScaricare) || l.daScaricare < 0) {
                 e.stato = Esito::Stato::CustodiaInsufficiente;
                 e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
+                return e;
+            }
+            // A tank's category change moved the row meanwhile: the document would give it
+            // back under the category it no longer is.
+            if (l.categoriaRiporto &&
+                chiaveCategoria(*l.categoriaRiporto) !=
+                    chiaveCategoria(categorieRiportate[*l.riporto])) {
+                e.stato = Esito::Stato::CustodiaInsufficiente;
+                e.messaggio = messaggioCategoriaCambiata(db, qint32(l.idPostura),
+                                                         categorieRiportate[*l.riporto]);
                 return e;
             }
             l.daScaricare =
