@@ -493,6 +493,7 @@ TEST_F(DDTFinestreTest, CustodiaRiportataInDueCategorieSiSceglieNellaStessaFines
     ASSERT_EQ(w->modello()->lotti().size(), 1u);
     EXPECT_EQ(w->modello()->lotti()[0].idPostura, 6);
     EXPECT_DOUBLE_EQ(w->modello()->lotti()[0].daScaricare, 60);
+    fotografa(w, QStringLiteral("ddt_ritiro_riportato_due_categorie"));
 
     // Meanwhile SILOS 6 becomes of the other category, with the carried oil in it.
     d.execute(QStringLiteral("UPDATE Posture SET IDTipoOlio = 2 WHERE ID = 6"));
