@@ -58,8 +58,7 @@ std::vector<CategoriaRiportata> categorieRiportate(db::Database &db, qint64 prod
     std::vector<CategoriaRiportata> v;
     for (const auto &r : CustodiaRiportata::righe(db, produttore)) {
         const auto stessa = [&](const CategoriaRiportata &c) {
-            return c.tipoOlio.isNull() == r.tipoOlio.isNull() &&
-                   (r.tipoOlio.isNull() || c.tipoOlio.toLongLong() == r.tipoOlio.toLongLong());
+            return stessaCategoria(c.tipoOlio, r.tipoOlio);
         };
         auto it = std::find_if(v.begin(), v.end(), stessa);
         if (it == v.end())
@@ -77,12 +76,23 @@ std::optional<QVariant> categoriaRiportata(db::Database &db, qint64 produttore)
     return categorie.front().tipoOlio;
 }
 
+bool stessaCategoria(const QVariant &a, const QVariant &b)
+{
+    const bool nessunaA = a.isNull() || !a.isValid();
+    const bool nessunaB = b.isNull() || !b.isValid();
+    return nessunaA == nessunaB && (nessunaA || a.toLongLong() == b.toLongLong());
+}
+
+QString nomeCategoria(db::Database &db, const QVariant &tipoOlio)
+{
+    const QString nome = CategorieOlio::Descrizione(db, tipoOlio).trimmed().toUpper();
+    return nome.isEmpty() ? QStringLiteral("SENZA CATEGORIA") : nome;
+}
+
 QString testoCategoriaRiportata(db::Database &db, const CategoriaRiportata &c)
 {
-    QString nome = CategorieOlio::Descrizione(db, c.tipoOlio).trimmed().toUpper();
-    if (nome.isEmpty())
-        nome = QStringLiteral("SENZA CATEGORIA");
-    return nome + QStringLiteral(" - KG ") + Formato::testoNumero(c.residuo);
+    return nomeCategoria(db, c.tipoOlio) + QStringLiteral(" - KG ") +
+           Formato::testoNumero(c.residuo);
 }
 
 qint32 proponiNumero(db::Database &db)

@@ -57,8 +57,12 @@ std::vector<CategoriaRiportata> categorieRiportate(db::Database &db, qint64 prod
 // The category the withdrawal of a producer without a current lot offers first: that of his
 // oldest carried-over custody still held; nothing when he holds none.
 std::optional<QVariant> categoriaRiportata(db::Database &db, qint64 produttore);
-// The chooser's text for a category of carried-over custody: its name (or "SENZA CATEGORIA") and
-// the kilograms, "EXTRAVERGINE - KG 100".
+// Whether two categories as the carried rows keep them (`CategorieOlio.Id`, or Null) are one.
+bool stessaCategoria(const QVariant &a, const QVariant &b);
+// A category's name in capitals, "SENZA CATEGORIA" for none.
+QString nomeCategoria(db::Database &db, const QVariant &tipoOlio);
+// The chooser's text for a category of carried-over custody: its name and the kilograms,
+// "EXTRAVERGINE - KG 100".
 QString testoCategoriaRiportata(db::Database &db, const CategoriaRiportata &c);
 
 // The number proposed for a new document of `DDTSCARICO` (the family's next number when the

@@ -8,7 +8,6 @@
 #include "foundation/numbering/Progressivi.h"
 #include "lots/NumeriCDeposito.h"
 #include "movements/RigheScarico.h"
-#include "tanks/CategorieOlio.h"
 #include "tanks/CustodiaRiportata.h"
 #include "tanks/ElencoPosture.h"
 
@@ -56,22 +55,13 @@ QVariant testoONull(bool impostato, const char *testo)
     return impostato ? QVariant(QString::fromUtf8(testo)) : QVariant();
 }
 
-// A category as the carried rows keep it: its id, -1 for none.
-qint64 chiaveCategoria(const QVariant &tipoOlio)
-{
-    return tipoOlio.isNull() || !tipoOlio.isValid() ? -1 : tipoOlio.toLongLong();
-}
-
 QString messaggioCategoriaCambiata(db::Database &db, qint32 postura, const QVariant &tipoOlio)
 {
-    QString nome = CategorieOlio::Descrizione(db, tipoOlio).trimmed().toUpper();
-    if (nome.isEmpty())
-        nome = QStringLiteral("SENZA CATEGORIA");
     return QStringLiteral("Nel frattempo la postura %1 è passata alla categoria %2 con l'olio "
                           "riportato dei produttori che contiene: il documento non è stato "
                           "memorizzato. Controllare l'olio da scaricare e confermare di nuovo.")
         .arg(postura)
-        .arg(nome);
+        .arg(DDTRitiro::nomeCategoria(db, tipoOlio));
 }
 
 const QString MessaggioLottoMancante =
@@ -159,8 +149,7 @@ Esito salva(db::Database &db, const Documento &d)
             // A tank's category change moved the row meanwhile: the document would give it
             // back under the category it no longer is.
             if (l.categoriaRiporto &&
-                chiaveCategoria(*l.categoriaRiporto) !=
-                    chiaveCategoria(categorieRiportate[*l.riporto])) {
+                !DDTRitiro::stessaCategoria(*l.categoriaRiporto, categorieRiportate[*l.riporto])) {
                 e.stato = Esito::Stato::CustodiaInsufficiente;
                 e.messaggio = messaggioCategoriaCambiata(db, qint32(l.idPostura),
                                                          categorieRiportate[*l.riporto]);

@@ -117,8 +117,8 @@ struct Esito
 // Everything is written in one BEGIN IMMEDIATE transaction: a new operation takes its ID there
 // (highest + 1) with `ora` as its time; a category change rewrites the tank's `IDTipoOlio` and
 // `TipoOlio` in the same transaction, and the category of the producers' custody a season close
-// carried over in the tank (CustodiaRiportata::cambiaCategoria). A tank taken away meanwhile is reported and nothing is
-// written.
+// carried over in the tank (CustodiaRiportata::cambiaCategoria). A tank taken away meanwhile is
+// reported and nothing is written.
 Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &messaggi);
 
 // Deletes operation `id`; a category change leaves its tank's category (and its carried-over

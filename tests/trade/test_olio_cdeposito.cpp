@@ -161,8 +161,8 @@ TEST(OlioCDeposito, CustodiaRiportataNelPrimoMeseEPrelieviNelMeseDelDocumento)
                                   "TipoOlio, Quantita, DataRiporto) VALUES (?, 1, 2, ?, "
                                   "'2024-07-30')"),
                    {produttore, kg});
-    const qint64 riga = db.scalar(QStringLiteral("SELECT MIN(ID) FROM CustodiaRiportata"))
-                            .toLongLong();
+    const qint64 riga =
+        db.scalar(QStringLiteral("SELECT MIN(ID) FROM CustodiaRiportata")).toLongLong();
     const std::pair<const char *, double> prelievi[] = {
         {"2024-11-30", 100}, {"2024-12-01", 50}, {"2025-12-01", 20}};
     for (const auto &[giorno, kg] : prelievi)

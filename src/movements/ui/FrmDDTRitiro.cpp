@@ -322,8 +322,7 @@ bool FrmDDTRitiro::leggiCategorie()
         const QVariant &c = m_categorie[i].tipoOlio;
         CmbCategoriaRiportata->addItem(
             DDTRitiro::testoCategoriaRiportata(m_contesto.database(), m_categorie[i]));
-        if (primaLetta && c.isNull() == prima.isNull() &&
-            (c.isNull() || c.toLongLong() == prima.toLongLong()))
+        if (primaLetta && DDTRitiro::stessaCategoria(c, prima))
             scelta = int(i);
     }
     const bool piu = m_categorie.size() > 1;
