@@ -191,12 +191,14 @@ double cambiaCategoria(db::Database &db, qint32 postura, const QVariant &nuovoTi
     }
     eliminaCambi(db, operazione);
     double notato = 0;
-    db::Statement st =
-        db.query(QString::fromLatin1(RigheConRitirato) + QStringLiteral(" WHERE r.IDPostura = ?"),
-                 {postura});
     std::vector<Riga> righe;
-    while (st.next())
-        righe.push_back(leggiRiga(st));
+    {
+        db::Statement st = db.query(QString::fromLatin1(RigheConRitirato) +
+                                        QStringLiteral(" WHERE r.IDPostura = ?"),
+                                    {postura});
+        while (st.next())
+            righe.push_back(leggiRiga(st));
+    }
     for (const Riga &r : righe) {
         if (r.residuo() <= 0)
             continue;
