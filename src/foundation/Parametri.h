@@ -12,8 +12,9 @@ class Database;
 }
 
 // The settings row (`Parametri`, one row) of the open season archive, held in memory. Loaded
-// when an archive opens and reloaded after the settings window saves; the pomace-plant mode,
-// the season test of dates and the acidity-corrected price read it here.
+// when an archive opens; code that writes `Parametri` and then reads it here first calls
+// ricarica(), after its commit. The pomace-plant mode, the season test of dates and the
+// acidity-corrected price read it here.
 class ContestoParametri
 {
 public:

@@ -21,7 +21,21 @@ class Database;
 // runs the ticked operation writers, numbers the records and stages them in the connection's
 // TEMP table `RegistroOliTel` (each workstation its own).
 //
-// How to add a writer: see docs/architecture.md, "How to add a SIAN writer".
+// How to add a writer (one slot of Causali() per check box; a slot without a writer shows its
+// box disabled):
+// 1. A writer never reads the archive: add the fields it needs to `Giornata` and fill them in
+//    Genera, which reads each source a day at a time inside the run's one transaction (the day
+//    bound as [day, day + 1), rows in the table's order); subjects and tanks come from
+//    `Anagrafiche`, read once.
+// 2. Write `void CausaleXX(const ContestoGiorno &c, Uscita &u)` in the file of its family
+//    (`Scrittori*.cpp`; helpers several families share in ScrittoriComuni.h): each record begun
+//    with RecordSian::NuovoRecord and staged with `accoda`, messages appended to `u.messaggi`
+//    in the order of the rows. A lookup that misses gives nullptr and every field derived from
+//    it is empty. Its operation codes must be among TracciatiSian::codiciOperazione().
+// 3. Put it in its slot with its mode and its place in both orders, test its edge cases in
+//    tests/sian/test_scrittori.cpp and add a golden case per operation code and variant
+//    (tests/sian/golden/<case>/: fixture.sql, OPERREGI.txt, messaggi.txt), listed in the golden
+//    test's table.
 namespace RegistroOli {
 
 // An olive movement of `Movimenti`, with the purchase documents of an own bought one. Its

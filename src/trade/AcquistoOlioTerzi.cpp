@@ -411,22 +411,17 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
         }
     }
 
-    std::optional<Progressivi::Esito> numerazione;
     Esito fatto;
     // A corrected number that would leave numbers without a document is asked about between two
     // tries, outside the write transaction.
-    const Progressivi::Esito n = Progressivi::correggiChiedendo(
+    const auto n = Progressivi::correggiChiedendo(
         messaggi, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
-            numerazione.reset();
+            std::optional<Progressivi::Esito> numerazione;
             fatto =
                 memorizzaDocumento(db, d, numeroScelto, data, autofattura, ammesso, numerazione);
-            if (numerazione)
-                return *numerazione;
-            Progressivi::Esito scritto;
-            scritto.stato = Progressivi::Esito::Stato::Memorizzato;
-            return scritto;
+            return numerazione;
         });
-    if (n.rinuncia)
+    if (n && n->rinuncia)
         fatto.messaggio.clear();
     return fatto;
 }

@@ -203,21 +203,16 @@ Esito correggiUnaVolta(db::Database &db, qint64 id, const DocumentoVenditaOlio::
 Esito correggi(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &bozza,
                Messaggi &messaggi)
 {
-    std::optional<Progressivi::Esito> numerazione;
     Esito fatto;
     // A number that would leave numbers without a document is asked about between two tries,
     // outside the write transaction.
-    const Progressivi::Esito n = Progressivi::correggiChiedendo(
+    const auto n = Progressivi::correggiChiedendo(
         messaggi, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
-            numerazione.reset();
+            std::optional<Progressivi::Esito> numerazione;
             fatto = correggiUnaVolta(db, id, bozza, ammesso, numerazione);
-            if (numerazione)
-                return *numerazione;
-            Progressivi::Esito fermo;
-            fermo.stato = Progressivi::Esito::Stato::Escluso;
-            return fermo;
+            return numerazione;
         });
-    if (n.rinuncia)
+    if (n && n->rinuncia)
         fatto.messaggio.clear();
     return fatto;
 }

@@ -408,19 +408,14 @@ EsitoSalva salvaUnaVolta(db::Database &db, const DDT &d, qint32 numeroProposto,
 
 EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
 {
-    std::optional<Progressivi::Esito> numerazione;
     EsitoSalva fatto;
-    const Progressivi::Esito n = Progressivi::correggiChiedendo(
+    const auto n = Progressivi::correggiChiedendo(
         Messaggi::corrente(), [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
-            numerazione.reset();
+            std::optional<Progressivi::Esito> numerazione;
             fatto = salvaUnaVolta(db, d, numeroProposto, ammesso, numerazione);
-            if (numerazione)
-                return *numerazione;
-            Progressivi::Esito fermo;
-            fermo.stato = Progressivi::Esito::Stato::Escluso;
-            return fermo;
+            return numerazione;
         });
-    if (n.rinuncia)
+    if (n && n->rinuncia)
         fatto.messaggio.clear();
     return fatto;
 }

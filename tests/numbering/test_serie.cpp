@@ -325,7 +325,7 @@ protected:
     Esito correggi(qint32 da, qint32 a_, const std::function<void(int)> &primaDi = {})
     {
         int tentativo = 0;
-        return Progressivi::correggiChiedendo(
+        return *Progressivi::correggiChiedendo(
             m, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
                 if (primaDi)
                     primaDi(tentativo);
@@ -428,7 +428,7 @@ TEST_F(Correzione, VuotoCambiatoDaUnaSecondaConnessione)
     auto altra = db::Database::open(a.percorso());
     auto correggiChiedendo = [&](const std::function<void(int)> &primaDi) {
         int tentativo = 0;
-        return Progressivi::correggiChiedendo(
+        return *Progressivi::correggiChiedendo(
             m, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
                 primaDi(tentativo++);
                 db::Transaction tx(a.db(), db::Database::TransactionMode::Immediate);

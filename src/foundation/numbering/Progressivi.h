@@ -353,13 +353,16 @@ Esito correggi(db::Database &db, const Serie &serie, const Correzione &correzion
 NumeriVuoti vuotiCorrezione(db::Database &db, const Serie &serie, const Correzione &correzione);
 
 // A correction asked about: `tenta(ammesso)` runs it in a transaction of its own with the
-// numbers the user agreed to leave without a document (none at first) and returns its Esito.
-// When that is a hole not agreed to (`Vuoto`), asks chiediVuoto (default No), outside any
-// transaction, and on Yes runs `tenta` once more with that hole agreed: a hole that changed
-// meanwhile comes back refused (`vuotoCambiato`, its message says to retry). On No the Esito
-// comes back with `rinuncia` and no message: nothing was stored.
-Esito correggiChiedendo(Messaggi &messaggi,
-                        const std::function<Esito(const std::optional<NumeriVuoti> &)> &tenta);
+// numbers the user agreed to leave without a document (none at first) and returns its Esito,
+// or nothing when the try stopped before the numbering (the caller's own refusal, or a document
+// with no number to correct: the caller's result stands, nothing is asked). When the Esito is a
+// hole not agreed to (`Vuoto`), asks chiediVuoto (default No), outside any transaction, and on
+// Yes runs `tenta` once more with that hole agreed: a hole that changed meanwhile comes back
+// refused (`vuotoCambiato`, its message says to retry). On No the Esito comes back with
+// `rinuncia` and no message: nothing was stored. Returns the last try's answer.
+std::optional<Esito> correggiChiedendo(
+    Messaggi &messaggi,
+    const std::function<std::optional<Esito>(const std::optional<NumeriVuoti> &)> &tenta);
 
 // Releases a number of the series when its document is deleted, so that it can be issued again.
 // Works inside the caller's transaction when there is one.

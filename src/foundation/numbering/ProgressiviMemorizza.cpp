@@ -587,17 +587,18 @@ NumeriVuoti vuotiCorrezione(db::Database &db, const Serie &serie, const Correzio
     return vuoti;
 }
 
-Esito correggiChiedendo(Messaggi &messaggi,
-                        const std::function<Esito(const std::optional<NumeriVuoti> &)> &tenta)
+std::optional<Esito> correggiChiedendo(
+    Messaggi &messaggi,
+    const std::function<std::optional<Esito>(const std::optional<NumeriVuoti> &)> &tenta)
 {
-    Esito esito = tenta(std::nullopt);
-    if (esito.stato != Esito::Stato::Vuoto || esito.vuotoCambiato)
+    std::optional<Esito> esito = tenta(std::nullopt);
+    if (!esito || esito->stato != Esito::Stato::Vuoto || esito->vuotoCambiato)
         return esito;
-    if (chiediVuoto(esito, messaggi) != Vuoto::Ammesso) {
-        esito.rinuncia = true;
+    if (chiediVuoto(*esito, messaggi) != Vuoto::Ammesso) {
+        esito->rinuncia = true;
         return esito;
     }
-    return tenta(esito.vuoti);
+    return tenta(esito->vuoti);
 }
 
 void libera(db::Database &db, const Serie &serie, const QDate &data, qint32 numero)

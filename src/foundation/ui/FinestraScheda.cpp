@@ -553,18 +553,18 @@ EsitoScheda FinestraScheda::scriviNumerata(db::Database &db, Scheda &scheda,
     std::optional<EsitoScheda> rifiutoRiga;
     // Each try in a write transaction of its own: a correction that would leave numbers without
     // a document is asked about between two tries, holding no lock on the archive.
-    const Progressivi::Esito e = Progressivi::correggiChiedendo(
-        Messaggi::corrente(), [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+    const auto e = Progressivi::correggiChiedendo(
+        Messaggi::corrente(),
+        [&](const std::optional<Progressivi::NumeriVuoti> &ammesso)
+            -> std::optional<Progressivi::Esito> {
             m_vuotoAmmesso = ammesso;
-            Progressivi::Esito escluso;
-            escluso.stato = Progressivi::Esito::Stato::Escluso;
             db::Transaction tx(db, db::Database::TransactionMode::Immediate);
             const auto letta = m_archivio.leggi(db, scheda.chiaveLetta());
             if (!letta) {
                 EsitoScheda rifiuto;
                 rifiuto.messaggio = assente;
                 rifiutoRiga = rifiuto;
-                return escluso;
+                return std::nullopt;
             }
             try {
                 const Progressivi::Esito registrato = registra(*letta, [&](qint32) {
@@ -577,16 +577,16 @@ EsitoScheda FinestraScheda::scriviNumerata(db::Database &db, Scheda &scheda,
                 return registrato;
             } catch (const Rifiuto &r) {
                 rifiutoRiga = r.esito;
-                return escluso;
+                return std::nullopt;
             }
         });
     m_vuotoAmmesso.reset();
-    if (rifiutoRiga)
+    if (!e) // the row's own refusal, before the numbering
         return *rifiutoRiga;
-    if (!e.memorizzato()) {
+    if (!e->memorizzato()) {
         // A "No" to the question leaves no message: the user's own answer.
         EsitoScheda rifiuto;
-        rifiuto.messaggio = e.messaggio();
+        rifiuto.messaggio = e->messaggio();
         rifiuto.campo = campoNumero;
         return rifiuto;
     }

@@ -42,7 +42,8 @@ class Database;
 //   `OlioLavorato`, beside the producer in the table's index), and the lots whose quantities
 //   those cannot hold (`Irregolari`).
 // The sums are the ones a full read of the lots gives: each column adds what one lot gives, 0
-// where the lot gives nothing.
+// where the lot gives nothing. A new season-wide sum that a window shows goes here as a
+// column, with its case in tests/upgrade/TestGiacenzeLotti.cpp.
 #include <QStringList>
 
 namespace GiacenzeLotti {

@@ -49,7 +49,11 @@ const std::vector<DefTabella> &TabelleCampagnaBase();
 const std::vector<DefTabella> &TabelleCampagna443();
 // Indexes of the current version: the keys and the fields that lots, producers and documents
 // are searched and joined by. Every archive at the current version gets those it lacks when
-// it is opened.
+// it is opened. An index is recognised by its name alone: one whose fields change takes a new
+// name, and the old one goes to IndiciDismessi443. A field that names a subject (producer,
+// customer, supplier, parcel, lookup row) gets a plain index here and joins that registry's
+// references (Riferimento, foundation/schede/ArchivioSchede.h), since deleting the subject
+// looks it up (tests/upgrade/TestIndiciAnagrafiche.cpp checks those reads use their index).
 const std::vector<DefIndice> &Indici443();
 // Indexes that earlier versions made and the current one replaced by a wider one under another
 // name: an archive that still has one loses it when it is opened, so that its rows are not
