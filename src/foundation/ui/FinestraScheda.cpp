@@ -554,7 +554,7 @@ EsitoScheda FinestraScheda::scriviNumerata(db::Database &db, Scheda &scheda,
     // Each try in a write transaction of its own: a correction that would leave numbers without
     // a document is asked about between two tries, holding no lock on the archive.
     const Progressivi::Esito e = Progressivi::correggiChiedendo(
-        Messaggi::corrente(), [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+        Messaggi::corrente(), [&](const std::optional<Progressivi::VuotiSerie> &ammesso) {
             m_vuotoAmmesso = ammesso;
             Progressivi::Esito escluso;
             escluso.stato = Progressivi::Esito::Stato::Escluso;
