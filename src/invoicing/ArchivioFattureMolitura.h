@@ -42,7 +42,7 @@ struct Correzione
     QString data;
     QString produttore;
     // The numbers of the series the user agreed to leave without a document.
-    std::optional<Progressivi::NumeriVuoti> vuotoAmmesso;
+    std::optional<Progressivi::VuotiSerie> vuotoAmmesso;
 };
 
 // Writes a correction in one BEGIN IMMEDIATE transaction: the date must be a date, the

@@ -92,7 +92,7 @@ struct Correzione
     QString data; // "dd/mm/yyyy"
     Righe righe;
     // The numbers of the series the user agreed to leave without a document.
-    std::optional<Progressivi::NumeriVuoti> vuotoAmmesso;
+    std::optional<Progressivi::VuotiSerie> vuotoAmmesso;
 };
 QString Correggi(db::Database &db, const Correzione &c);
 

@@ -270,7 +270,7 @@ bool cambiaSerie(const Documento &prima, const Documento &dopo)
 Progressivi::Esito registraCorrezione(db::Database &db, const Documento &prima,
                                       const Documento &dopo,
                                       const std::function<void(qint32)> &scrivi,
-                                      const std::optional<Progressivi::NumeriVuoti> &vuotoAmmesso)
+                                      const std::optional<Progressivi::VuotiSerie> &vuotoAmmesso)
 {
     const QDate dataPrima = Formato::leggiData(prima.data);
     const QDate data = Formato::leggiData(dopo.data);
@@ -284,22 +284,12 @@ Progressivi::Esito registraCorrezione(db::Database &db, const Documento &prima,
         e.motivo = controlla(db, dopo);
         return e;
     }
-    if (!cambiaSerie(prima, dopo) || !seriePrima || seriePrima->chiave == serieDopo->chiave)
-        return Progressivi::correggi(db, *serieDopo,
-                                     {dataPrima, numeroPrima, data, numero, vuotoAmmesso}, scrivi);
-    if (numeroPrima > 0 && dataPrima.isValid())
-        Progressivi::libera(db, *seriePrima, dataPrima, numeroPrima);
-    // The row still holds its old series until it is written: a correction, so the date rule
-    // of new documents does not apply, and a number the user confirmed is not moved.
-    Progressivi::Esito e;
-    e.numeroRichiesto = numero;
-    if (const auto occupante = Progressivi::documentoConNumero(db, *serieDopo, data, numero)) {
-        e.stato = Progressivi::Esito::Stato::NumeroOccupato;
-        e.numeroInConflitto = numero;
-        e.occupante = occupante;
-        return e;
-    }
-    return Progressivi::correggi(db, *serieDopo, {data, 0, data, numero, vuotoAmmesso}, scrivi);
+    // A type or a party changed moves the document to another series: the correction then
+    // frees its number in the old one, asked about when that leaves a hole there.
+    Progressivi::Correzione c{dataPrima, numeroPrima, data, numero, vuotoAmmesso};
+    if (cambiaSerie(prima, dopo) && seriePrima)
+        c.seriePrecedente = *seriePrima;
+    return Progressivi::correggi(db, *serieDopo, c, scrivi);
 }
 
 void libera(db::Database &db, const Documento &doc)

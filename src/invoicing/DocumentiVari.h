@@ -89,15 +89,16 @@ Progressivi::Esito salvaNuovo(db::Database &db, Documento &doc, qint64 *rowid = 
 bool cambiaSerie(const Documento &prima, const Documento &dopo);
 
 // Registers the number of a corrected document inside the caller's BEGIN IMMEDIATE
-// transaction: in its own series as `Progressivi::correggi` does; when the type or a party
-// changed, the old number is released and the new one must be free in the new series (else
-// NumeroOccupato). `scrivi` writes the row.
+// transaction through `Progressivi::correggi`: in its own series, or, when the type or a party
+// changed, moved from the old series into the new one (the new number must be free there, else
+// NumeroOccupato; the old number freed below the old series' highest counts as left without a
+// document). `scrivi` writes the row.
 // `vuotoAmmesso`: the numbers the user agreed to leave without a document
 // (Progressivi::Correzione).
 Progressivi::Esito
 registraCorrezione(db::Database &db, const Documento &prima, const Documento &dopo,
                    const std::function<void(qint32 numero)> &scrivi,
-                   const std::optional<Progressivi::NumeriVuoti> &vuotoAmmesso = std::nullopt);
+                   const std::optional<Progressivi::VuotiSerie> &vuotoAmmesso = std::nullopt);
 
 // Releases the number of a deleted document.
 void libera(db::Database &db, const Documento &doc);

@@ -160,28 +160,12 @@ Rifiuto controlla(const Correzione &c, const QString &campagna)
 Progressivi::Esito registraCorrezione(db::Database &db, const Numerazione &prima,
                                       const Numerazione &dopo,
                                       const std::function<void(qint32)> &scrivi,
-                                      const std::optional<Progressivi::NumeriVuoti> &vuotoAmmesso)
+                                      const std::optional<Progressivi::VuotiSerie> &vuotoAmmesso)
 {
-    const Progressivi::Serie seriePrima = DDTSansa::serie(db, prima.causale);
-    const Progressivi::Serie serieDopo = DDTSansa::serie(db, dopo.causale);
-    if (seriePrima.chiave == serieDopo.chiave)
-        return Progressivi::correggi(
-            db, serieDopo, {prima.data, prima.numero, dopo.data, dopo.numero, vuotoAmmesso},
-            scrivi);
-    // Another series: the number must be free there, whatever it was in the old one.
-    if (const auto occupante =
-            Progressivi::documentoConNumero(db, serieDopo, dopo.data, dopo.numero)) {
-        Progressivi::Esito e;
-        e.stato = Progressivi::Esito::Stato::NumeroOccupato;
-        e.numeroRichiesto = dopo.numero;
-        e.numeroInConflitto = dopo.numero;
-        e.occupante = occupante;
-        return e;
-    }
-    if (prima.numero > 0 && prima.data.isValid())
-        Progressivi::libera(db, seriePrima, prima.data, prima.numero);
-    return Progressivi::correggi(db, serieDopo,
-                                 {dopo.data, 0, dopo.data, dopo.numero, vuotoAmmesso}, scrivi);
+    Progressivi::Correzione c{prima.data, prima.numero, dopo.data, dopo.numero, vuotoAmmesso};
+    // A reason of the other series moves the document there: its number is freed in the old one.
+    c.seriePrecedente = DDTSansa::serie(db, prima.causale);
+    return Progressivi::correggi(db, DDTSansa::serie(db, dopo.causale), c, scrivi);
 }
 
 bool elimina(db::Database &db, qint64 rowid)

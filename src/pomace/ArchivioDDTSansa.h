@@ -83,12 +83,13 @@ struct Numerazione
 // Inside the caller's BEGIN IMMEDIATE transaction: carries a corrected number or date into the
 // document's series (Progressivi::correggi). A reason change that moves the document to the
 // other series releases the number in the old one and registers it in the new one, refused
-// when a document of the new series holds it. `scrivi` writes the row with the number.
+// when a document of the new series holds it; the old number freed below the old series'
+// highest counts as left without a document. `scrivi` writes the row with the number.
 // `vuotoAmmesso`: the numbers the user agreed to leave without a document.
 Progressivi::Esito
 registraCorrezione(db::Database &db, const Numerazione &prima, const Numerazione &dopo,
                    const std::function<void(qint32)> &scrivi,
-                   const std::optional<Progressivi::NumeriVuoti> &vuotoAmmesso = std::nullopt);
+                   const std::optional<Progressivi::VuotiSerie> &vuotoAmmesso = std::nullopt);
 
 // Deletes a document and releases its number in its series, in one transaction; the lots a
 // return document (RP) returned the pomace of no longer name it and hold their pomace at the

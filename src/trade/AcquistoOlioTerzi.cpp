@@ -273,7 +273,7 @@ namespace {
 // outcome of that correction.
 Esito memorizzaDocumento(db::Database &db, const Documento &d, qint32 numeroScelto,
                          const QDate &data, bool autofattura,
-                         const std::optional<Progressivi::NumeriVuoti> &ammesso,
+                         const std::optional<Progressivi::VuotiSerie> &ammesso,
                          std::optional<Progressivi::Esito> &numerazione)
 {
     Esito e;
@@ -415,7 +415,7 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
     // A corrected number that would leave numbers without a document is asked about between two
     // tries, outside the write transaction.
     const auto n = Progressivi::correggiChiedendo(
-        messaggi, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+        messaggi, [&](const std::optional<Progressivi::VuotiSerie> &ammesso) {
             std::optional<Progressivi::Esito> numerazione;
             fatto =
                 memorizzaDocumento(db, d, numeroScelto, data, autofattura, ammesso, numerazione);

@@ -126,7 +126,7 @@ namespace {
 // One try of the correction, in one transaction: `ammesso` holds the numbers the user agreed to
 // leave without a document, `numerazione` receives the outcome of the numbering.
 Esito correggiUnaVolta(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &bozza,
-                       const std::optional<Progressivi::NumeriVuoti> &ammesso,
+                       const std::optional<Progressivi::VuotiSerie> &ammesso,
                        std::optional<Progressivi::Esito> &numerazione)
 {
     Esito e;
@@ -168,26 +168,11 @@ Esito correggiUnaVolta(db::Database &db, qint64 id, const DocumentoVenditaOlio::
     const auto tipoPrima = NumerazioneVenditaOlio::tipoDa(p.tipoDoc);
     const auto tipoDopo = NumerazioneVenditaOlio::tipoDa(t.tipoDoc);
     const auto serieDopo = NumerazioneVenditaOlio::serie(db, *tipoDopo);
-    Progressivi::Esito esito;
-    if (!tipoPrima || NumerazioneVenditaOlio::serie(db, *tipoPrima).chiave == serieDopo.chiave) {
-        esito = Progressivi::correggi(db, serieDopo, {p.data, p.numero, t.data, t.numero, ammesso},
-                                      scrivi);
-    } else {
-        // Another series: the old number is released and the new one registered, checked free.
-        if (p.numero > 0 && p.data.isValid())
-            Progressivi::libera(db, NumerazioneVenditaOlio::serie(db, *tipoPrima), p.data,
-                                p.numero);
-        if (const auto occupante =
-                Progressivi::documentoConNumero(db, serieDopo, t.data, t.numero)) {
-            esito.stato = Progressivi::Esito::Stato::NumeroOccupato;
-            esito.numeroRichiesto = t.numero;
-            esito.numeroInConflitto = t.numero;
-            esito.occupante = occupante;
-        } else {
-            esito = Progressivi::correggi(db, serieDopo, {t.data, 0, t.data, t.numero, ammesso},
-                                          scrivi);
-        }
-    }
+    Progressivi::Correzione c{p.data, p.numero, t.data, t.numero, ammesso};
+    // Another kind of another series moves the document there: its number is freed in the old.
+    if (tipoPrima)
+        c.seriePrecedente = NumerazioneVenditaOlio::serie(db, *tipoPrima);
+    const Progressivi::Esito esito = Progressivi::correggi(db, serieDopo, c, scrivi);
     numerazione = esito;
     if (!esito.memorizzato()) {
         e.messaggio = messaggioNumero(esito);
@@ -207,7 +192,7 @@ Esito correggi(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &b
     // A number that would leave numbers without a document is asked about between two tries,
     // outside the write transaction.
     const auto n = Progressivi::correggiChiedendo(
-        messaggi, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+        messaggi, [&](const std::optional<Progressivi::VuotiSerie> &ammesso) {
             std::optional<Progressivi::Esito> numerazione;
             fatto = correggiUnaVolta(db, id, bozza, ammesso, numerazione);
             return numerazione;

@@ -336,7 +336,7 @@ namespace {
 // without a document when a stored document's number is corrected, `numerazione` receives the
 // outcome of that correction.
 EsitoSalva salvaUnaVolta(db::Database &db, const DDT &d, qint32 numeroProposto,
-                         const std::optional<Progressivi::NumeriVuoti> &ammesso,
+                         const std::optional<Progressivi::VuotiSerie> &ammesso,
                          std::optional<Progressivi::Esito> &numerazione)
 {
     EsitoSalva esito;
@@ -410,7 +410,7 @@ EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
 {
     EsitoSalva fatto;
     const auto n = Progressivi::correggiChiedendo(
-        Messaggi::corrente(), [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+        Messaggi::corrente(), [&](const std::optional<Progressivi::VuotiSerie> &ammesso) {
             std::optional<Progressivi::Esito> numerazione;
             fatto = salvaUnaVolta(db, d, numeroProposto, ammesso, numerazione);
             return numerazione;

@@ -396,6 +396,46 @@ TEST_F(FinestreDocVarie, ArchivioCorrezioneENumero)
     w.close();
 }
 
+// Invoice 1 of a pair turned into a transport document leaves its invoice series with 1
+// missing below 2: asked, default No. "No" keeps the window on the typed correction with nothing
+// stored; "Sì" stores it and the invoice series keeps 2 alone.
+TEST_F(FinestreDocVarie, ArchivioCambioDiTipoChiedeDelNumeroLasciato)
+{
+    memorizza("FATTURA", "C3", "P12", "01/11/2016");
+    memorizza("FATTURA", "C3", "P12", "02/11/2016");
+    ASSERT_EQ(conta("TipoDOC = 'FATTURA' AND NDOC = 2"), 1);
+    FrmArchivioDocVarie w;
+    mostra(w);
+    PannelloDocVarie *p = w.Pannello;
+    ASSERT_EQ(p->TxtNDOC->text(), QStringLiteral("1"));
+    w.CmdModifica->click();
+    // The transport documents of the pair start at 1: the number box stays as it is.
+    lasciaTipo(p, "DDT");
+    EXPECT_EQ(p->TxtNDOC->text(), QStringLiteral("1"));
+
+    const QString domanda = QStringLiteral("Correggendo la serie del numero 1 il numero 1 della "
+                                           "serie di prima resta senza documento. Continuare?");
+    m.rispondiNo();
+    w.CmdAvanti->click();
+    ASSERT_EQ(m.messaggi.size(), 1u) << m.testi_mostrati().join('\n').toStdString();
+    EXPECT_EQ(m.messaggi[0].testo, domanda);
+    EXPECT_EQ(m.messaggi[0].predefinita, Messaggi::Risposta::No);
+    m.pulisci();
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Documento 1 di 2"));
+    EXPECT_EQ(p->CmbTipoDOC->currentText(), QStringLiteral("DDT"));
+    EXPECT_EQ(conta("TipoDOC = 'FATTURA'"), 2);
+    EXPECT_EQ(conta("TipoDOC = 'DDT'"), 0);
+
+    m.rispondiSi();
+    w.CmdAvanti->click();
+    EXPECT_TRUE(m.contiene(domanda));
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Documento 2 di 2"));
+    EXPECT_EQ(conta("TipoDOC = 'DDT' AND NDOC = 1"), 1);
+    EXPECT_EQ(conta("TipoDOC = 'FATTURA' AND NDOC = 2"), 1);
+    EXPECT_EQ(conta("TipoDOC = 'FATTURA' AND NDOC = 1"), 0);
+    w.close();
+}
+
 TEST_F(FinestreDocVarie, ArchivioSfogliatoNonScriveNulla)
 {
     memorizza("FATTURA", "C3", "P12", "01/11/2016");

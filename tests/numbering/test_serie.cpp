@@ -326,7 +326,7 @@ protected:
     {
         int tentativo = 0;
         return *Progressivi::correggiChiedendo(
-            m, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+            m, [&](const std::optional<Progressivi::VuotiSerie> &ammesso) {
                 if (primaDi)
                     primaDi(tentativo);
                 ++tentativo;
@@ -429,7 +429,7 @@ TEST_F(Correzione, VuotoCambiatoDaUnaSecondaConnessione)
     auto correggiChiedendo = [&](const std::function<void(int)> &primaDi) {
         int tentativo = 0;
         return *Progressivi::correggiChiedendo(
-            m, [&](const std::optional<Progressivi::NumeriVuoti> &ammesso) {
+            m, [&](const std::optional<Progressivi::VuotiSerie> &ammesso) {
                 primaDi(tentativo++);
                 db::Transaction tx(a.db(), db::Database::TransactionMode::Immediate);
                 const Esito e = Progressivi::correggi(

@@ -192,6 +192,22 @@ using NumeriVuoti = std::vector<std::pair<qint32, qint32>>;
 // 11–19 restano senza documento".
 QString testoNumeriVuoti(const NumeriVuoti &vuoti);
 
+// The numbers a correction leaves without a document: in the series the document is numbered in
+// afterwards and, when the correction moves it to another series (its kind changed), in the
+// series it leaves. Made from the numbers of the document's own series alone where it stays.
+struct VuotiSerie
+{
+    VuotiSerie(NumeriVuoti v = {}, NumeriVuoti p = {})
+        : vuoti(std::move(v))
+        , seriePrecedente(std::move(p))
+    {}
+    bool empty() const { return vuoti.empty() && seriePrecedente.empty(); }
+    bool operator==(const VuotiSerie &) const = default;
+
+    NumeriVuoti vuoti;
+    NumeriVuoti seriePrecedente;
+};
+
 // The result of storing one document.
 struct Esito
 {
@@ -224,14 +240,20 @@ struct Esito
     // the number's box.
     qint32 prossimo = 0;
     // Vuoto: the number the corrected document held (0 when it comes from another series), the
-    // date it moves to, the numbers the correction would leave without a document.
+    // date it moves to, the numbers the correction would leave without a document in the series
+    // it is numbered in and, when it moves to another series (`cambioSerie`), in the one it
+    // leaves.
     qint32 numeroPrecedente = 0;
     QDate data;
     NumeriVuoti vuoti;
+    NumeriVuoti vuotiSeriePrecedente;
+    bool cambioSerie = false;
     bool vuotoCambiato = false;
     bool rinuncia = false;
 
     bool memorizzato() const { return stato == Stato::Memorizzato; }
+    // Vuoto: the numbers left without a document, as the user agrees to them.
+    VuotiSerie vuotiDaAmmettere() const { return {vuoti, vuotiSeriePrecedente}; }
     // The message for the user when the number changed or the document was not stored; empty
     // when it was stored with the number asked for.
     QString messaggio() const;
@@ -263,7 +285,10 @@ Vuoto chiediVuoto(db::Database &db, const Serie &serie, const QDate &data, qint3
 
 // The question put to the user whose correction (Esito::Stato::Vuoto) would leave numbers
 // without a document: "Correggendo il numero 22 in 30 i numeri 22–29 restano senza documento.
-// Continuare?".
+// Continuare?". A correction that moves the document to another series names the series of
+// each group of numbers: "Correggendo il numero 5 in 3 i numeri 5 della serie di prima, 2 della
+// nuova serie restano senza documento. Continuare?"; with the number unchanged, "Correggendo la
+// serie del numero 5 il numero 5 della serie di prima resta senza documento. Continuare?".
 QString domandaVuoto(const Esito &correzione);
 // For a correction refused as `Vuoto` (not `vuotoCambiato`): asks its domandaVuoto, default No,
 // as chiediVuoto asks for a typed number.
@@ -331,7 +356,11 @@ struct Correzione
     qint32 numero = 0;
     // The numbers the user agreed to leave without a document (chiediVuoto on the Esito of a
     // first try), when any.
-    std::optional<NumeriVuoti> vuotoAmmesso;
+    std::optional<VuotiSerie> vuotoAmmesso;
+    // The series the document leaves, when the correction moves it to another one (its kind or
+    // its parties changed): the series `correggi` is given is then the one it enters. Nothing,
+    // or the same series, for a document that stays in its series.
+    std::optional<Serie> seriePrecedente;
 };
 
 // Corrects a stored document's number or date inside the transaction the caller holds (a
@@ -345,12 +374,17 @@ struct Correzione
 // (checked; throws otherwise). A number outside 1 to NumeroMassimo is refused (`Escluso`,
 // nothing changed). A date correction alone keeps the number. The date rule of new documents
 // does not apply: the document already has its place in the series.
+// A document that moves from `correzione.seriePrecedente` into `serie` is corrected the same
+// way, whatever its number: the number must be free in `serie`; its old number, freed in the
+// series it leaves, counts as left without a document unless it was that series' highest (the
+// series then ends one number earlier); both series' holes must be the ones agreed to; the
+// old registration is released there and the new one made here.
 Esito correggi(db::Database &db, const Serie &serie, const Correzione &correzione,
                const std::function<void(qint32 numero)> &scrivi);
 
 // The numbers the correction would leave without a document, as `correggi` reads them (inside
 // its transaction; outside one, as they stand now).
-NumeriVuoti vuotiCorrezione(db::Database &db, const Serie &serie, const Correzione &correzione);
+VuotiSerie vuotiCorrezione(db::Database &db, const Serie &serie, const Correzione &correzione);
 
 // A correction asked about: `tenta(ammesso)` runs it in a transaction of its own with the
 // numbers the user agreed to leave without a document (none at first) and returns its Esito,
@@ -362,7 +396,7 @@ NumeriVuoti vuotiCorrezione(db::Database &db, const Serie &serie, const Correzio
 // `rinuncia` and no message: nothing was stored. Returns the last try's answer.
 std::optional<Esito> correggiChiedendo(
     Messaggi &messaggi,
-    const std::function<std::optional<Esito>(const std::optional<NumeriVuoti> &)> &tenta);
+    const std::function<std::optional<Esito>(const std::optional<VuotiSerie> &)> &tenta);
 
 // Releases a number of the series when its document is deleted, so that it can be issued again.
 // Works inside the caller's transaction when there is one.

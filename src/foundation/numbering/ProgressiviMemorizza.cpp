@@ -266,12 +266,43 @@ Vuoto chiediVuoto(db::Database &db, const Serie &serie, const QDate &data, qint3
     return chiedi(domandaVuoto(prossimo, numero), messaggi);
 }
 
-QString testoNumeriVuoti(const NumeriVuoti &vuoti)
+namespace {
+
+// The groups of numbers of `vuoti`, "5, 11–19".
+QStringList gruppiVuoti(const NumeriVuoti &vuoti)
 {
     QStringList parti;
     for (const auto &[primo, ultimo] : vuoti)
         parti << (primo == ultimo ? QString::number(primo)
                                   : QStringLiteral("%1–%2").arg(primo).arg(ultimo));
+    return parti;
+}
+
+// The numbers a move to another series leaves without a document, each series' groups named
+// after it: "il numero 5 della serie di prima resta senza documento", "i numeri 5 della serie
+// di prima, 8–10 della nuova serie restano senza documento".
+QString testoNumeriVuotiDueSerie(const NumeriVuoti &prima, const NumeriVuoti &nuova)
+{
+    QStringList parti;
+    if (!prima.empty())
+        parti << gruppiVuoti(prima).join(QStringLiteral(", ")) +
+                     QStringLiteral(" della serie di prima");
+    if (!nuova.empty())
+        parti << gruppiVuoti(nuova).join(QStringLiteral(", ")) +
+                     QStringLiteral(" della nuova serie");
+    const NumeriVuoti &solo = prima.empty() ? nuova : prima;
+    if (prima.empty() != nuova.empty() && solo.size() == 1 &&
+        solo.front().first == solo.front().second)
+        return QStringLiteral("il numero %1 resta senza documento").arg(parti.front());
+    return QStringLiteral("i numeri %1 restano senza documento")
+        .arg(parti.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QString testoNumeriVuoti(const NumeriVuoti &vuoti)
+{
+    const QStringList parti = gruppiVuoti(vuoti);
     if (vuoti.size() == 1 && vuoti.front().first == vuoti.front().second)
         return QStringLiteral("il numero %1 resta senza documento").arg(parti.front());
     return QStringLiteral("i numeri %1 restano senza documento")
@@ -280,6 +311,17 @@ QString testoNumeriVuoti(const NumeriVuoti &vuoti)
 
 QString domandaVuoto(const Esito &c)
 {
+    if (c.cambioSerie) {
+        const QString vuoti = testoNumeriVuotiDueSerie(c.vuotiSeriePrecedente, c.vuoti);
+        if (c.numeroPrecedente == c.numeroRichiesto)
+            return QStringLiteral("Correggendo la serie del numero %1 %2. Continuare?")
+                .arg(c.numeroRichiesto)
+                .arg(vuoti);
+        return QStringLiteral("Correggendo il numero %1 in %2 %3. Continuare?")
+            .arg(c.numeroPrecedente)
+            .arg(c.numeroRichiesto)
+            .arg(vuoti);
+    }
     if (c.numeroPrecedente == 0) {
         // A document that enters the series from another one.
         return QStringLiteral("Con il numero %1 %2. Continuare?")
@@ -298,7 +340,7 @@ QString domandaVuoto(const Esito &c)
 
 Vuoto chiediVuoto(const Esito &correzione, Messaggi &messaggi)
 {
-    if (correzione.stato != Esito::Stato::Vuoto || correzione.vuoti.empty())
+    if (correzione.stato != Esito::Stato::Vuoto || correzione.vuotiDaAmmettere().empty())
         return Vuoto::Nessuno;
     return chiedi(domandaVuoto(correzione), messaggi);
 }
@@ -495,15 +537,41 @@ QString avvisoNumeriSpostati(const std::vector<Esito> &esiti, const QString &doc
         .arg(documenti, elencoNumeri(numeri));
 }
 
+namespace {
+
+// The series a correction takes the document out of: another one than `serie` when it moves
+// the document there.
+const Serie *serieLasciata(const Serie &serie, const Correzione &c)
+{
+    if (!c.seriePrecedente ||
+        c.seriePrecedente->chiave.compare(serie.chiave, Qt::CaseInsensitive) == 0)
+        return nullptr;
+    return &*c.seriePrecedente;
+}
+
+// Whether freeing `numero` in window `w` of the series leaves it without a document: it is not
+// the series' highest there once it is freed (`altro`, a number the document takes in the same
+// window, counting as held). `cima` is the series' highest in the window, the document included.
+bool restaVuoto(db::Database &db, const Serie &serie, const std::vector<Fonte> &sorgenti,
+                const Finestra &w, qint64 cima, qint32 numero, qint64 altro = 0)
+{
+    const qint64 resto = numero >= cima ? massimoSotto(db, serie, sorgenti, w, numero) : cima;
+    return numero < std::max(resto, altro);
+}
+
+} // namespace
+
 Esito correggi(db::Database &db, const Serie &serie, const Correzione &c,
                const std::function<void(qint32)> &scrivi)
 {
     if (!db.inTransaction())
         throw std::logic_error("a correction runs inside the caller's transaction");
     creaRegistri(db);
+    const Serie *lasciata = serieLasciata(serie, c);
+    const Serie &seriePrima = lasciata ? *lasciata : serie;
     const QDate inizio = inizioSerie(db, serie);
     const Finestra w = finestra(inizio, annoNumerazione(inizio, c.data));
-    const int annoPrima = annoSerie(serie, inizio, c.dataPrecedente);
+    const int annoPrima = annoSerie(seriePrima, inizioSerie(db, seriePrima), c.dataPrecedente);
     const int anno = annoSerie(serie, inizio, c.data);
     Esito esito;
     esito.numeroRichiesto = c.numero;
@@ -512,8 +580,9 @@ Esito correggi(db::Database &db, const Serie &serie, const Correzione &c,
         esito.motivo = fuori;
         return esito;
     }
-    const bool stessoPosto = c.numero == c.numeroPrecedente && anno == annoPrima;
+    const bool stessoPosto = !lasciata && c.numero == c.numeroPrecedente && anno == annoPrima;
     if (!stessoPosto) {
+        // A document entering the series is not in it yet: any holder of the number is another.
         if (auto chi = occupante(db, serie, w, c.numero)) {
             esito.stato = Esito::Stato::NumeroOccupato;
             esito.numeroInConflitto = c.numero;
@@ -521,17 +590,19 @@ Esito correggi(db::Database &db, const Serie &serie, const Correzione &c,
             return esito;
         }
         // Read again here, where no other workstation can store: the hole the user agreed to
-        // must still be the one the correction leaves.
-        NumeriVuoti vuoti = vuotiCorrezione(db, serie, c);
+        // must still be the one the correction leaves, in both series for a move.
+        VuotiSerie vuoti = vuotiCorrezione(db, serie, c);
         if (!vuoti.empty() && (!c.vuotoAmmesso || *c.vuotoAmmesso != vuoti)) {
             esito.stato = Esito::Stato::Vuoto;
             esito.numeroPrecedente = c.numeroPrecedente;
             esito.data = c.data;
             esito.vuotoCambiato = c.vuotoAmmesso.has_value();
-            esito.vuoti = std::move(vuoti);
+            esito.vuoti = std::move(vuoti.vuoti);
+            esito.vuotiSeriePrecedente = std::move(vuoti.seriePrecedente);
+            esito.cambioSerie = lasciata != nullptr;
             return esito;
         }
-        dimenticaRegistrazione(db, serie, annoPrima, c.numeroPrecedente);
+        dimenticaRegistrazione(db, seriePrima, annoPrima, c.numeroPrecedente);
         dimenticaRegistrazione(db, serie, anno, c.numero);
     }
     db.execute(QStringLiteral("INSERT OR IGNORE INTO \"NumeriDocumento\" (\"Serie\", \"Anno\", "
@@ -550,46 +621,54 @@ Esito correggi(db::Database &db, const Serie &serie, const Correzione &c,
     return esito;
 }
 
-NumeriVuoti vuotiCorrezione(db::Database &db, const Serie &serie, const Correzione &c)
+VuotiSerie vuotiCorrezione(db::Database &db, const Serie &serie, const Correzione &c)
 {
+    const Serie *lasciata = serieLasciata(serie, c);
     const QDate inizio = inizioSerie(db, serie);
     const std::vector<Fonte> sorgenti = fonti(db, serie);
     const Finestra dopo = finestraSerie(serie, finestra(inizio, annoNumerazione(inizio, c.data)));
-    // The series' highest number where the document goes, the document itself included.
+    // The series' highest number where the document goes, the document itself included when it
+    // stays in the series.
     const qint64 cima = massimo(db, serie, sorgenti, dopo) - 1;
     std::vector<std::pair<qint64, qint64>> tratti;
-    if (c.numeroPrecedente > 0) {
+    VuotiSerie vuoti;
+    if (c.numeroPrecedente > 0 && lasciata) {
+        // Its old number is freed in the series it leaves.
+        const QDate inizioPrima = inizioSerie(db, *lasciata);
+        const std::vector<Fonte> sorgentiPrima = fonti(db, *lasciata);
+        const Finestra prima = finestraSerie(
+            *lasciata, finestra(inizioPrima, annoNumerazione(inizioPrima, c.dataPrecedente)));
+        const qint64 cimaPrima = massimo(db, *lasciata, sorgentiPrima, prima) - 1;
+        if (restaVuoto(db, *lasciata, sorgentiPrima, prima, cimaPrima, c.numeroPrecedente))
+            vuoti.seriePrecedente.emplace_back(c.numeroPrecedente, c.numeroPrecedente);
+    } else if (c.numeroPrecedente > 0) {
         const Finestra prima =
             finestraSerie(serie, finestra(inizio, annoNumerazione(inizio, c.dataPrecedente)));
         const bool stessa = prima.dal == dopo.dal && prima.al == dopo.al;
         if (!stessa || c.numero != c.numeroPrecedente) {
             const qint64 cimaPrima = stessa ? cima : massimo(db, serie, sorgenti, prima) - 1;
-            // The highest number the series holds once the old one is freed.
-            qint64 resto = c.numeroPrecedente >= cimaPrima
-                               ? massimoSotto(db, serie, sorgenti, prima, c.numeroPrecedente)
-                               : cimaPrima;
-            if (stessa)
-                resto = std::max<qint64>(resto, c.numero);
-            if (c.numeroPrecedente < resto)
+            // The number the document takes holds the window when it stays in it.
+            if (restaVuoto(db, serie, sorgenti, prima, cimaPrima, c.numeroPrecedente,
+                           stessa ? c.numero : 0))
                 tratti.emplace_back(c.numeroPrecedente, c.numeroPrecedente);
         }
     }
     if (c.numero > cima + 1)
         tratti.emplace_back(cima + 1, qint64(c.numero) - 1);
     std::sort(tratti.begin(), tratti.end());
-    NumeriVuoti vuoti;
     for (const auto &[primo, ultimo] : tratti) {
-        if (!vuoti.empty() && primo <= qint64(vuoti.back().second) + 1)
-            vuoti.back().second = std::max(vuoti.back().second, static_cast<qint32>(ultimo));
+        if (!vuoti.vuoti.empty() && primo <= qint64(vuoti.vuoti.back().second) + 1)
+            vuoti.vuoti.back().second =
+                std::max(vuoti.vuoti.back().second, static_cast<qint32>(ultimo));
         else
-            vuoti.emplace_back(static_cast<qint32>(primo), static_cast<qint32>(ultimo));
+            vuoti.vuoti.emplace_back(static_cast<qint32>(primo), static_cast<qint32>(ultimo));
     }
     return vuoti;
 }
 
 std::optional<Esito> correggiChiedendo(
     Messaggi &messaggi,
-    const std::function<std::optional<Esito>(const std::optional<NumeriVuoti> &)> &tenta)
+    const std::function<std::optional<Esito>(const std::optional<VuotiSerie> &)> &tenta)
 {
     std::optional<Esito> esito = tenta(std::nullopt);
     if (!esito || esito->stato != Esito::Stato::Vuoto || esito->vuotoCambiato)
@@ -598,7 +677,7 @@ std::optional<Esito> correggiChiedendo(
         esito->rinuncia = true;
         return esito;
     }
-    return tenta(esito->vuoti);
+    return tenta(esito->vuotiDaAmmettere());
 }
 
 void libera(db::Database &db, const Serie &serie, const QDate &data, qint32 numero)

@@ -555,7 +555,7 @@ EsitoScheda FinestraScheda::scriviNumerata(db::Database &db, Scheda &scheda,
     // a document is asked about between two tries, holding no lock on the archive.
     const auto e = Progressivi::correggiChiedendo(
         Messaggi::corrente(),
-        [&](const std::optional<Progressivi::NumeriVuoti> &ammesso)
+        [&](const std::optional<Progressivi::VuotiSerie> &ammesso)
             -> std::optional<Progressivi::Esito> {
             m_vuotoAmmesso = ammesso;
             db::Transaction tx(db, db::Database::TransactionMode::Immediate);

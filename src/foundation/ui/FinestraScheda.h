@@ -257,7 +257,7 @@ private:
     ArchivioSchede m_archivio;
     Scheda m_scheda;
     // The numbers the user agreed to leave without a document, during scriviNumerata.
-    std::optional<Progressivi::NumeriVuoti> m_vuotoAmmesso;
+    std::optional<Progressivi::VuotiSerie> m_vuotoAmmesso;
     OrdineChiavi m_ordineChiavi;
     std::vector<Legame *> m_legami;
     std::vector<RigaAggiunta> m_righe;
