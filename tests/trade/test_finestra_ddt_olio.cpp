@@ -15,6 +15,7 @@
 #include "support/Scatti.h"
 #include "support/SchermoUfficio.h"
 #include "support/StampaFinta.h"
+#include "tanks/ContenutoPostura.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,6 +25,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -387,5 +390,97 @@ TEST_F(FinestraDDTOlio, ArchivioDataFuoriCampagnaChiesta)
     f.Avanti();
     EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("è fuori dalla campagna olearia aperta")));
     EXPECT_EQ(datati("2026-11-15"), 1);
+    f.close();
+}
+
+namespace {
+
+// Passes every message to the test's service; on the first question it first lets `prima` run
+// (another workstation acting while the clerk reads the question).
+class DomandaConAttesa : public Messaggi
+{
+public:
+    DomandaConAttesa(MessaggiScriptati &servizio, std::function<void()> prima)
+        : m_servizio(servizio), m_prima(std::move(prima))
+    {
+        Messaggi::installa(this);
+    }
+    ~DomandaConAttesa() override { Messaggi::installa(&m_servizio); }
+
+    Risposta mostra(const Messaggio &m) override
+    {
+        if (m.pulsanti != Pulsanti::Ok && m_prima) {
+            const auto prima = std::move(m_prima);
+            m_prima = nullptr;
+            prima();
+        }
+        return m_servizio.mostra(m);
+    }
+    std::optional<QString> input(const QString &richiesta, const QString &titolo,
+                                 const QString &predefinito) override
+    {
+        return m_servizio.input(richiesta, titolo, predefinito);
+    }
+
+private:
+    MessaggiScriptati &m_servizio;
+    std::function<void()> m_prima;
+};
+
+} // namespace
+
+// A packaging document that put 300 kg in tank 2 corrected to 100 kg: while the clerk answers
+// the question on the date, another workstation sells tank 2 down to 50 kg. The save, checking
+// again inside its transaction, refuses naming the tank and writes nothing; the next try is
+// refused by the check before the question, which is then not asked.
+TEST_F(FinestraDDTOlio, ConfezionamentoRidottoDopoUnaVenditaRifiutato)
+{
+    a.inserisci(QStringLiteral("DDT Vendita Olio"),
+                {{QStringLiteral("ID"), 1},
+                 {QStringLiteral("NDDT"), 1},
+                 {QStringLiteral("Data"), QStringLiteral("2024-11-15")},
+                 {QStringLiteral("CausaleScarico"), QStringLiteral("L")},
+                 {QStringLiteral("IDPosturaDest"), 2},
+                 {QStringLiteral("Quantita"), 300},
+                 {QStringLiteral("TipoOlio"), 2},
+                 {QStringLiteral("TipoOlive"), 0},
+                 {QStringLiteral("Fatturato"), 0}});
+    a.rigaDdt(1, 1, 300);
+    FrmArchivioDDTVenditaOlio f;
+    f.impostaSelettore(&selettore);
+    f.CmdModifica_Click();
+    f.TxtQta->setText(QStringLiteral("100"));
+    f.TxtData->setText(QStringLiteral("15/11/2026"));
+    const QString rifiuto =
+        QStringLiteral("La postura 2 (SILOS 2) contiene 50 kg: questa operazione ne toglierebbe "
+                       "200 kg.");
+    {
+        DomandaConAttesa vendita(a.messaggi, [&] {
+            auto altra = db::Database::open(a.archivioCampagna());
+            altra->execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (IDPostura, Qta) "
+                                          "VALUES (2, 1250)"));
+        });
+        a.messaggi.rispondiSi();
+        f.Avanti();
+    }
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("è fuori dalla campagna olearia aperta")));
+    EXPECT_TRUE(a.messaggi.contiene(rifiuto));
+    EXPECT_EQ(conta(QStringLiteral("SELECT Quantita FROM \"DDT Vendita Olio\" WHERE ID = 1")),
+              300);
+    EXPECT_EQ(ContenutoPostura::CalcolaCapacitaResidua(a.db(), 2).Contenuto(), 50);
+    EXPECT_EQ(f.TxtQta->text(), QStringLiteral("100"));
+
+    a.messaggi.pulisci();
+    f.Avanti();
+    EXPECT_TRUE(a.messaggi.contiene(rifiuto));
+    EXPECT_EQ(a.messaggi.messaggi.size(), 1u);
+    // Raised instead, it is stored: the question, then the tank holds what it loads more.
+    f.TxtQta->setText(QStringLiteral("350"));
+    a.messaggi.rispondiSi();
+    f.Avanti();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("è fuori dalla campagna olearia aperta")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT Quantita FROM \"DDT Vendita Olio\" WHERE ID = 1")),
+              350);
+    EXPECT_EQ(ContenutoPostura::CalcolaCapacitaResidua(a.db(), 2).Contenuto(), 100);
     f.close();
 }
