@@ -12,6 +12,7 @@
 #include "invoicing/ui/SceltaCliente.h"
 #include "printing/Uscita.h"
 #include "support/AttesaModale.h"
+#include "support/MessaggiConAttesa.h"
 #include "support/Scatti.h"
 #include "support/SchermoUfficio.h"
 #include "support/StampaFinta.h"
@@ -25,8 +26,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -393,42 +392,6 @@ TEST_F(FinestraDDTOlio, ArchivioDataFuoriCampagnaChiesta)
     f.close();
 }
 
-namespace {
-
-// Passes every message to the test's service; on the first question it first lets `prima` run
-// (another workstation acting while the clerk reads the question).
-class DomandaConAttesa : public Messaggi
-{
-public:
-    DomandaConAttesa(MessaggiScriptati &servizio, std::function<void()> prima)
-        : m_servizio(servizio), m_prima(std::move(prima))
-    {
-        Messaggi::installa(this);
-    }
-    ~DomandaConAttesa() override { Messaggi::installa(&m_servizio); }
-
-    Risposta mostra(const Messaggio &m) override
-    {
-        if (m.pulsanti != Pulsanti::Ok && m_prima) {
-            const auto prima = std::move(m_prima);
-            m_prima = nullptr;
-            prima();
-        }
-        return m_servizio.mostra(m);
-    }
-    std::optional<QString> input(const QString &richiesta, const QString &titolo,
-                                 const QString &predefinito) override
-    {
-        return m_servizio.input(richiesta, titolo, predefinito);
-    }
-
-private:
-    MessaggiScriptati &m_servizio;
-    std::function<void()> m_prima;
-};
-
-} // namespace
-
 // A packaging document that put 300 kg in tank 2 corrected to 100 kg: while the clerk answers
 // the question on the date, another workstation sells tank 2 down to 50 kg. The save, checking
 // again inside its transaction, refuses naming the tank and writes nothing; the next try is
@@ -455,7 +418,7 @@ TEST_F(FinestraDDTOlio, ConfezionamentoRidottoDopoUnaVenditaRifiutato)
         QStringLiteral("La postura 2 (SILOS 2) contiene 50 kg: questa operazione ne toglierebbe "
                        "200 kg.");
     {
-        DomandaConAttesa vendita(a.messaggi, [&] {
+        MessaggiConAttesa vendita(a.messaggi, [&] {
             auto altra = db::Database::open(a.archivioCampagna());
             altra->execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (IDPostura, Qta) "
                                           "VALUES (2, 1250)"));
