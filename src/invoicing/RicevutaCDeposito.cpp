@@ -5,10 +5,12 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "lots/NumeriCDeposito.h"
+#include "tanks/ElencoPosture.h"
 
 #include <QDate>
 #include <QVariant>
 #include <cmath>
+#include <vector>
 
 namespace RicevutaCDeposito {
 
@@ -24,7 +26,12 @@ std::optional<Ricevuta> leggi(db::Database &db, qint64 nMovimento)
                     FUNZIONI::ValoreNumerico(st.value(1))};
 }
 
-Esito salva(db::Database &db, qint64 nMovimento, const QString &numero, const QString &quantita)
+namespace {
+
+// The store of salva, committed only when `scrivi`: without it the transaction is rolled back
+// and the answer says what a store would do now.
+Esito memorizza(db::Database &db, qint64 nMovimento, const QString &numero,
+                const QString &quantita, bool scrivi)
 {
     Esito e;
     const auto n =
@@ -48,15 +55,46 @@ Esito salva(db::Database &db, qint64 nMovimento, const QString &numero, const QS
         e.errore = QStringLiteral("Il lotto %1 non è in archivio.").arg(nMovimento);
         return e;
     }
+    // The receipt's quantity is the custody oil the lot put in its tank; the custody drawn is
+    // counted from the tank it is drawn from. Where those differ, a lower quantity takes oil out
+    // of the first tank, which the mill may have sold or moved meanwhile.
+    std::vector<qint32> posture;
+    {
+        auto st = db.query(QStringLiteral("SELECT IDPostura, IDPosturaScarico FROM Movimenti "
+                                          "WHERE NMovimento = ?"),
+                           {nMovimento});
+        if (st.next())
+            for (int c = 0; c < 2; ++c)
+                if (st.value(c).toLongLong() > 0)
+                    posture.push_back(qint32(st.value(c).toLongLong()));
+    }
+    const auto prima = ElencoPosture::LeggiConti(db, posture);
     const int numeroFinale =
         *n > 0 ? NumeriCDeposito::Assegna(tx, static_cast<int>(*n), nMovimento) : 0;
     const double quantitaFinale = numeroFinale > 0 ? *q : 0.0;
     db.execute(QStringLiteral("UPDATE \"Movimenti\" SET \"NBollettaCDeposito\" = ?, "
                               "\"QuantitaBollettaCDeposito\" = ? WHERE \"NMovimento\" = ?"),
                {numeroFinale, quantitaFinale, nMovimento});
-    tx.commit();
+    e.errore = ElencoPosture::ControllaDopo(db, prima, true);
+    if (!e.errore.isEmpty())
+        return e;
+    if (scrivi)
+        tx.commit();
     e.ricevuta = {nMovimento, numeroFinale, quantitaFinale};
     return e;
+}
+
+} // namespace
+
+Esito salva(db::Database &db, qint64 nMovimento, const QString &numero, const QString &quantita)
+{
+    return memorizza(db, nMovimento, numero, quantita, true);
+}
+
+QString provaSalva(db::Database &db, qint64 nMovimento, const QString &numero,
+                   const QString &quantita)
+{
+    return memorizza(db, nMovimento, numero, quantita, false).errore;
 }
 
 } // namespace RicevutaCDeposito

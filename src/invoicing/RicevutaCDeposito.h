@@ -27,12 +27,21 @@ std::optional<Ricevuta> leggi(db::Database &db, qint64 nMovimento);
 // through the custody receipt sequence (kept when still free, else the next free one), 0 or
 // an empty number deletes the receipt (0 and 0). Returns what was stored; the refusal in
 // `errore` (a number or quantity that is not a number, the lot missing), nothing written then.
+// The quantity is the custody oil the lot put in its tank (`IDPostura`), while the custody
+// drawn counts in the tank it is drawn from (`IDPosturaScarico`): where the two differ, a lower
+// quantity takes oil out of the first. Both tanks are checked after the write, inside the
+// transaction (ElencoPosture::ControllaDopo): a tank left below nothing, or its own oil below
+// the producers' custody, refuses the store with its message, nothing written.
 struct Esito
 {
     Ricevuta ricevuta;
     QString errore;
 };
 Esito salva(db::Database &db, qint64 nMovimento, const QString &numero, const QString &quantita);
+// What salva would refuse now (empty: it would store), with nothing written: the receipt's
+// delete asks its question only after it.
+QString provaSalva(db::Database &db, qint64 nMovimento, const QString &numero,
+                   const QString &quantita);
 
 // The producer with `Produttori.Codice` equal to `codice`, as the receipt prints it; nothing
 // when the registry has none.

@@ -9,11 +9,14 @@
 #include "lots/ElencoLotti.h"
 #include "lots/LineeLavorazione.h"
 #include "lots/NumeriCDeposito.h"
+#include "tanks/ElencoPosture.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <vector>
 
 namespace DettaglioLotto {
 
@@ -38,6 +41,16 @@ const char *const Quantita[] = {"Kg Olive",
 const char *const Numeri[] = {
     "Numero Pesata", "NBollettaCDeposito", "NRicevutaAcquistoOlio",      "IDRicevutaFiscale",
     "IDPostura",     "IDPosturaScarico",   "CORRISPETTIVOMANUALEDENARO", "IDTerreno"};
+
+// The fields of a lot that name a tank its oil went into or its custody is drawn from.
+const char *const CampiPostura[] = {"IDPostura", "IDPosturaScarico", "IDPOSTURAMOLENDA"};
+
+void aggiungiPostura(std::vector<qint32> &posture, const QVariant &v)
+{
+    const double id = FUNZIONI::ValoreNumerico(v);
+    if (id > 0 && id <= double(std::numeric_limits<qint32>::max()))
+        posture.push_back(qint32(id));
+}
 
 bool numero(const QVariant &v)
 {
@@ -109,6 +122,51 @@ bool Controlla(const Scheda &lotto, QString &messaggio, QString &campo)
         return false;
     }
     return true;
+}
+
+EsitoScheda Scrivi(db::Database &db, const ArchivioSchede &archivio, Scheda &lotto,
+                   const ArchivioSchede::Opzioni &opzioni)
+{
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    // The tanks as they stand, read inside the write transaction: those the stored lot names
+    // (a correction may take its oil out of them) and those the corrected lot names.
+    Scheda scritta = lotto;
+    std::vector<qint32> posture;
+    if (!lotto.isNuova()) {
+        auto st = db.query(QStringLiteral("SELECT IDPostura, IDPosturaScarico, IDPOSTURAMOLENDA "
+                                          "FROM Movimenti WHERE NMovimento = ?"),
+                           {lotto.chiaveLetta()});
+        if (st.next()) {
+            for (int c = 0; c < 3; ++c)
+                aggiungiPostura(posture, st.value(c));
+            // The custody still owed is drawn from the tank that received the lot's oil unless
+            // a withdrawal took it from another: the lot moved to another tank takes it along.
+            const QString caricata = QStringLiteral("IDPostura");
+            const QString scarico = QStringLiteral("IDPosturaScarico");
+            const auto modificato = [&](const QString &campo) {
+                return lotto.campiModificati().contains(campo, Qt::CaseInsensitive);
+            };
+            if (modificato(caricata) && !modificato(scarico) &&
+                FUNZIONI::ValoreNumerico(st.value(0)) == FUNZIONI::ValoreNumerico(st.value(1)))
+                scritta.imposta(scarico, scritta.valore(caricata));
+        }
+    }
+    for (const char *campo : CampiPostura)
+        aggiungiPostura(posture, scritta.valore(QString::fromLatin1(campo)));
+    const auto prima = ElencoPosture::LeggiConti(db, posture);
+
+    EsitoScheda esito = archivio.salva(db, scritta, opzioni);
+    if (!esito.ok)
+        return esito;
+    if (QString rifiuto = ElencoPosture::ControllaDopo(db, prima, true); !rifiuto.isEmpty()) {
+        EsitoScheda e;
+        e.messaggio = rifiuto;
+        e.icona = Messaggi::Icona::Esclamazione;
+        return e;
+    }
+    tx.commit();
+    lotto = scritta;
+    return esito;
 }
 
 QList<CategorieOlio::Categoria> CategorieLotto(db::Database &db, bool sansificio,

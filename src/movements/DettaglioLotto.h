@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/schede/ArchivioSchede.h"
 #include "movements/RicalcoloLotto.h"
 #include "tanks/CategorieOlio.h"
 
@@ -24,6 +25,21 @@ namespace DettaglioLotto {
 // together no more than the olives (`BilancioLotto::Eccedenza`, on the yield, or on the olives
 // of a lot without oil). False with the message and the field that failed.
 bool Controlla(const Scheda &lotto, QString &messaggio, QString &campo);
+
+// Writes the lot as the detail corrected it (`archivio` the lots' table) in one transaction,
+// nested in the caller's when there is one. A correction may lower what the lot put in a tank
+// (its oil, its fee in oil, its custody) or move it to another tank: the tanks the stored lot
+// and the corrected one name (`IDPostura`, `IDPosturaScarico`, `IDPOSTURAMOLENDA`) are read
+// before the write and checked after it, inside the transaction (ElencoPosture::LeggiConti,
+// ElencoPosture::ControllaDopo), so that a tank whose oil was sold, moved or withdrawn meanwhile,
+// on this workstation or another, is never left below nothing nor its own oil below the
+// producers' custody. Then nothing is written and the refusal names the tank, what it holds and
+// the later documents to correct first. A correction that raises a load, or leaves it where it
+// is, always passes. A lot moved to another tank (`IDPostura`) whose custody was drawn from the
+// tank it left (`IDPosturaScarico` the same) takes its custody along, unless the correction
+// names the unloading tank itself; `lotto` then holds the row as written.
+EsitoScheda Scrivi(db::Database &db, const ArchivioSchede &archivio, Scheda &lotto,
+                   const ArchivioSchede::Opzioni &opzioni);
 
 // The oil types the detail offers for a lot: the oil categories of the mode (`sansificio`)
 // and, when the lot's own (`tipoOlio`, a `CategorieOlio.Id` as the milling stores it) is not

@@ -202,6 +202,17 @@ EsitoSalvataggio Salva(db::Database &db, const DatiPostura &dati, bool nuova)
         const QString m = controllaFreddo(db, *id, dati);
         if (!m.isEmpty())
             return rifiuto(m);
+        // A lower opening stock takes oil out of the tank: refused when later documents
+        // already drew it, as another workstation may have done since the window opened.
+        const QVariant esistenza =
+            db.scalar(QStringLiteral("SELECT EsistenzaI FROM Posture WHERE ID = ?"), {*id});
+        const double tolti = FUNZIONI::ValoreNumerico(esistenza) -
+                             FUNZIONI::ValoreNumerico(QVariant(dati.EsistenzaI));
+        if (tolti > 0) {
+            const QString mancanza = ElencoPosture::ControllaCarichiTolti(db, {{*id, tolti}});
+            if (!mancanza.isEmpty())
+                return rifiuto(mancanza);
+        }
     }
     const int scritte =
         nuova ? 0

@@ -74,7 +74,9 @@ QString controllaFreddo(db::Database &db, qint32 id, const DatiPostura &dati);
 // valido"); an opening stock that is not a number ("Esistenza iniziale non valida"). Then, in
 // one BEGIN IMMEDIATE transaction, a new tank's ID is checked again against `Posture` and every
 // field that names a tank ("ID Postura già esistente"), a stored tank's cold-extraction marks
-// checked (controllaFreddo), and the row is written (a tank edited
+// checked (controllaFreddo), a lower opening stock checked against what the tank still holds
+// (ElencoPosture::ControllaCarichiTolti: refused when later documents already drew that oil),
+// and the row is written (a tank edited
 // while another workstation deleted it is written anew). The four cached columns are never
 // written here.
 EsitoSalvataggio Salva(db::Database &db, const DatiPostura &dati, bool nuova);

@@ -313,6 +313,16 @@ Stampa::TotaliIVA totaliDocumento(const std::array<RigaDocumento, 3> &righe)
     return Stampa::CalcolaTotaliIVA(r, false);
 }
 
+QString controllaQuantitaDocumento(db::Database &db, qint64 rowid, double quantita)
+{
+    auto st = db.query(QStringLiteral("SELECT IDPostura, QUANTITA FROM DocAcquisto WHERE rowid = ?"),
+                       {rowid});
+    if (!st.next() || st.value(0).toLongLong() <= 0)
+        return {};
+    return ElencoPosture::ControllaCarichiTolti(
+        db, {{qint32(st.value(0).toLongLong()), FUNZIONI::ValoreNumerico(st.value(1)) - quantita}});
+}
+
 namespace {
 
 // The document's delete, committed only when `scrivi` (as the receipt's).

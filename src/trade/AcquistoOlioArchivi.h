@@ -89,6 +89,13 @@ struct RigaDocumento
 // nothing, an empty or non-numeric value counts 0.
 Stampa::TotaliIVA totaliDocumento(const std::array<RigaDocumento, 3> &righe);
 
+// The refusal of a correction of row 1's quantity of self-invoice or invoice `rowid` to
+// `quantita` kilograms, when the document loaded a tank (`IDPostura`) that no longer holds what
+// the correction takes from it (ElencoPosture::ControllaCarichiTolti, naming the tank, what it
+// holds and the later documents to correct first); empty when it does, for a raise, and for a
+// document that loaded no tank. Reads inside the caller's transaction when there is one.
+QString controllaQuantitaDocumento(db::Database &db, qint64 rowid, double quantita);
+
 // Deletes self-invoice or invoice `rowid` in one transaction: its attachment rows, the billed
 // mark of the receipts they list (by producer, number and date), for a document that bought a
 // lot's oil the oil given back to custody as a receipt's deletion does and its oil-out row

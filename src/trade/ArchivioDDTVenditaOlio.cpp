@@ -10,6 +10,7 @@
 #include "trade/TipiOlio.h"
 
 #include <cmath>
+#include <map>
 
 namespace ArchivioDDTVenditaOlio {
 
@@ -142,13 +143,47 @@ QString controlla(db::Database &db, qint64 id, const Correzione &c)
         return QStringLiteral("Il segno Fatturato non si può cambiare: il documento è nella "
                               "fattura %1.")
             .arg(*fattura);
-    return {};
+    const QString destinazione = c.posturaDestinazione.trimmed();
+    return controllaCarichi(db, id,
+                            destinazione.isEmpty() ? QVariant() : QVariant(destinazione.toLongLong()),
+                            *quantita);
+}
+
+QString controllaCarichi(db::Database &db, qint64 id, const QVariant &posturaDestinazione,
+                         double quantita)
+{
+    // Kilograms each tank loses: what the stored document put in its destination tank less
+    // what the corrected one puts there.
+    std::map<qint32, double> tolti;
+    auto st = db.query(QStringLiteral("SELECT IDPosturaDest, Quantita FROM \"DDT Vendita Olio\" "
+                                      "WHERE ID = ?"),
+                       {id});
+    if (st.next() && st.value(0).toLongLong() > 0)
+        tolti[qint32(st.value(0).toLongLong())] += st.value(1).toDouble();
+    if (posturaDestinazione.toLongLong() > 0)
+        tolti[qint32(posturaDestinazione.toLongLong())] -= quantita;
+    return ElencoPosture::ControllaCarichiTolti(db, tolti);
 }
 
 Progressivi::Esito registraCorrezione(db::Database &db, const Progressivi::Correzione &correzione,
                                       const std::function<void(qint32)> &scrivi)
 {
     return Progressivi::correggi(db, serieArchivio(db), correzione, scrivi);
+}
+
+Progressivi::Esito registraCorrezione(db::Database &db, qint64 id,
+                                      const QVariant &posturaDestinazione, double quantita,
+                                      const Progressivi::Correzione &correzione,
+                                      const std::function<void(qint32)> &scrivi)
+{
+    if (QString rifiuto = controllaCarichi(db, id, posturaDestinazione, quantita);
+        !rifiuto.isEmpty()) {
+        Progressivi::Esito e;
+        e.stato = Progressivi::Esito::Stato::Escluso;
+        e.motivo = rifiuto;
+        return e;
+    }
+    return registraCorrezione(db, correzione, scrivi);
 }
 
 qint64 daPrelevare(db::Database &db, qint64 id, const QString &quantita)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
@@ -46,9 +47,18 @@ struct Correzione
 // The check of a correction of document `id`: number a whole number from 1, a calendar date, one
 // of the nine reasons, quantity above 0, an offered oil category, destination tank empty or
 // existing; a document marked invoiced keeps its number, date, reason, oil type, olive kind and
-// quantity, and its mark changes only when no stored invoice took it. Empty when it passes, else
-// the message.
+// quantity, and its mark changes only when no stored invoice took it; a quantity lowered or a
+// destination tank changed after that tank's oil left (controllaCarichi). Empty when it passes,
+// else the message.
 QString controlla(db::Database &db, qint64 id, const Correzione &c);
+// The check of a correction of document `id` that puts `quantita` kilograms in tank
+// `posturaDestinazione` (Null or 0: none): every tank the stored document loaded must still hold
+// what the correction takes away from it (ElencoPosture::ControllaCarichiTolti, naming the tank,
+// what it holds and the later documents to correct first); empty when it does, and always for
+// a correction that raises the load or leaves it where it is. Reads inside the caller's
+// transaction when there is one.
+QString controllaCarichi(db::Database &db, qint64 id, const QVariant &posturaDestinazione,
+                         double quantita);
 inline const QString MessaggioFatturato =
     QStringLiteral("Documento già fatturato: non modificabile.");
 
@@ -59,6 +69,14 @@ std::optional<QString> fatturaCollegata(db::Database &db, qint64 id);
 // Inside the caller's BEGIN IMMEDIATE transaction: carries a corrected number or date into the
 // series (Progressivi::correggi); `scrivi` writes the row with the number.
 Progressivi::Esito registraCorrezione(db::Database &db, const Progressivi::Correzione &correzione,
+                                      const std::function<void(qint32)> &scrivi);
+// The same for a correction of document `id` into `quantita` kilograms loaded into tank
+// `posturaDestinazione`: controllaCarichi first, in the same transaction, so that a tank whose
+// oil another workstation sold meanwhile refuses the correction (Escluso, `motivo` the refusal)
+// with nothing written.
+Progressivi::Esito registraCorrezione(db::Database &db, qint64 id,
+                                      const QVariant &posturaDestinazione, double quantita,
+                                      const Progressivi::Correzione &correzione,
                                       const std::function<void(qint32)> &scrivi);
 
 // The kilograms still to draw for a quantity as typed (decimal comma, whole kg half to even)

@@ -86,4 +86,32 @@ TEST_F(RicevutaDeposito, EliminaScriveZeroEZero)
     EXPECT_DOUBLE_EQ(di(2).quantita, 0);
 }
 
+// Lot 2's 40 kg of custody went into tank 4, a transfer moved them to tank 6 and the custody is
+// drawn from there: deleting the receipt would take the 40 kg out of tank 4, which holds
+// nothing. The delete is refused before its question, and the receipt stays.
+TEST_F(RicevutaDeposito, EliminaRifiutataSeLaPosturaNonHaPiuLOlio)
+{
+    a.db().execute(QStringLiteral("DELETE FROM Posture"));
+    a.db().execute(QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita, EsistenzaI, "
+                                  "IDTipoOlio) VALUES (4, 'SILOS 4', 1000, 0, 2), "
+                                  "(6, 'SILOS 6', 1000, 0, 2)"));
+    a.db().execute(QStringLiteral("UPDATE Movimenti SET ClienteID = 10, IDPostura = 4, "
+                                  "IDPosturaScarico = 6, CDEPOSITO = 40 WHERE NMovimento = 2"));
+    a.db().execute(QStringLiteral("INSERT INTO TrasferimentoOlio (ID, Data, Causale, IDPosturaS, "
+                                  "IDPosturaC, Quantita) VALUES (1, '2016-11-11', "
+                                  "'Trasferimento', 4, 6, 40)"));
+    FrmArchivioRicevuteCDeposito w(nullptr, QStringLiteral("2"));
+    w.show();
+    w.cmdelimina->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("La postura 4 (SILOS 4) contiene 0 kg: questa "
+                                          "operazione ne toglierebbe 40 kg.")));
+    EXPECT_EQ(m.messaggi.size(), 1u);
+    EXPECT_TRUE(w.isVisible());
+    // Closed as it stands, the receipt is kept.
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(di(2).numero, 5);
+    EXPECT_DOUBLE_EQ(di(2).quantita, 40);
+}
+
 } // namespace

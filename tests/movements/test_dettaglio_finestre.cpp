@@ -9,6 +9,7 @@
 #include "lots/ContestoLotto.h"
 #include "movements/ui/FrmImpegni.h"
 #include "movements/ui/FrmVediMovimento.h"
+#include "tanks/ElencoPosture.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -314,3 +315,55 @@ TEST_F(DettaglioFinestreTest, AppointmentNewSaveAndList)
 }
 
 } // namespace
+
+// Lot 2 in custody in tank 6 (its 1225 kg) with its fee of 100 kg paid in oil into tank 6; the
+// window opens on it, then another workstation sells 80 kg of the mill's oil of tank 6. A fee
+// no longer paid in oil would take 100 kg of the mill's oil from a tank that holds 20: the
+// write is refused naming the tank, and the window stays on the lot with nothing written. The
+// lot moved to tank 4 takes its custody along and leaves the fee's 20 kg in tank 6.
+TEST_F(DettaglioFinestreTest, CorrezioneCheTogliePiuDelRimastoRifiutata)
+{
+    auto &d = db();
+    d.execute(QStringLiteral("DELETE FROM Posture"));
+    d.execute(QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita, EsistenzaI, "
+                             "IDTipoOlio) VALUES (4, 'SILOS 4', 5000, 0, 2), "
+                             "(6, 'SILOS 6', 5000, 0, 2)"));
+    d.execute(QStringLiteral("UPDATE Movimenti SET IDPostura = 6, IDPosturaScarico = 6, "
+                             "NBollettaCDeposito = 1, QuantitaBollettaCDeposito = 1225, "
+                             "CDEPOSITO = 1225, Pagamento = 'NATURA', Molenda = 100, "
+                             "IDPOSTURAMOLENDA = 6 WHERE NMovimento = 2"));
+    ASSERT_TRUE(contesto->trova(2));
+    auto *w = new FrmVediMovimento;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_EQ(w->lottoMostrato(), 2);
+
+    {
+        auto altra = db::Database::open(archivio.archivioCampagna());
+        altra->execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (IDPostura, Qta) "
+                                      "VALUES (6, 80)"));
+    }
+    w->CmbPagamento->setCurrentIndex(0);
+    Q_EMIT w->CmbPagamento->activated(0);
+    w->CmdChiudi_Click();
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("La postura 6 (SILOS 6) contiene 1245 kg, di "
+                                                 "cui 1225 kg di olio dei produttori in "
+                                                 "c/deposito: l'olio del frantoio è di 20 kg")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(campo("SELECT Pagamento FROM Movimenti WHERE NMovimento = 2").toString(),
+              QStringLiteral("NATURA"));
+
+    w->CmbPagamento->setCurrentIndex(1);
+    Q_EMIT w->CmbPagamento->activated(1);
+    w->TxtMolenda->setText(QStringLiteral("100"));
+    w->TxtIDPostura->setText(QStringLiteral("4"));
+    w->CmdChiudi_Click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(campo("SELECT IDPostura FROM Movimenti WHERE NMovimento = 2").toInt(), 4);
+    EXPECT_EQ(campo("SELECT IDPosturaScarico FROM Movimenti WHERE NMovimento = 2").toInt(), 4);
+    EXPECT_EQ(ElencoPosture::ContiPostura(d, 4).contenuto, 1225);
+    EXPECT_EQ(ElencoPosture::ContiPostura(d, 4).custodia, 1225);
+    EXPECT_EQ(ElencoPosture::ContiPostura(d, 6).contenuto, 20);
+    EXPECT_EQ(ElencoPosture::ContiPostura(d, 6).custodia, 0);
+}

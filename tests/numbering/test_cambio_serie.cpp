@@ -55,7 +55,7 @@ Spostamento comeLaFinestra(
     const std::function<Progressivi::Esito(const std::optional<Progressivi::VuotiSerie> &)> &prova)
 {
     const Progressivi::Esito e =
-        Progressivi::correggiChiedendo(m, [&](const std::optional<Progressivi::VuotiSerie> &a) {
+        *Progressivi::correggiChiedendo(m, [&](const std::optional<Progressivi::VuotiSerie> &a) {
             db::Transaction tx(db, db::Database::TransactionMode::Immediate);
             const Progressivi::Esito esito = prova(a);
             if (esito.memorizzato())

@@ -1,5 +1,6 @@
 #include "ArchivioAcquistiOlio.h"
 #include "support/AttesaModale.h"
+#include "support/MessaggiConAttesa.h"
 #include "support/MessaggiScriptati.h"
 #include "support/Scatti.h"
 #include "support/StampaFinta.h"
@@ -7,6 +8,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "printing/Uscita.h"
+#include "tanks/ElencoPosture.h"
 #include "trade/AcquistoOlio.h"
 #include "trade/ui/FrmArchivioDocAcquistoOlio.h"
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlio.h"
@@ -232,3 +234,46 @@ TEST_F(ArchiviOlioFinestreTest, SelfInvoiceDeletionFreesItsReceipts)
 }
 
 } // namespace
+
+// Invoice 9 as an older archive may hold it: no lot, its 120 kg loaded into tank 2. Corrected
+// to 50 kg while the clerk answers the question on the date, another workstation sells 100 kg
+// of tank 2: the save, checking again inside its transaction, refuses naming the tank and
+// writes nothing; the next try is refused before the question. Raised, it is stored.
+TEST_F(ArchiviOlioFinestreTest, InvoiceQuantityLoweredAfterTheOilWasSoldIsRefused)
+{
+    a.db().execute(QStringLiteral("UPDATE DocAcquisto SET IDMovimento = NULL WHERE ID = 8"));
+    a.db().execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE DocumentoID = 8"));
+    FrmArchivioDocAcquistoOlio w(AcquistoOlio::Fattura);
+    w.show();
+    w.CmdModifica->click();
+    EXPECT_FALSE(w.TxtQta[0]->isReadOnly());
+    w.TxtQta[0]->setText(QStringLiteral("50"));
+    w.TxtData->setText(QStringLiteral("18/11/2026"));
+    const QString rifiuto =
+        QStringLiteral("La postura 2 (SILOS 2) contiene 20 kg: questa operazione ne toglierebbe "
+                       "70 kg.");
+    {
+        MessaggiConAttesa vendita(m, [&] {
+            auto altra = db::Database::open(a.archivioCampagna());
+            altra->execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (IDPostura, Qta) "
+                                          "VALUES (2, 100)"));
+        });
+        m.rispondiSi();
+        w.CmdAvanti->click();
+    }
+    EXPECT_TRUE(m.contiene(QStringLiteral("fuori dalla campagna olearia aperta")));
+    EXPECT_TRUE(m.contiene(rifiuto));
+    EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto WHERE ID = 8 AND QUANTITA = 120")), 1);
+
+    m.pulisci();
+    w.CmdAvanti->click();
+    EXPECT_TRUE(m.contiene(rifiuto));
+    EXPECT_EQ(m.messaggi.size(), 1u);
+
+    w.TxtQta[0]->setText(QStringLiteral("130"));
+    m.rispondiSi();
+    w.CmdAvanti->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("fuori dalla campagna olearia aperta")));
+    EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto WHERE ID = 8 AND QUANTITA = 130")), 1);
+    EXPECT_EQ(ElencoPosture::ContiPostura(a.db(), 2).contenuto, 30);
+}

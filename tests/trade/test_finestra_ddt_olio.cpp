@@ -12,9 +12,11 @@
 #include "invoicing/ui/SceltaCliente.h"
 #include "printing/Uscita.h"
 #include "support/AttesaModale.h"
+#include "support/MessaggiConAttesa.h"
 #include "support/Scatti.h"
 #include "support/SchermoUfficio.h"
 #include "support/StampaFinta.h"
+#include "tanks/ContenutoPostura.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -387,5 +389,61 @@ TEST_F(FinestraDDTOlio, ArchivioDataFuoriCampagnaChiesta)
     f.Avanti();
     EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("è fuori dalla campagna olearia aperta")));
     EXPECT_EQ(datati("2026-11-15"), 1);
+    f.close();
+}
+
+// A packaging document that put 300 kg in tank 2 corrected to 100 kg: while the clerk answers
+// the question on the date, another workstation sells tank 2 down to 50 kg. The save, checking
+// again inside its transaction, refuses naming the tank and writes nothing; the next try is
+// refused by the check before the question, which is then not asked.
+TEST_F(FinestraDDTOlio, ConfezionamentoRidottoDopoUnaVenditaRifiutato)
+{
+    a.inserisci(QStringLiteral("DDT Vendita Olio"),
+                {{QStringLiteral("ID"), 1},
+                 {QStringLiteral("NDDT"), 1},
+                 {QStringLiteral("Data"), QStringLiteral("2024-11-15")},
+                 {QStringLiteral("CausaleScarico"), QStringLiteral("L")},
+                 {QStringLiteral("IDPosturaDest"), 2},
+                 {QStringLiteral("Quantita"), 300},
+                 {QStringLiteral("TipoOlio"), 2},
+                 {QStringLiteral("TipoOlive"), 0},
+                 {QStringLiteral("Fatturato"), 0}});
+    a.rigaDdt(1, 1, 300);
+    FrmArchivioDDTVenditaOlio f;
+    f.impostaSelettore(&selettore);
+    f.CmdModifica_Click();
+    f.TxtQta->setText(QStringLiteral("100"));
+    f.TxtData->setText(QStringLiteral("15/11/2026"));
+    const QString rifiuto =
+        QStringLiteral("La postura 2 (SILOS 2) contiene 50 kg: questa operazione ne toglierebbe "
+                       "200 kg.");
+    {
+        MessaggiConAttesa vendita(a.messaggi, [&] {
+            auto altra = db::Database::open(a.archivioCampagna());
+            altra->execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (IDPostura, Qta) "
+                                          "VALUES (2, 1250)"));
+        });
+        a.messaggi.rispondiSi();
+        f.Avanti();
+    }
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("è fuori dalla campagna olearia aperta")));
+    EXPECT_TRUE(a.messaggi.contiene(rifiuto));
+    EXPECT_EQ(conta(QStringLiteral("SELECT Quantita FROM \"DDT Vendita Olio\" WHERE ID = 1")),
+              300);
+    EXPECT_EQ(ContenutoPostura::CalcolaCapacitaResidua(a.db(), 2).Contenuto(), 50);
+    EXPECT_EQ(f.TxtQta->text(), QStringLiteral("100"));
+
+    a.messaggi.pulisci();
+    f.Avanti();
+    EXPECT_TRUE(a.messaggi.contiene(rifiuto));
+    EXPECT_EQ(a.messaggi.messaggi.size(), 1u);
+    // Raised instead, it is stored: the question, then the tank holds what it loads more.
+    f.TxtQta->setText(QStringLiteral("350"));
+    a.messaggi.rispondiSi();
+    f.Avanti();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("è fuori dalla campagna olearia aperta")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT Quantita FROM \"DDT Vendita Olio\" WHERE ID = 1")),
+              350);
+    EXPECT_EQ(ContenutoPostura::CalcolaCapacitaResidua(a.db(), 2).Contenuto(), 100);
     f.close();
 }

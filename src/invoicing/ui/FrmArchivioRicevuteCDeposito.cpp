@@ -104,6 +104,16 @@ void FrmArchivioRicevuteCDeposito::CmdStampa_Click()
 
 void FrmArchivioRicevuteCDeposito::cmdelimina_Click()
 {
+    // A delete the tanks refuse is refused before its question.
+    if (m_trovato) {
+        const QString rifiuto = RicevutaCDeposito::provaSalva(
+            ArchivioAperto::corrente().database(), m_lotto, QStringLiteral("0"),
+            QStringLiteral("0"));
+        if (!rifiuto.isEmpty()) {
+            Messaggi::corrente().avviso(rifiuto);
+            return;
+        }
+    }
     if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la ricevuta corrente ? "),
                                       QStringLiteral("Torchivar"), Messaggi::Icona::Nessuna, true))
         return;

@@ -450,6 +450,12 @@ bool FrmVediMovimento::ControlloScheda(const Scheda &scheda, QString &MsgErr)
     return false;
 }
 
+EsitoScheda FrmVediMovimento::scriviScheda(db::Database &db, Scheda &scheda,
+                                           const ArchivioSchede::Opzioni &opzioni)
+{
+    return DettaglioLotto::Scrivi(db, archivio(), scheda, opzioni);
+}
+
 bool FrmVediMovimento::molito() const
 {
     return !TxtDataMolitura->text().trimmed().isEmpty();

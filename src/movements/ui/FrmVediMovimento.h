@@ -88,6 +88,9 @@ public:
     void ScegliFornitore();
 
 protected:
+    // The lot is written with the check of the tanks it names (DettaglioLotto::Scrivi).
+    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
+                             const ArchivioSchede::Opzioni &opzioni) override;
     void closeEvent(QCloseEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;

@@ -77,6 +77,17 @@ FinestraArchivio::Descrizione descrizioneDdt()
         QStringLiteral("NDDT"), QStringLiteral("Data"),
         QStringLiteral("Il DDT non è più in archivio: chiudere e riaprire l'archivio."),
         ArchivioDDTVenditaOlio::registraCorrezione);
+    // The destination tank's load is checked again inside the write transaction: another
+    // workstation may have sold its oil since the check before the questions.
+    d.numerazione->registra = [](db::Database &db,
+                                 const FinestraArchivio::Descrizione::Numerazione::Correzione &c,
+                                 const std::function<void(qint32)> &scrivi) {
+        return ArchivioDDTVenditaOlio::registraCorrezione(
+            db, c.letta.valore(QStringLiteral("ID")).toLongLong(),
+            c.corretta.valore(QStringLiteral("IDPosturaDest")),
+            FUNZIONI::ValoreNumerico(c.corretta.valore(QStringLiteral("Quantita"))), c.estremi,
+            scrivi);
+    };
     return d;
 }
 

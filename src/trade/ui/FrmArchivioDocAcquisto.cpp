@@ -297,6 +297,14 @@ bool FrmArchivioDocAcquisto::ControlloScheda(const Scheda &s, QString &MsgErr)
             return false;
         }
     }
+    if (d.carichiTolti && !isNuova()) {
+        MsgErr = d.carichiTolti(db, chiaveCorrente().toLongLong(),
+                                Formato::leggiNumero(TxtQta[0]->text()).value_or(0));
+        if (!MsgErr.isEmpty()) {
+            segnalaCampo(TxtQta[0]);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -318,11 +326,36 @@ EsitoScheda FrmArchivioDocAcquisto::scriviScheda(db::Database &db, Scheda &s,
     s.imposta(QStringLiteral("TotImponibile"), t.totImponibile);
     s.imposta(QStringLiteral("TotIVA"), t.totIva);
     s.imposta(QStringLiteral("TotDoc"), t.totDocumento);
-    if (!autofatture())
-        return FinestraScheda::scriviScheda(db, s, opzioni);
+    // The tank the document loaded, checked again inside the write transaction: another
+    // workstation may have sold its oil since the check before the questions.
+    const auto carichiTolti = [&]() -> QString {
+        if (!d.carichiTolti || s.isNuova())
+            return {};
+        return d.carichiTolti(db, s.chiaveLetta().toLongLong(),
+                              FUNZIONI::ValoreNumerico(s.valore(campoRiga(1, 0))));
+    };
+    if (!autofatture()) {
+        db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+        EsitoScheda rifiuto;
+        rifiuto.messaggio = carichiTolti();
+        if (!rifiuto.messaggio.isEmpty()) {
+            rifiuto.campo = campoRiga(1, 0);
+            return rifiuto;
+        }
+        EsitoScheda e = FinestraScheda::scriviScheda(db, s, opzioni);
+        if (e.ok)
+            tx.commit();
+        return e;
+    }
     return scriviNumerata(
         db, s, opzioni, d.campoNumero, QStringLiteral("Il documento non è più in archivio."),
         [&](const Scheda &letta, const auto &scrivi) {
+            if (QString rifiuto = carichiTolti(); !rifiuto.isEmpty()) {
+                Progressivi::Esito e;
+                e.stato = Progressivi::Esito::Stato::Escluso;
+                e.motivo = rifiuto;
+                return e;
+            }
             const auto vecchio = static_cast<qint32>(letta.valore(d.campoNumero).toLongLong());
             return Progressivi::correggi(db, d.serieAutofatture(db),
                                          correzione(letta, s, d.campoData, d.campoNumero),

@@ -51,6 +51,11 @@ public:
         // Row 1's quantity of a document that names a lot (IDMovimento) is not corrected here:
         // the message given when it was; empty, it is corrected as the others.
         QString messaggioQuantitaLotto;
+        // The refusal of row 1's quantity of stored document `rowid` corrected to `quantita`
+        // (a tank that no longer holds what the correction takes away), empty when it may be
+        // stored; checked before the questions and again inside the write transaction. May be
+        // empty.
+        std::function<QString(db::Database &db, qint64 rowid, double quantita)> carichiTolti;
         // The window's documents of `tipo` by date, then number (rowids).
         std::function<std::vector<qint64>(db::Database &db, const QString &tipo)> documenti;
         // The totals of the document as the row reads, by the print's rule.

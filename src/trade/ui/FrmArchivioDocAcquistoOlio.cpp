@@ -97,6 +97,7 @@ FrmArchivioDocAcquisto::Descrizione descrizioneOlio()
     };
     d.guida = true;
     d.messaggioQuantitaLotto = AcquistoOlioArchivi::MessaggioQuantitaDocumento;
+    d.carichiTolti = &AcquistoOlioArchivi::controllaQuantitaDocumento;
     d.documenti = &AcquistoOlioArchivi::documenti;
     d.totali = [](const Scheda &s) {
         return AcquistoOlioArchivi::totaliDocumento(righeOlioDi(s));
