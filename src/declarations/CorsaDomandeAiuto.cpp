@@ -198,11 +198,12 @@ Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
             "\"GiacenzeLottiProduttori\" WHERE \"ClienteID\" IS NOT NULL AND \"LottiDomande\" "
             "<> 0"));
         while (st.next()) {
-            const qint64 cliente = st.value(0).toLongLong();
-            const double olive = st.value(1).toDouble();
+            const auto c = st.intero(0);
+            const qint64 cliente = c ? *c : st.value(0).toLongLong();
+            const double olive = st.numero(1).value_or(0);
             // Kept as read, in hundredths: written out only for the applications shown.
-            m_contiProduttori.insert(cliente,
-                                     {olive, st.value(2).toDouble(), st.value(3).toLongLong()});
+            m_contiProduttori.insert(
+                cliente, {olive, st.numero(2).value_or(0), qint64(st.numero(3).value_or(0))});
             if (olive != 0)
                 m_produttoriConOlive.insert(cliente);
         }
