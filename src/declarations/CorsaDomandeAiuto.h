@@ -18,10 +18,11 @@ class Database;
 
 // The run of production-aid applications: one producer, one supplier, or every producer (the
 // mill's own code 0 included, in stored order) followed by the suppliers without a linked
-// producer. Each subject is filled from its registry row and from the sums of its milled lots,
-// read once when the run starts (the producers' from their running totals while those hold
-// every lot exactly, the suppliers' grouped by seller); subjects without olives in either
-// account are passed over. Nothing is written.
+// producer. Each subject is filled from the sums of its milled lots, read once when the run
+// starts (the producers' from their running totals while those hold every lot exactly, the
+// suppliers' grouped by seller), and from its registry row as it stands when the run comes to it
+// (a subject deleted from the registry meanwhile is passed over); subjects without olives in
+// either account are passed over. Nothing is written.
 namespace CorsaDomandeAiuto {
 
 enum class Modo { Produttore, Fornitore, Tutti };
