@@ -166,7 +166,7 @@ Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
             const auto c = st.intero(1);
             p.codice = c ? *c : st.value(1).toLongLong();
             if (!produttori)
-                p.codProdCollegato = st.value(2);
+                p.collegato = produttoreCollegato(st.value(2));
             elenco.push_back(std::move(p));
         }
         std::sort(elenco.begin(), elenco.end(),
@@ -295,8 +295,7 @@ bool Corsa::conOlive(const Posto &s, bool fornitore) const
     if (fornitore) {
         if (m_fornitoriConOlive.contains(QString::number(s.codice)))
             return true;
-        const auto p = produttoreCollegato(s.codProdCollegato);
-        return p && m_produttoriConOlive.contains(*p);
+        return s.collegato && m_produttoriConOlive.contains(*s.collegato);
     }
     if (m_produttoriConOlive.contains(s.codice))
         return true;
@@ -434,8 +433,8 @@ DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Posto &p, const Sogg
             d.caOliveMolite = d.caOlioProdotto = QString();
         // A supplier without a linked producer leaves the producer account at "0": code 0
         // would be the mill's own lots.
-        if (const auto c = produttoreCollegato(p.codProdCollegato); c && !nelSecondario())
-            produttore(contoDelProduttore(db, *c));
+        if (p.collegato && !nelSecondario())
+            produttore(contoDelProduttore(db, *p.collegato));
         acquirente(contoDelFornitore(p.codice));
     }
     // Read with the decimal comma the sums are written with. An account without lots (most

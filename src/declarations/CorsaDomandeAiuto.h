@@ -94,12 +94,12 @@ public:
 
 private:
     // A subject of a list as the start reads it: its row, its code and, for a supplier, the
-    // producer it is linked to.
+    // producer it is linked to (produttoreCollegato).
     struct Posto
     {
         qint64 riga = 0;
         qint64 codice = 0;
-        QVariant codProdCollegato;
+        std::optional<qint64> collegato;
     };
     bool nelSecondario() const { return m_posizione >= m_principale.size(); }
     bool finita() const;
