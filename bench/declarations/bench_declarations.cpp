@@ -122,9 +122,11 @@ void confermaGrezza(sqlite3 *h, qint64 lotto, qint64 numero)
 }
 
 // Who has olives, the sums of each account and who is linked to whom, as the start of a run
-// reads them.
+// reads them, with each list's places (row and code) in stored order.
 struct AvvioGrezzo
 {
+    std::vector<std::pair<qint64, qint64>> produttoriElenco; // row, code
+    std::vector<std::pair<qint64, qint64>> fornitoriElenco;
     QSet<qint64> produttori;
     QSet<QString> fornitori;
     QHash<qint64, qint64> collegati;
@@ -150,23 +152,23 @@ CorsaDomandeAiuto::Somme sommeProduttore(const AvvioGrezzo &a, qint64 codice)
     return {testoCentesimi(c.olive), testoCentesimi(c.olio), QString::number(c.lotti)};
 }
 
-// The raw side of the start of a run for everybody and its first fill.
+// The raw side of the start of a run for everybody.
 AvvioGrezzo avvioTuttiGrezzo(sqlite3 *h)
 {
     AvvioGrezzo a;
     {
-        // Every field of each subject, as the run keeps them.
-        bench::QueryGrezza q(h, "SELECT Codice, Cognome, Nome, PIVA, CF, Citta, Prov, Indirizzo, "
-                                "Telefono, Cap, DataNascita, Sesso FROM Produttori ORDER BY rowid");
+        // Each list's rows and codes, put in stored order.
+        bench::QueryGrezza q(h, "SELECT rowid, Codice, NULL FROM Produttori");
         while (q.next())
-            for (int c = 0; c < q.columnCount(); ++c)
-                q.value(c);
-        bench::QueryGrezza s(h, "SELECT Codice, Cognome, Nome, PIVA, CF, Citta, Prov, Indirizzo, "
-                                "Telefono, Cap, CodProdCollegato, NULL FROM Fornitori WHERE "
-                                "CodProdCollegato IS NULL OR CodProdCollegato = '' ORDER BY rowid");
-        while (s.next())
-            for (int c = 0; c < s.columnCount(); ++c)
-                s.value(c);
+            a.produttoriElenco.emplace_back(q.intero(0), q.intero(1));
+        std::sort(a.produttoriElenco.begin(), a.produttoriElenco.end());
+        bench::QueryGrezza s(h, "SELECT rowid, Codice, CodProdCollegato FROM Fornitori WHERE "
+                                "CodProdCollegato IS NULL OR CodProdCollegato = ''");
+        while (s.next()) {
+            a.fornitoriElenco.emplace_back(s.intero(0), s.intero(1));
+            s.value(2);
+        }
+        std::sort(a.fornitoriElenco.begin(), a.fornitoriElenco.end());
     }
     {
         // The producers' running totals, checked whole as the program checks them (the
@@ -175,16 +177,17 @@ AvvioGrezzo avvioTuttiGrezzo(sqlite3 *h)
         bench::QueryGrezza t(h, "SELECT 1 FROM pragma_table_info('GiacenzeLottiProduttori') "
                                 "WHERE name = 'LottiDomande'");
         const bool tenute = t.next();
-        bench::QueryGrezza i(h, "SELECT TOTAL(\"Irregolari\") FROM \"GiacenzeLottiProduttori\"");
-        if (!tenute || !i.next() || sqlite3_column_double(i.handle(), 0) != 0)
+        bench::QueryGrezza i(h, "SELECT EXISTS (SELECT 1 FROM GiacenzeLottiProduttori WHERE "
+                                "Irregolari <> 0)");
+        if (!tenute || !i.next() || i.intero(0) != 0)
             throw std::runtime_error("the producers' running totals are not kept");
         bench::QueryGrezza q(h, "SELECT \"ClienteID\", \"OliveDomande\", \"OlioDomande\", "
                                 "\"LottiDomande\" FROM \"GiacenzeLottiProduttori\" WHERE "
                                 "\"ClienteID\" IS NOT NULL AND \"LottiDomande\" <> 0");
         while (q.next()) {
-            const double olive = q.value(1).toDouble();
+            const double olive = sqlite3_column_double(q.handle(), 1);
             a.contiProduttori.insert(q.intero(0),
-                                     {olive, q.value(2).toDouble(), q.value(3).toLongLong()});
+                                     {olive, sqlite3_column_double(q.handle(), 2), q.intero(3)});
             if (olive != 0)
                 a.produttori.insert(q.intero(0));
         }
@@ -209,6 +212,40 @@ AvvioGrezzo avvioTuttiGrezzo(sqlite3 *h)
             a.collegati.insert(c.value(0).toString().toLongLong(), c.intero(1));
     }
     return a;
+}
+
+// Whether producer `codice` has an application: olives of his own or his linked supplier's.
+bool conOlive(const AvvioGrezzo &a, qint64 codice)
+{
+    if (a.produttori.contains(codice))
+        return true;
+    const auto f = a.collegati.constFind(codice);
+    return f != a.collegati.constEnd() && a.fornitori.contains(QString::number(*f));
+}
+
+// The registry rows of a block of producers with olives (in stored order), each field read, as
+// the run reads the rows of the applications it comes to: one pass from the first row to the
+// last, the rows between passed over.
+constexpr size_t RighePerBlocco = 512;
+void leggiBlocco(sqlite3 *h, const std::vector<qint64> &righe)
+{
+    if (righe.empty())
+        return;
+    bench::QueryGrezza q(h, "SELECT Codice, Cognome, Nome, PIVA, CF, Citta, Prov, Indirizzo, "
+                            "Telefono, Cap, DataNascita, Sesso, ComuneNascita, ProvNascita, rowid "
+                            "FROM Produttori WHERE rowid BETWEEN ? AND ? ORDER BY rowid");
+    q.bind(1, righe.front());
+    q.bind(2, righe.back());
+    auto cercata = righe.cbegin();
+    while (q.next()) {
+        const qint64 riga = q.intero(14);
+        while (cercata != righe.cend() && *cercata < riga)
+            ++cercata;
+        if (cercata == righe.cend() || *cercata != riga)
+            continue;
+        for (int c = 0; c < q.columnCount(); ++c)
+            q.value(c);
+    }
 }
 
 } // namespace
@@ -284,7 +321,15 @@ int main(int argc, char **argv)
                 CorsaDomandeAiuto::Corsa c(*db, CorsaDomandeAiuto::Modo::Tutti);
                 c.domanda(*db);
             },
-            [&] { avvioTuttiGrezzo(h); });
+            [&] {
+                // The start, and the block of the first application.
+                const AvvioGrezzo a = avvioTuttiGrezzo(h);
+                std::vector<qint64> righe;
+                for (const auto &[riga, codice] : a.produttoriElenco)
+                    if (righe.size() < RighePerBlocco && conOlive(a, codice))
+                        righe.push_back(riga);
+                leggiBlocco(h, righe);
+            });
         // One fill of the run under way: the next subject with olives, past those without.
         CorsaDomandeAiuto::Corsa inCorso(*db, CorsaDomandeAiuto::Modo::Tutti);
         const AvvioGrezzo avviato = avvioTuttiGrezzo(h);
@@ -319,27 +364,27 @@ int main(int argc, char **argv)
                     c.avanti();
             },
             [&] {
-                // The subjects and sums the start read; each application's sums looked up in
-                // them, for each producer with olives and, for one linked to a supplier, the
-                // supplier's.
+                // The start, then each application's row read a block at a time and its sums
+                // looked up in what the start read, for each producer with olives and, for one
+                // linked to a supplier, the supplier's.
                 const AvvioGrezzo a = avvioTuttiGrezzo(h);
-                QList<qint64> codici;
-                {
-                    bench::QueryGrezza p(h, "SELECT Codice FROM Produttori ORDER BY rowid");
-                    while (p.next())
-                        codici << p.intero(0);
-                }
-                for (const qint64 codice : codici) {
-                    const auto collegato = a.collegati.constFind(codice);
-                    const bool conCollegato = collegato != a.collegati.constEnd();
-                    if (!a.produttori.contains(codice) &&
-                        !(conCollegato && a.fornitori.contains(QString::number(*collegato))))
+                std::vector<qint64> righe;
+                const auto leggi = [&] {
+                    leggiBlocco(h, righe);
+                    righe.clear();
+                };
+                for (const auto &[riga, codice] : a.produttoriElenco) {
+                    if (!conOlive(a, codice))
                         continue;
+                    righe.push_back(riga);
+                    if (righe.size() == RighePerBlocco)
+                        leggi();
                     pozzo = pozzo + sommeProduttore(a, codice).olio.size();
-                    if (conCollegato)
-                        pozzo =
-                            pozzo + a.contiFornitori.value(QString::number(*collegato)).olio.size();
+                    if (const auto f = a.collegati.constFind(codice); f != a.collegati.constEnd())
+                        pozzo = pozzo + a.contiFornitori.value(QString::number(*f)).olio.size();
                 }
+                if (!righe.empty())
+                    leggi();
             });
         std::printf("\n");
         bench::entroObiettivo("Selezione", selezione);

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace CorsaDomandeAiuto {
 
@@ -29,15 +30,20 @@ Somme somme(db::Database &db, const QString &sql, const QVariant &codice)
     return s;
 }
 
+// The registry rows of a block of subjects, from the first subject's row to the last one's, each
+// row's number last.
 const QString SelezioneSoggetto = QStringLiteral(
     "SELECT \"Codice\", \"Cognome\", \"Nome\", \"PIVA\", \"CF\", \"Citta\", \"Prov\", "
-    "\"Indirizzo\", \"Telefono\", \"Cap\", %1 FROM %2");
+    "\"Indirizzo\", \"Telefono\", \"Cap\", %1, rowid FROM %2 WHERE rowid BETWEEN ? AND ? ORDER "
+    "BY rowid");
+// The subjects with olives whose rows one statement reads: a run of everybody reads a block at a
+// time, the rows of a block in one pass in stored order.
+constexpr size_t SoggettiPerBlocco = 512;
 
 Soggetto soggettoDi(const db::Statement &st)
 {
     Soggetto s;
     s.codice = st.value(0).toLongLong();
-    // Each text straight from the row: the run reads the whole registry.
     s.cognome = FUNZIONI::TestoNonNullo(st, 1);
     s.nome = FUNZIONI::TestoNonNullo(st, 2);
     s.piva = FUNZIONI::TestoNonNullo(st, 3);
@@ -50,39 +56,37 @@ Soggetto soggettoDi(const db::Statement &st)
     return s;
 }
 
-std::vector<Soggetto> leggi(db::Database &db, bool produttori, const QString &condizione,
-                            const QVariantList &parametri)
+// The registry rows `righe` (in stored order) of the producers or the suppliers, in the same
+// order; a row gone since it was listed is not there. The rows between them are passed over
+// unread.
+Corsa::Blocco leggiSoggetti(db::Database &db, bool produttori, const std::vector<qint64> &righe)
 {
-    std::vector<Soggetto> elenco;
-    db::Statement st = db.query(
-        SelezioneSoggetto.arg(produttori ? QStringLiteral("\"DataNascita\", \"Sesso\", "
-                                                          "\"ComuneNascita\", \"ProvNascita\"")
-                                         : QStringLiteral("\"CodProdCollegato\", NULL, NULL, "
-                                                          "NULL"),
-                              produttori ? QStringLiteral("\"Produttori\"")
-                                         : QStringLiteral("\"Fornitori\"")) +
-            condizione + QStringLiteral(" ORDER BY rowid"),
-        parametri);
+    static const QString produttoriSql = SelezioneSoggetto.arg(
+        QStringLiteral("\"DataNascita\", \"Sesso\", \"ComuneNascita\", \"ProvNascita\""),
+        QStringLiteral("\"Produttori\""));
+    static const QString fornitoriSql = SelezioneSoggetto.arg(
+        QStringLiteral("\"CodProdCollegato\", NULL, NULL, NULL"), QStringLiteral("\"Fornitori\""));
+    Corsa::Blocco letti;
+    if (righe.empty())
+        return letti;
+    letti.reserve(righe.size());
+    db::Statement st =
+        db.query(produttori ? produttoriSql : fornitoriSql, {righe.front(), righe.back()});
+    auto cercata = righe.cbegin();
     while (st.next()) {
+        const qint64 riga = st.intero(14).value_or(0);
+        while (cercata != righe.cend() && *cercata < riga)
+            ++cercata;
+        if (cercata == righe.cend() || *cercata != riga)
+            continue;
         Soggetto s = soggettoDi(st);
         (produttori ? s.dataNascita : s.codProdCollegato) = st.value(10);
         s.sesso = FUNZIONI::TestoNonNullo(st, 11).trimmed().toUpper();
         s.comuneNascita = FUNZIONI::TestoNonNullo(st, 12).trimmed();
         s.provNascita = FUNZIONI::TestoNonNullo(st, 13).trimmed();
-        elenco.push_back(std::move(s));
+        letti.emplace_back(riga, std::move(s));
     }
-    return elenco;
-}
-
-QDate dataDi(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return letti;
 }
 
 } // namespace
@@ -144,17 +148,42 @@ QString messaggioNessuna()
 Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
     : m_modo(modo)
 {
+    // Each list's places and codes alone: the producers' from the index of their codes, a
+    // fraction of the registry's rows, put back in stored order here. A code that is no whole
+    // number counts as 0, as it reads.
+    const auto posti = [&db](bool produttori, const QString &condizione,
+                             const QVariantList &parametri) {
+        std::vector<Posto> elenco;
+        db::Statement st = db.query(
+            (produttori ? QStringLiteral("SELECT rowid, \"Codice\", NULL FROM \"Produttori\"")
+                        : QStringLiteral("SELECT rowid, \"Codice\", \"CodProdCollegato\" FROM "
+                                         "\"Fornitori\"")) +
+                condizione,
+            parametri);
+        while (st.next()) {
+            Posto p;
+            p.riga = st.intero(0).value_or(0);
+            const auto c = st.intero(1);
+            p.codice = c ? *c : st.value(1).toLongLong();
+            if (!produttori)
+                p.collegato = produttoreCollegato(st.value(2));
+            elenco.push_back(std::move(p));
+        }
+        std::sort(elenco.begin(), elenco.end(),
+                  [](const Posto &x, const Posto &y) { return x.riga < y.riga; });
+        return elenco;
+    };
     switch (modo) {
     case Modo::Produttore:
-        m_principale = leggi(db, true, QStringLiteral(" WHERE \"Codice\" = ?"), {codice});
+        m_principale = posti(true, QStringLiteral(" WHERE \"Codice\" = ?"), {codice});
         break;
     case Modo::Fornitore:
-        m_principale = leggi(db, false, QStringLiteral(" WHERE \"Codice\" = ?"), {codice});
+        m_principale = posti(false, QStringLiteral(" WHERE \"Codice\" = ?"), {codice});
         break;
     case Modo::Tutti:
-        m_principale = leggi(db, true, {}, {});
-        m_secondario = leggi(
-            db, false,
+        m_principale = posti(true, {}, {});
+        m_secondario = posti(
+            false,
             QStringLiteral(" WHERE \"CodProdCollegato\" IS NULL OR \"CodProdCollegato\" = ''"), {});
         break;
     }
@@ -169,11 +198,12 @@ Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
             "\"GiacenzeLottiProduttori\" WHERE \"ClienteID\" IS NOT NULL AND \"LottiDomande\" "
             "<> 0"));
         while (st.next()) {
-            const qint64 cliente = st.value(0).toLongLong();
-            const double olive = st.value(1).toDouble();
+            const auto c = st.intero(0);
+            const qint64 cliente = c ? *c : st.value(0).toLongLong();
+            const double olive = st.numero(1).value_or(0);
             // Kept as read, in hundredths: written out only for the applications shown.
-            m_contiProduttori.insert(cliente,
-                                     {olive, st.value(2).toDouble(), st.value(3).toLongLong()});
+            m_contiProduttori.insert(
+                cliente, {olive, st.numero(2).value_or(0), qint64(st.numero(3).value_or(0))});
             if (olive != 0)
                 m_produttoriConOlive.insert(cliente);
         }
@@ -214,11 +244,11 @@ Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
             }
     }
     // The applications the run will show: the subjects with olives.
-    for (const Soggetto &s : m_principale)
-        m_totale += conOlive(s, m_modo == Modo::Fornitore) ? 1 : 0;
+    for (const Posto &p : m_principale)
+        m_totale += conOlive(p, m_modo == Modo::Fornitore) ? 1 : 0;
     if (m_modo == Modo::Tutti)
-        for (const Soggetto &s : m_secondario)
-            m_totale += conOlive(s, true) ? 1 : 0;
+        for (const Posto &p : m_secondario)
+            m_totale += conOlive(p, true) ? 1 : 0;
 }
 
 QString Corsa::testoProgresso() const
@@ -239,7 +269,7 @@ bool Corsa::finita() const
     return m_modo != Modo::Tutti || m_posizioneSecondario >= m_secondario.size();
 }
 
-const Soggetto *Corsa::corrente() const
+const Corsa::Posto *Corsa::corrente() const
 {
     if (finita())
         return nullptr;
@@ -260,13 +290,12 @@ void Corsa::avanti()
     ++m_conteggio;
 }
 
-bool Corsa::conOlive(const Soggetto &s, bool fornitore) const
+bool Corsa::conOlive(const Posto &s, bool fornitore) const
 {
     if (fornitore) {
         if (m_fornitoriConOlive.contains(QString::number(s.codice)))
             return true;
-        const auto p = produttoreCollegato(s.codProdCollegato);
-        return p && m_produttoriConOlive.contains(*p);
+        return s.collegato && m_produttoriConOlive.contains(*s.collegato);
     }
     if (m_produttoriConOlive.contains(s.codice))
         return true;
@@ -275,13 +304,41 @@ bool Corsa::conOlive(const Soggetto &s, bool fornitore) const
            m_fornitoriConOlive.contains(QString::number(*f));
 }
 
+const Soggetto *Corsa::soggetto(db::Database &db)
+{
+    const Posto *p = corrente();
+    const bool fornitori = m_modo == Modo::Fornitore || nelSecondario();
+    const auto trovato = [this, p] {
+        const auto s = std::lower_bound(
+            m_blocco.cbegin(), m_blocco.cend(), p->riga,
+            [](const std::pair<qint64, Soggetto> &x, qint64 riga) { return x.first < riga; });
+        return s != m_blocco.cend() && s->first == p->riga ? &s->second : nullptr;
+    };
+    if (m_bloccoFornitori == fornitori)
+        if (const Soggetto *s = trovato())
+            return s;
+    // This subject and the next ones with olives of the same list, up to a block.
+    const std::vector<Posto> &lista = nelSecondario() ? m_secondario : m_principale;
+    std::vector<qint64> righe;
+    for (size_t i = nelSecondario() ? m_posizioneSecondario : m_posizione;
+         i < lista.size() && righe.size() < SoggettiPerBlocco; ++i)
+        if (conOlive(lista[i], fornitori))
+            righe.push_back(lista[i].riga);
+    m_blocco = leggiSoggetti(db, !fornitori, righe);
+    m_bloccoFornitori = fornitori;
+    return trovato();
+}
+
 std::optional<DomandaAiuto::Domanda> Corsa::domanda(db::Database &db)
 {
     // A loop, never a nesting of calls: any number of subjects without olives is passed over.
-    while (const Soggetto *s = corrente()) {
-        if (conOlive(*s, m_modo == Modo::Fornitore || nelSecondario()))
-            return riempi(db, *s);
-        passa(); // passed over, not counted: the count is of the applications shown
+    while (const Posto *p = corrente()) {
+        if (conOlive(*p, m_modo == Modo::Fornitore || nelSecondario()))
+            if (const Soggetto *s = soggetto(db))
+                return riempi(db, *p, *s);
+        // Passed over, not counted: the count is of the applications shown. A subject deleted
+        // from the registry since the run started has no row to fill an application from.
+        passa();
     }
     return std::nullopt;
 }
@@ -304,7 +361,7 @@ Somme Corsa::contoDelFornitore(qint64 codice) const
         Somme{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
 }
 
-DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
+DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Posto &p, const Soggetto &s) const
 {
     DomandaAiuto::Domanda d;
     const bool fornitore = m_modo == Modo::Fornitore || nelSecondario();
@@ -315,14 +372,20 @@ DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
     // Sex and birth date as the producer's record holds them; what it lacks (a supplier keeps
     // neither, an import may leave them out) read from a valid fiscal code. Without either the
     // applicant is a man with no birth date, for the user to complete in the window.
-    const auto codice = FUNZIONI::DatiNascitaDaCodiceFiscale(s.cf, m_oggi);
+    // The code is read only when the record lacks one of them.
+    std::optional<std::optional<FUNZIONI::DatiNascita>> dalCodice;
+    const auto codice = [&]() -> const std::optional<FUNZIONI::DatiNascita> & {
+        if (!dalCodice)
+            dalCodice = FUNZIONI::DatiNascitaDaCodiceFiscale(s.cf, m_oggi);
+        return *dalCodice;
+    };
     if (s.sesso == QLatin1String("F") || s.sesso == QLatin1String("M"))
         d.maschio = s.sesso == QLatin1String("M");
     else
-        d.maschio = !codice || codice->sesso == QLatin1String("M");
-    QDate nascita = fornitore ? QDate() : dataDi(s.dataNascita);
-    if (!nascita.isValid() && codice)
-        nascita = codice->data;
+        d.maschio = !codice() || codice()->sesso == QLatin1String("M");
+    QDate nascita = fornitore ? QDate() : Formato::giorno(s.dataNascita);
+    if (!nascita.isValid() && codice())
+        nascita = codice()->data;
     if (nascita.isValid())
         d.dataNascita = Formato::data(nascita);
     // The place of birth only from the record's own: never the town the applicant lives in.
@@ -345,10 +408,10 @@ DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
     const QString zero = QStringLiteral("0");
     d.cpOliveMolite = d.cpOlioProdotto = d.cpModelliF = zero;
     d.caOliveMolite = d.caOlioProdotto = d.caModelliF = d.caNFatture = zero;
-    auto produttore = [&d](const Somme &p) {
-        d.cpOliveMolite = p.olive;
-        d.cpOlioProdotto = p.olio;
-        d.cpModelliF = p.lotti;
+    auto produttore = [&d](const Somme &c) {
+        d.cpOliveMolite = c.olive;
+        d.cpOlioProdotto = c.olio;
+        d.cpModelliF = c.lotti;
     };
     auto acquirente = [&d](const Somme &a) {
         d.caOliveMolite = a.olive;
@@ -361,8 +424,8 @@ DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
             d.cpOliveMolite = d.cpOlioProdotto = d.cpModelliF = QString();
             d.caOliveMolite = d.caOlioProdotto = d.caModelliF = d.caNFatture = QString();
         }
-        produttore(contoDelProduttore(db, s.codice));
-        const auto f = m_fornitoreCollegato.constFind(s.codice);
+        produttore(contoDelProduttore(db, p.codice));
+        const auto f = m_fornitoreCollegato.constFind(p.codice);
         if (f != m_fornitoreCollegato.constEnd())
             acquirente(contoDelFornitore(*f));
     } else {
@@ -370,9 +433,9 @@ DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
             d.caOliveMolite = d.caOlioProdotto = QString();
         // A supplier without a linked producer leaves the producer account at "0": code 0
         // would be the mill's own lots.
-        if (const auto p = produttoreCollegato(s.codProdCollegato); p && !nelSecondario())
-            produttore(contoDelProduttore(db, *p));
-        acquirente(contoDelFornitore(s.codice));
+        if (p.collegato && !nelSecondario())
+            produttore(contoDelProduttore(db, *p.collegato));
+        acquirente(contoDelFornitore(p.codice));
     }
     // Read with the decimal comma the sums are written with. An account without lots (most
     // producers have no linked supplier) reads as nothing without parsing its "0".

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -17,10 +18,11 @@ class Database;
 
 // The run of production-aid applications: one producer, one supplier, or every producer (the
 // mill's own code 0 included, in stored order) followed by the suppliers without a linked
-// producer. Each subject is filled from its registry row and from the sums of its milled lots,
-// read once when the run starts (the producers' from their running totals while those hold
-// every lot exactly, the suppliers' grouped by seller); subjects without olives in either
-// account are passed over. Nothing is written.
+// producer. Each subject is filled from the sums of its milled lots, read once when the run
+// starts (the producers' from their running totals while those hold every lot exactly, the
+// suppliers' grouped by seller), and from its registry row as it stands when the run comes to it
+// (a subject deleted from the registry meanwhile is passed over); subjects without olives in
+// either account are passed over. Nothing is written.
 namespace CorsaDomandeAiuto {
 
 enum class Modo { Produttore, Fornitore, Tutti };
@@ -62,9 +64,13 @@ QString messaggioNessuna();
 class Corsa
 {
 public:
-    // Reads the main list (and, for everybody, the suppliers without a linked producer) and,
-    // once, which subjects have olives in either account and each producer's linked supplier
-    // (the lowest code).
+    // Registry rows by their row number, in stored order.
+    using Blocco = std::vector<std::pair<qint64, Soggetto>>;
+
+    // Reads the main list (and, for everybody, the suppliers without a linked producer) as
+    // their places and codes only and, once, which subjects have olives in either account and
+    // each producer's linked supplier (the lowest code). The registry rows of the subjects with
+    // olives are read as their applications come, a block at a time.
     Corsa(db::Database &db, Modo modo, qint64 codice = 0);
 
     Modo modo() const { return m_modo; }
@@ -87,13 +93,27 @@ public:
     void avanti();
 
 private:
+    // A subject of a list as the start reads it: its row, its code and, for a supplier, the
+    // producer it is linked to (produttoreCollegato).
+    struct Posto
+    {
+        qint64 riga = 0;
+        qint64 codice = 0;
+        std::optional<qint64> collegato;
+    };
     bool nelSecondario() const { return m_posizione >= m_principale.size(); }
     bool finita() const;
-    const Soggetto *corrente() const;
+    const Posto *corrente() const;
     // Moves to the next subject without counting.
     void passa();
-    bool conOlive(const Soggetto &s, bool fornitore) const;
-    DomandaAiuto::Domanda riempi(db::Database &db, const Soggetto &s) const;
+    bool conOlive(const Posto &p, bool fornitore) const;
+    // The registry row of the current subject: read with those of the next subjects with olives
+    // of its list when it is not among the rows last read. Nothing when the row has gone since
+    // the run started.
+    const Soggetto *soggetto(db::Database &db);
+    // The application of the subject at `p` from its registry row `s`: the sums by the codes
+    // the run started with, those it counted the subject's olives by.
+    DomandaAiuto::Domanda riempi(db::Database &db, const Posto &p, const Soggetto &s) const;
     // The sums of an account as the run read them: a subject without lots has "0" in each.
     Somme contoDelProduttore(db::Database &db, qint64 codice) const;
     Somme contoDelFornitore(qint64 codice) const;
@@ -102,8 +122,12 @@ private:
     // The day the run started, for the century of a birth date read from a fiscal code: read
     // once, the system's clock and time zone being no cheaper than filling a whole form.
     QDate m_oggi = QDate::currentDate();
-    std::vector<Soggetto> m_principale;
-    std::vector<Soggetto> m_secondario;
+    std::vector<Posto> m_principale;
+    std::vector<Posto> m_secondario;
+    // The registry rows last read, by row in stored order, of the list read from (true for the
+    // suppliers).
+    Blocco m_blocco;
+    bool m_bloccoFornitori = false;
     size_t m_posizione = 0;
     size_t m_posizioneSecondario = 0;
     int m_conteggio = 1;

@@ -303,19 +303,45 @@ bool migliaiaValide(QStringView intera)
     return true;
 }
 
+// The value of `t` when it is at most 15 digits with at most two decimals after a comma, the
+// form testoNumero writes weights and amounts in (a run of applications reads back thousands):
+// the whole digits over 1, 10 or 100, which is the double nearest to the decimal number as the
+// full reading gives it (both numbers exact in a double, the division correctly rounded).
+// Nothing for any other form.
+std::optional<double> centesimiLetti(QStringView t)
+{
+    const qsizetype virgola = t.indexOf(QLatin1Char(','));
+    const qsizetype decimali = virgola < 0 ? 0 : t.size() - virgola - 1;
+    if (t.size() - (virgola < 0 ? 0 : 1) > 15 || virgola == 0 || decimali > 2 ||
+        (virgola > 0 && decimali == 0))
+        return std::nullopt;
+    qint64 n = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (i == virgola)
+            continue;
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c - u'0');
+    }
+    return double(n) / (decimali == 0 ? 1 : decimali == 1 ? 10 : 100);
+}
+
 } // namespace
 
 std::optional<double> leggiNumero(const QString &testo)
 {
     QStringView t = QStringView(testo).trimmed();
     QString segno;
-    if (!t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'))) {
-        if (t.front() == QLatin1Char('-'))
-            segno = QStringLiteral("-");
+    const bool meno = !t.isEmpty() && t.front() == QLatin1Char('-');
+    if (!t.isEmpty() && (meno || t.front() == QLatin1Char('+')))
         t = t.mid(1);
-    }
     if (t.isEmpty())
         return std::nullopt;
+    if (const auto v = centesimiLetti(t))
+        return *v == 0.0 ? 0.0 : (meno ? -*v : *v);
+    if (meno)
+        segno = QStringLiteral("-");
 
     QStringView intera = t;
     QStringView decimali;

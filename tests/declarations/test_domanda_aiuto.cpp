@@ -2,6 +2,7 @@
 // the raw text and the texts at their positions.
 #include "declarations/CorsaDomandeAiuto.h"
 #include "declarations/DomandaAiuto.h"
+#include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "support/ArchivioProva.h"
 #include "support/Golden.h"
@@ -385,6 +386,92 @@ TEST(DomandeGenerate, ChiHaOliveComeLaSommaDiOgniSoggetto)
         SCOPED_TRACE("un peso con tre decimali");
         confronta();
     }
+}
+
+// A run over more subjects than one read of registry rows holds: every application in stored
+// order (not the codes' order), with its registry row and sums as a full read of the registry and
+// of each producer's lots gives them, past producers without lots anywhere in a block, a code
+// twice in the registry shown twice. A registry row changed by another workstation after the run
+// started shows as it is then; one deleted is passed over.
+TEST(DomandeGenerate, SoggettiLettiABlocchiComeLaLetturaDiTutti)
+{
+    ArchivioProva a;
+    auto db = db::Database::open(a.archivioCampagna());
+    constexpr int Produttori = 1500;
+    {
+        db::Transaction t(*db);
+        for (int i = 0; i < Produttori; ++i) {
+            const int codice = (i * 7919) % Produttori + 1;
+            db->execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Citta, "
+                                       "DataNascita) VALUES (?, ?, ?, ?)"),
+                        {codice, QStringLiteral("P%1").arg(codice), QStringLiteral("C%1").arg(i),
+                         QDate(1950, 1, 1).addDays(codice)});
+            // Two producers in three with lots, a few with two.
+            for (int l = 0; codice % 3 != 0 && l < 1 + (codice % 7 == 0); ++l)
+                db->execute(
+                    QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, "
+                                   "OliveAcquistate, \"Kg Olive\", \"Kg Olio\", Stato, "
+                                   "\"Numero Pesata\") VALUES (?, ?, 0, ?, ?, 'MOLITO', ?)"),
+                    {codice * 10 + l, codice, 100 + codice, codice / 4.0, codice * 10 + l});
+        }
+        db->execute(
+            QStringLiteral("INSERT INTO Produttori (Codice, Cognome) VALUES (1, 'P1 BIS')"));
+        t.commit();
+    }
+    auto testo = [](const CorsaDomandeAiuto::Somme &s) {
+        return QStringLiteral("%1/%2/%3").arg(s.olive, s.olio, s.lotti);
+    };
+    // "surname city birth CP olives/oil/lots" of each registry row with lots, in stored order.
+    auto attese = [&] {
+        QStringList r;
+        db::Statement st = db->query(QStringLiteral("SELECT Codice, Cognome, Citta, DataNascita "
+                                                    "FROM Produttori ORDER BY rowid"));
+        while (st.next()) {
+            const auto conto = CorsaDomandeAiuto::contoProduttore(*db, st.value(0).toLongLong());
+            if (conto.lotti != QLatin1String("0"))
+                r << QStringLiteral("%1 %2 %3 ")
+                             .arg(st.value(1).toString(), st.value(2).toString(),
+                                  Formato::data(Formato::giorno(st.value(3)))) +
+                         testo(conto);
+        }
+        return r;
+    };
+    auto vista = [&](const Domanda &d) {
+        return QStringLiteral("%1 %2 %3 %4/%5/%6")
+            .arg(d.cognome, d.domComune, d.dataNascita, d.cpOliveMolite, d.cpOlioProdotto,
+                 d.cpModelliF);
+    };
+    const QStringList tutte = attese();
+    ASSERT_GT(tutte.size(), 1000);
+
+    CorsaAiuto c(*db, Modo::Tutti);
+    EXPECT_EQ(c.totale(), tutte.size());
+    QStringList viste;
+    while (const auto d = c.domanda(*db)) {
+        viste << vista(*d);
+        c.avanti();
+    }
+    EXPECT_EQ(viste, tutte);
+
+    // Another workstation changes the registry once the run has shown its first application.
+    CorsaAiuto corsa(*db, Modo::Tutti);
+    ASSERT_TRUE(corsa.domanda(*db));
+    {
+        auto altra = db::Database::open(a.archivioCampagna());
+        altra->execute(QStringLiteral("UPDATE Produttori SET Cognome = 'RINOMINATO' WHERE Codice "
+                                      "= ?"),
+                       {tutte.at(900).section(QLatin1Char(' '), 0, 0).mid(1).toLongLong()});
+        altra->execute(QStringLiteral("DELETE FROM Produttori WHERE Codice = ?"),
+                       {tutte.at(950).section(QLatin1Char(' '), 0, 0).mid(1).toLongLong()});
+    }
+    QStringList dopo;
+    while (const auto d = corsa.domanda(*db)) {
+        dopo << vista(*d);
+        corsa.avanti();
+    }
+    EXPECT_EQ(dopo, attese());
+    EXPECT_EQ(dopo.size(), tutte.size() - 1);
+    EXPECT_TRUE(dopo.at(900).startsWith(QLatin1String("RINOMINATO ")));
 }
 
 namespace {

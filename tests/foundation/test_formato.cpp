@@ -2,6 +2,8 @@
 #include "foundation/Win1252.h"
 
 #include <QDateTime>
+#include <cmath>
+#include <cstdlib>
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -122,6 +124,44 @@ TEST(LeggiNumero, RegoleItaliane)
             EXPECT_DOUBLE_EQ(*r, *c.atteso) << c.testo;
         }
     }
+}
+
+// Weights and amounts as the program writes them (at most 15 digits, at most two decimals after
+// the comma) read to the very double a full decimal reading gives: a run of applications reads
+// back thousands of them and adds them up, and its total must not move by a last bit.
+TEST(LeggiNumero, CifreEDecimaliComeLaLetturaDecimale)
+{
+    const auto decimale = [](const QString &testo) {
+        return std::strtod(
+            testo.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toLatin1().constData(),
+            nullptr);
+    };
+    QStringList testi{QStringLiteral("0,01"), QStringLiteral("0,1"), QStringLiteral("-0,07"),
+                      QStringLiteral("007"), QStringLiteral("+12,3"), QStringLiteral(" 45,67 "),
+                      QStringLiteral("999999999999999"), QStringLiteral("9999999999999,99"),
+                      QStringLiteral("1234567890123,45"), QStringLiteral("0,30"),
+                      // Past the short form: read in full all the same.
+                      QStringLiteral("12,345"), QStringLiteral("1234567890123456"),
+                      QStringLiteral("0,125")};
+    unsigned seme = 20250101;
+    for (int i = 0; i < 20000; ++i) {
+        seme = seme * 1103515245u + 12345u;
+        const qint64 centesimi = qint64(seme >> 4) * (i % 7 + 1) * (i % 3 == 0 ? 1000 : 1);
+        testi << Formato::testoNumero(double(centesimi) / 100)
+              << Formato::testoNumero(-double(centesimi % 100000) / 10);
+    }
+    for (const QString &t : testi) {
+        SCOPED_TRACE(t.toStdString());
+        const auto r = Formato::leggiNumero(t);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(*r, decimale(t));
+        EXPECT_FALSE(std::signbit(*r) && *r == 0);
+    }
+    // Minus zero reads as zero; a comma with no decimals, or at the start, keeps its meaning.
+    EXPECT_FALSE(std::signbit(*Formato::leggiNumero(QStringLiteral("-0,00"))));
+    EXPECT_EQ(Formato::leggiNumero(QStringLiteral("12,")), 12.0);
+    EXPECT_EQ(Formato::leggiNumero(QStringLiteral(",25")), 0.25);
+    EXPECT_FALSE(Formato::leggiNumero(QStringLiteral("1,2,3")));
 }
 
 // The one reading of every box: the comma or the point as the decimal separator, points as

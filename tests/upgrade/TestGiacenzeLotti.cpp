@@ -579,6 +579,30 @@ TEST(GiacenzeLotti, UnArchivioCheNonLeHaLeRiceveRiempiteAllApertura)
     EXPECT_EQ(AggiornamentoDB::AggiornaFrantoio(a.archivioCampagna()).completato, false);
 }
 
+// Figures made before the index the production-aid run reads its sums from: at the next
+// opening the figures are made anew with it, and equal the full read.
+TEST(GiacenzeLotti, FigureSenzaLIndiceDelleDomandeRifatteAllApertura)
+{
+    ArchivioProva a;
+    {
+        auto d = db::Database::open(a.archivioCampagna());
+        stagione(*d, 60);
+        d->execute(QStringLiteral("DROP INDEX IX_GiacenzeLottiProduttori_Domande"));
+        d->execute(QStringLiteral("UPDATE GiacenzeLottiProduttori SET OliveDomande = 0"));
+        EXPECT_TRUE(GiacenzeLotti::DaCompletare(*d));
+    }
+    const auto r = AggiornamentoDB::AggiornaFrantoio(a.archivioCampagna());
+    ASSERT_EQ(r.esito, AggiornamentoDB::Esito::GiaAggiornato) << qPrintable(r.messaggio);
+    EXPECT_TRUE(r.completato);
+    auto d = db::Database::open(a.archivioCampagna());
+    EXPECT_FALSE(GiacenzeLotti::DaCompletare(*d));
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                       "'IX_GiacenzeLottiProduttori_Domande'"))
+                  .toInt(),
+              1);
+    confrontaTutto(*d, "all'apertura");
+}
+
 // A trigger of the user's own that writes the figures (added through the console before it
 // refused them) leaves them wrong after every write; at the next opening it is dropped, named
 // to the user, and the figures are made anew. A trigger of the user's own that touches neither

@@ -270,6 +270,12 @@ QString passiProduttori(const QString &r, const char *segno)
         .arg(r, chiave, somme.join(QStringLiteral(", ")));
 }
 
+// The production-aid run's sums of every producer with own lots past loading, read at the run's
+// start from this index alone: a fraction of the table's rows.
+const char *const IndiceDomande =
+    "CREATE INDEX IX_GiacenzeLottiProduttori_Domande ON GiacenzeLottiProduttori (ClienteID, "
+    "OliveDomande, OlioDomande, LottiDomande) WHERE LottiDomande <> 0";
+
 // Makes the producers' totals' table and fills it from the lots.
 void completaProduttori(db::Database &db)
 {
@@ -284,6 +290,7 @@ void completaProduttori(db::Database &db)
     // The producers holding a lot the totals cannot hold: found without reading every row.
     db.execute(QStringLiteral("CREATE INDEX IX_GiacenzeLottiProduttori_Irregolari ON "
                               "GiacenzeLottiProduttori (ClienteID) WHERE Irregolari <> 0"));
+    db.execute(QString::fromLatin1(IndiceDomande));
     db.execute(QStringLiteral("INSERT INTO GiacenzeLottiProduttori (ClienteID, Lotti, %1) SELECT "
                               "r.ClienteID, COUNT(*), %2 FROM Movimenti AS r GROUP BY r.ClienteID")
                    .arg(d.nomi.join(QStringLiteral(", ")), d.somme.join(QStringLiteral(", "))));
@@ -769,6 +776,12 @@ bool DaCompletare(db::Database &db)
     for (const QString &t : Tabelle())
         if (!tabelle.contains(t.toLower()))
             return lottiCompleti(db);
+    // An index the readers of the figures rely on missing (figures made before it): made with
+    // the figures anew.
+    if (db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = "
+                                 "'IX_GiacenzeLottiProduttori_Domande'"))
+            .toString() != QLatin1String(IndiceDomande))
+        return lottiCompleti(db);
     // Triggers missing or made by another version of the figures: made anew, and the figures
     // filled again, since older triggers may not have kept every column.
     const QStringList attesi = trigger();
