@@ -48,6 +48,18 @@ void aggiungi(QByteArray &destinazione, const QString &testo)
     char *o = inizio;
     const QChar *c = testo.constData();
     const qsizetype fine = testo.size();
+    // A text of the first 128 characters alone, as most lines of a listing or an export are,
+    // is its characters narrowed one by one: two plain loops over it, with no test per
+    // character in the one that writes.
+    const auto *unita = reinterpret_cast<const char16_t *>(c);
+    char16_t tutti = 0;
+    for (qsizetype i = 0; i < fine; ++i)
+        tutti |= unita[i];
+    if (tutti < 0x80) {
+        for (qsizetype i = 0; i < fine; ++i)
+            o[i] = static_cast<char>(unita[i]);
+        return;
+    }
     for (qsizetype i = 0; i < fine; ++i) {
         const char16_t u = c[i].unicode();
         if (u < 0x80) {
