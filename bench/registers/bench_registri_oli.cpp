@@ -636,8 +636,8 @@ int main(int argc, char **argv)
 
         auto giacenza = [&](ElenchiRegistri::Elenco e, const char *nome) {
             // The program's statements, with the lots' first withdrawals the archive keeps.
-            const ElenchiRegistri::LetturaGiacenza l = ElenchiRegistri::letturaGiacenza(
-                e, mezzo, GiacenzeLotti::ScarichiTenuti(*db));
+            const ElenchiRegistri::LetturaGiacenza l =
+                ElenchiRegistri::letturaGiacenza(e, mezzo, GiacenzeLotti::ScarichiTenuti(*db));
             const auto c = bench::confronta(
                 nome, Volte,
                 [&] {

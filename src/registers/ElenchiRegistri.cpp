@@ -138,9 +138,9 @@ LetturaGiacenza lottiAperti(const QDate &giorno, const char *aperto, const char 
         g.parametriChiusi << FUNZIONI::DataSQL(dopo.addDays(-(1 << k) - 2));
     }
     const QString lotti = QStringLiteral("Movimenti m") + unione;
-    g.aperti = riga + lotti +
-               QStringLiteral(" WHERE m.Stato = %1 AND %2 < ?1 ORDER BY %2, m.NMovimento")
-                   .arg(stato, i);
+    g.aperti =
+        riga + lotti +
+        QStringLiteral(" WHERE m.Stato = %1 AND %2 < ?1 ORDER BY %2, m.NMovimento").arg(stato, i);
     g.chiusi = riga + QStringLiteral("(VALUES ") + classi.join(QStringLiteral(", ")) +
                QStringLiteral(") c CROSS JOIN ") + lotti +
                QStringLiteral(" WHERE %1 = c.column1 AND %2 >= c.column2").arg(classe, i) + chiusi +

@@ -385,7 +385,7 @@ TEST(Win1252, CaratteriItalianiEuroESostituzione)
     for (int n = 0; n < 9; ++n)
         EXPECT_EQ(Win1252::codifica(QString(n, QLatin1Char('x')) +
                                     QStringLiteral("\U0001F600yz\u00E9\u20ACabcdefgh\u0101")),
-                  QByteArray(n, 'x') + QByteArray("?yz\xE9\x80" "abcdefgh?"))
+                  QByteArray(n, 'x') + QByteArray("?yz\351\200abcdefgh?"))
             << n;
     // Every byte survives a decode and encode, the undefined ones included.
     QByteArray tutti;

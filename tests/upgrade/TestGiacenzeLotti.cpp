@@ -725,9 +725,9 @@ TEST(GiacenzeLotti, IPrimiScarichiRestanoUgualiAllaLetturaDiTuttiGliScarichi)
             break;
         case 5:
             // A field the figure does not read.
-            w.execute(QStringLiteral("UPDATE Movimenti_Scarico SET Olio = ? WHERE rowid IN %1")
-                          .arg(una),
-                      {kg(r, 200), r.bounded(1000)});
+            w.execute(
+                QStringLiteral("UPDATE Movimenti_Scarico SET Olio = ? WHERE rowid IN %1").arg(una),
+                {kg(r, 200), r.bounded(1000)});
             break;
         default:
             w.execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid IN %1").arg(una),

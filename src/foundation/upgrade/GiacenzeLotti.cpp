@@ -760,16 +760,16 @@ QString passiScarichi(const QString &lotto)
 // Whether the oil-out rows are there with the lot and the date.
 bool scarichiCompleti(db::Database &db)
 {
-    return db
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('Movimenti_Scarico') "
-                                      "WHERE lower(name) IN ('nmovimento', 'datascarico')"))
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('Movimenti_Scarico') "
+                                    "WHERE lower(name) IN ('nmovimento', 'datascarico')"))
                .toInt() == 2;
 }
 
 // The statements that make the withdrawals' triggers, as the schema stores them.
 QStringList triggerScarichi()
 {
-    const QString nuovo = QStringLiteral("NEW.NMovimento"), vecchio = QStringLiteral("OLD.NMovimento");
+    const QString nuovo = QStringLiteral("NEW.NMovimento"),
+                  vecchio = QStringLiteral("OLD.NMovimento");
     return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON Movimenti_Scarico BEGIN %2END")
                 .arg(quota(TriggerScarichi[0]), passiScarichi(nuovo)),
             QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON Movimenti_Scarico BEGIN %2END")
@@ -814,9 +814,9 @@ QStringList trigger()
 
 QStringList Tabelle()
 {
-    return {QStringLiteral("GiacenzeLotti"),       QStringLiteral("GiacenzeLottiMesi"),
-            QStringLiteral("GiacenzeLottiGiorni"), QStringLiteral("GiacenzeLottiPosture"),
-            QStringLiteral("GiacenzeLottiLinee"),  QStringLiteral("GiacenzeLottiProduttori"),
+    return {QStringLiteral("GiacenzeLotti"),        QStringLiteral("GiacenzeLottiMesi"),
+            QStringLiteral("GiacenzeLottiGiorni"),  QStringLiteral("GiacenzeLottiPosture"),
+            QStringLiteral("GiacenzeLottiLinee"),   QStringLiteral("GiacenzeLottiProduttori"),
             QStringLiteral("GiacenzeLottiScarichi")};
 }
 
