@@ -128,13 +128,41 @@ FineRiservata stampaRiservati(const QString &lavoro, int totale, const Avanzamen
         if (fine.stampate == 0)
             return fine;
     }
-    fine.confermata =
-        messaggi.domanda(domanda, QStringLiteral("Torchivar"), Messaggi::Icona::Informazione);
+    fine.confermata = domanda.isEmpty() || messaggi.domanda(domanda, QStringLiteral("Torchivar"),
+                                                            Messaggi::Icona::Informazione);
     if (!fine.confermata) {
         const Ritiro r = ritira(0, fine.stampate);
         fine.distruggere = r.ritirate;
         fine.tenute.insert(fine.tenute.end(), r.tenute.begin(), r.tenute.end());
     }
+    return fine;
+}
+
+FineRiservata stampaDocumento(const QString &lavoro, Messaggi &messaggi,
+                              const std::function<bool()> &stampa,
+                              const std::function<Ritiro()> &ritira, const QString &documenti,
+                              const QString &archivio)
+{
+    QString motivo;
+    const FineRiservata fine = stampaRiservati(
+        lavoro, 1, {}, messaggi, {}, [&](int) { return stampa(); }, {},
+        [&](int, int) {
+            Ritiro r = ritira();
+            motivo = r.motivo;
+            return r;
+        });
+    if (fine.stampate == 1)
+        return fine;
+    QStringList righe;
+    if (const QString testo = messaggioFineCorsa(documenti, fine, archivio); !testo.isEmpty())
+        righe << testo;
+    if (!motivo.isEmpty())
+        righe << motivo
+              << QStringLiteral("Il documento resta in archivio senza essere stato stampato: "
+                                "ristamparlo dall'%1.")
+                     .arg(archivio);
+    if (!righe.isEmpty())
+        messaggi.avviso(righe.join(QLatin1Char('\n')));
     return fine;
 }
 

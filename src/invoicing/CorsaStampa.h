@@ -66,6 +66,9 @@ struct Ritiro
 {
     std::vector<qint32> ritirate;
     std::vector<qint32> tenute;
+    // A take-back that a check of its own refused (a tank that no longer holds the oil the
+    // document bought): its words. Nothing was taken back: the documents stay in the archive.
+    QString motivo;
 };
 
 // Progressivi::ritira over a run's `documenti`, each deleted by `elimina(indice)`: the numbers
@@ -94,10 +97,24 @@ struct FineRiservata
 // A cancel or a failed print takes back the documents not printed (`ritira(da, a)` takes back
 // those from place `da` up to, not including, `a`), and when none printed it ends there without
 // a question. Otherwise `domanda` (information icon): Yes keeps what printed; No takes it back.
+// An empty `domanda` asks nothing: what printed stays.
 FineRiservata stampaRiservati(const QString &lavoro, int totale, const Avanzamento &osservatore,
                               Messaggi &messaggi, const QString &domandaAnnulla,
                               const std::function<bool(int)> &stampa, const QString &domanda,
                               const std::function<Ritiro(int da, int a)> &ritira);
+
+// The print of one document a window stored just before printing it (the purchase windows): a
+// run of one through stampaRiservati, without a cancel or a final question, so that a print the
+// printer or the print tool refuses, or whose wait the user cancelled, takes the document back
+// through `ritira` as the runs take theirs back (its number released only while nothing of its
+// series stands above it). When it did not print, the closing words are told through `messaggi`:
+// messaggioFineCorsa with `documenti` and `archivio` naming the document's kind ("Ricevute",
+// "archivio delle ricevute di acquisto olio"), and a take-back refused by its own check is told
+// with its reason and where to reprint the document. `lavoro` names the print job.
+FineRiservata stampaDocumento(const QString &lavoro, Messaggi &messaggi,
+                              const std::function<bool()> &stampa,
+                              const std::function<Ritiro()> &ritira, const QString &documenti,
+                              const QString &archivio);
 
 // The closing words on the documents of a run taken back: `distruggere` the numbers of printed
 // papers released (no longer in the archive, so the papers must be destroyed), `tenute` those left

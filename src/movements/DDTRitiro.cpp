@@ -8,6 +8,7 @@
 #include "tanks/CustodiaRiportata.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +25,7 @@ std::vector<Lotto> candidati(db::Database &db, qint64 produttore, const QVariant
         l.idPostura = r.postura;
         l.idPosturaScarico = r.postura;
         l.riporto = r.id;
+        l.categoriaRiporto = r.tipoOlio;
         lotti.push_back(l);
     }
     auto st = db.query(
@@ -51,12 +53,46 @@ std::vector<Lotto> candidati(db::Database &db, qint64 produttore, const QVariant
     return lotti;
 }
 
+std::vector<CategoriaRiportata> categorieRiportate(db::Database &db, qint64 produttore)
+{
+    std::vector<CategoriaRiportata> v;
+    for (const auto &r : CustodiaRiportata::righe(db, produttore)) {
+        const auto stessa = [&](const CategoriaRiportata &c) {
+            return stessaCategoria(c.tipoOlio, r.tipoOlio);
+        };
+        auto it = std::find_if(v.begin(), v.end(), stessa);
+        if (it == v.end())
+            it = v.insert(v.end(), CategoriaRiportata{r.tipoOlio, 0});
+        it->residuo = Formato::arrotonda(it->residuo + r.residuo(), 2);
+    }
+    return v;
+}
+
 std::optional<QVariant> categoriaRiportata(db::Database &db, qint64 produttore)
 {
-    const auto righe = CustodiaRiportata::righe(db, produttore);
-    if (righe.empty())
+    const auto categorie = categorieRiportate(db, produttore);
+    if (categorie.empty())
         return std::nullopt;
-    return righe.front().tipoOlio;
+    return categorie.front().tipoOlio;
+}
+
+bool stessaCategoria(const QVariant &a, const QVariant &b)
+{
+    const bool nessunaA = a.isNull() || !a.isValid();
+    const bool nessunaB = b.isNull() || !b.isValid();
+    return nessunaA == nessunaB && (nessunaA || a.toLongLong() == b.toLongLong());
+}
+
+QString nomeCategoria(db::Database &db, const QVariant &tipoOlio)
+{
+    const QString nome = CategorieOlio::Descrizione(db, tipoOlio).trimmed().toUpper();
+    return nome.isEmpty() ? QStringLiteral("SENZA CATEGORIA") : nome;
+}
+
+QString testoCategoriaRiportata(db::Database &db, const CategoriaRiportata &c)
+{
+    return nomeCategoria(db, c.tipoOlio) + QStringLiteral(" - KG ") +
+           Formato::testoNumero(c.residuo);
 }
 
 qint32 proponiNumero(db::Database &db)

@@ -34,6 +34,9 @@ struct Lotto
     // A row of the custody a season close carried over (CustodiaRiportata): its id. Such a row
     // has no lot (`nMovimento` 0), the close's day as its date and its tank as both tanks.
     std::optional<qint64> riporto;
+    // A carried row's category when the list was read: the store refuses the row once a tank's
+    // category change moved it meanwhile.
+    std::optional<QVariant> categoriaRiporto;
 };
 
 // The producer's milled lots ("MOLITO") with custody oil above 0 of oil type `tipoOlio` (the
@@ -42,9 +45,25 @@ struct Lotto
 // them, the producer's custody carried over by the season close in tanks of that category, still
 // held, by close day: the oldest oil goes first.
 std::vector<Lotto> candidati(db::Database &db, qint64 produttore, const QVariant &tipoOlio);
-// The category the withdrawal of a producer without a current lot offers: that of his oldest
-// carried-over custody still held; nothing when he holds none.
+// The categories of the producer's carried-over custody still held, each with the kilograms he
+// holds in it, that of his oldest oil first. One withdrawal document gives back one category, as
+// the lots: the window offers these to choose from.
+struct CategoriaRiportata
+{
+    QVariant tipoOlio; // `CategorieOlio.Id`, or Null
+    double residuo = 0;
+};
+std::vector<CategoriaRiportata> categorieRiportate(db::Database &db, qint64 produttore);
+// The category the withdrawal of a producer without a current lot offers first: that of his
+// oldest carried-over custody still held; nothing when he holds none.
 std::optional<QVariant> categoriaRiportata(db::Database &db, qint64 produttore);
+// Whether two categories as the carried rows keep them (`CategorieOlio.Id`, or Null) are one.
+bool stessaCategoria(const QVariant &a, const QVariant &b);
+// A category's name in capitals, "SENZA CATEGORIA" for none.
+QString nomeCategoria(db::Database &db, const QVariant &tipoOlio);
+// The chooser's text for a category of carried-over custody: its name and the kilograms,
+// "EXTRAVERGINE - KG 100".
+QString testoCategoriaRiportata(db::Database &db, const CategoriaRiportata &c);
 
 // The number proposed for a new document of `DDTSCARICO` (the family's next number when the
 // numbering is unified, otherwise the table's own next one in the numbering year).

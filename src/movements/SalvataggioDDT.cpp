@@ -55,6 +55,15 @@ QVariant testoONull(bool impostato, const char *testo)
     return impostato ? QVariant(QString::fromUtf8(testo)) : QVariant();
 }
 
+QString messaggioCategoriaCambiata(db::Database &db, qint32 postura, const QVariant &tipoOlio)
+{
+    return QStringLiteral("Nel frattempo la postura %1 è passata alla categoria %2 con l'olio "
+                          "riportato dei produttori che contiene: il documento non è stato "
+                          "memorizzato. Controllare l'olio da scaricare e confermare di nuovo.")
+        .arg(postura)
+        .arg(DDTRitiro::nomeCategoria(db, tipoOlio));
+}
+
 const QString MessaggioLottoMancante =
     QStringLiteral("Errore imprevisto in generazione bolletta c/deposito. Contattare il fornitore");
 
@@ -119,8 +128,11 @@ Esito salva(db::Database &db, const Documento &d)
     }
     // The carried-over custody each carried row still holds, read under the write lock.
     std::map<qint64, double> riportate;
-    for (const auto &r : CustodiaRiportata::righe(db, d.produttore))
+    std::map<qint64, QVariant> categorieRiportate;
+    for (const auto &r : CustodiaRiportata::righe(db, d.produttore)) {
         riportate[r.id] = r.residuo();
+        categorieRiportate[r.id] = r.tipoOlio;
+    }
     // Each draw rounded once to what the document, its row and its tank keep (whole kilograms,
     // or the whole custody left), against the custody as it stands now.
     std::vector<DDTRitiro::Lotto> lotti = d.lotti;
@@ -132,6 +144,15 @@ Esito salva(db::Database &db, const Documento &d)
             if (it == riportate.end() || !std::isfinite(l.daScaricare) || l.daScaricare < 0) {
                 e.stato = Esito::Stato::CustodiaInsufficiente;
                 e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
+                return e;
+            }
+            // A tank's category change moved the row meanwhile: the document would give it
+            // back under the category it no longer is.
+            if (l.categoriaRiporto &&
+                !DDTRitiro::stessaCategoria(*l.categoriaRiporto, categorieRiportate[*l.riporto])) {
+                e.stato = Esito::Stato::CustodiaInsufficiente;
+                e.messaggio = messaggioCategoriaCambiata(db, qint32(l.idPostura),
+                                                         categorieRiportate[*l.riporto]);
                 return e;
             }
             l.daScaricare =

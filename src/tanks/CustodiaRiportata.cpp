@@ -141,16 +141,107 @@ std::map<qint64, PerCategoria> perCategoria(db::Database &db)
 std::map<qint64, double> ritiratoFinoAl(db::Database &db, const QDate &data)
 {
     std::map<qint64, double> m;
+    for (const auto &[chiave, kg] : ritiratoPerMese(db, data))
+        m[chiave.first] += kg;
+    return m;
+}
+
+std::map<std::pair<qint64, QString>, double> ritiratoPerMese(db::Database &db, const QDate &data)
+{
+    std::map<std::pair<qint64, QString>, double> m;
     if (!presente(db))
         return m;
-    db::Statement st = db.query(
-        QStringLiteral("SELECT r.Produttore, TOTAL(s.Olio) FROM CustodiaRiportataScarichi s "
-                       "JOIN CustodiaRiportata r ON r.ID = s.IDRiporto "
-                       "WHERE substr(s.DataScarico, 1, 10) <= ? GROUP BY r.Produttore"),
-        {data.toString(Qt::ISODate)});
+    QString sql = QStringLiteral("SELECT r.Produttore, substr(s.DataScarico, 1, 7), TOTAL(s.Olio) "
+                                 "FROM CustodiaRiportataScarichi s "
+                                 "JOIN CustodiaRiportata r ON r.ID = s.IDRiporto");
+    QVariantList p;
+    if (data.isValid()) {
+        sql += QStringLiteral(" WHERE substr(s.DataScarico, 1, 10) <= ?");
+        p << data.toString(Qt::ISODate);
+    }
+    db::Statement st = db.query(sql + QStringLiteral(" GROUP BY 1, 2"), p);
     while (st.next())
-        m[st.value(0).toLongLong()] += numero(st.value(1));
+        m[{st.value(0).toLongLong(), st.value(1).toString()}] += numero(st.value(2));
     return m;
+}
+
+bool cambiPresenti(db::Database &db)
+{
+    return presente(db) && db::Schema::tableExists(db, QStringLiteral("CustodiaRiportataCambi"));
+}
+
+double cambiaCategoria(db::Database &db, qint32 postura, const QVariant &nuovoTipoOlio,
+                       qint64 operazione)
+{
+    if (!presente(db))
+        return 0;
+    db.execute(QStringLiteral("UPDATE CustodiaRiportata SET TipoOlio = ? WHERE IDPostura = ?"),
+               {nuovoTipoOlio.isValid() ? nuovoTipoOlio : QVariant(), postura});
+    if (!cambiPresenti(db))
+        return 0;
+    // Made again on the same tank: what the tank held at the first change stands.
+    {
+        db::Statement st = db.query(
+            QStringLiteral("SELECT TOTAL(c.Olio), COUNT(*) FROM CustodiaRiportataCambi c JOIN "
+                           "CustodiaRiportata r ON r.ID = c.IDRiporto WHERE c.IDOperazione = ? "
+                           "AND r.IDPostura = ?"),
+            {operazione, postura});
+        if (st.next() && st.value(1).toLongLong() > 0)
+            return numero(st.value(0));
+    }
+    eliminaCambi(db, operazione);
+    double notato = 0;
+    std::vector<Riga> righe;
+    {
+        db::Statement st = db.query(QString::fromLatin1(RigheConRitirato) +
+                                        QStringLiteral(" WHERE r.IDPostura = ?"),
+                                    {postura});
+        while (st.next())
+            righe.push_back(leggiRiga(st));
+    }
+    for (const Riga &r : righe) {
+        if (r.residuo() <= 0)
+            continue;
+        db.execute(QStringLiteral("INSERT INTO CustodiaRiportataCambi (IDRiporto, IDOperazione, "
+                                  "Olio) VALUES (?, ?, ?)"),
+                   {r.id, operazione, r.residuo()});
+        notato = Formato::arrotonda(notato + r.residuo(), 2);
+    }
+    return notato;
+}
+
+void eliminaCambi(db::Database &db, qint64 operazione)
+{
+    if (!cambiPresenti(db))
+        return;
+    db.execute(QStringLiteral("DELETE FROM CustodiaRiportataCambi WHERE IDOperazione = ?"),
+               {operazione});
+}
+
+Spostamenti spostatiDaiCambi(db::Database &db, int tipoOlive)
+{
+    Spostamenti s;
+    if (!cambiPresenti(db))
+        return s;
+    QString sql = QStringLiteral(
+        "SELECT t.VecchioTipoOlio, t.NuovoTipoOlio, MAX(0, MIN(IFNULL(t.Quantita, 0), c.Olio)) "
+        "FROM TrasferimentoOlio t JOIN (SELECT IDOperazione, TOTAL(Olio) AS Olio FROM "
+        "CustodiaRiportataCambi GROUP BY IDOperazione) c ON c.IDOperazione = t.ID "
+        "WHERE t.Causale = 'Cambio Categoria'");
+    QVariantList p;
+    if (tipoOlive != -1) {
+        sql += QStringLiteral(" AND t.TipoOlive = ?");
+        p << tipoOlive;
+    }
+    db::Statement st = db.query(sql, p);
+    while (st.next()) {
+        const double kg = numero(st.value(2));
+        if (!st.value(0).isNull())
+            s.uscito[st.value(0).toLongLong()] += kg;
+        if (!st.value(1).isNull())
+            s.entrato[st.value(1).toLongLong()] += kg;
+    }
+    return s;
 }
 
 void registraScarico(db::Database &db, qint64 riga, qint64 documentoID, qint32 nddt,
@@ -192,6 +283,8 @@ void sostituisci(db::Database &db, const std::vector<Riga> &righe, const QDate &
     if (!presente(db))
         return;
     db.execute(QStringLiteral("DELETE FROM CustodiaRiportataScarichi"));
+    if (cambiPresenti(db))
+        db.execute(QStringLiteral("DELETE FROM CustodiaRiportataCambi"));
     db.execute(QStringLiteral("DELETE FROM CustodiaRiportata"));
     for (const Riga &r : righe)
         db.execute(QStringLiteral("INSERT INTO CustodiaRiportata (Produttore, IDPostura, "

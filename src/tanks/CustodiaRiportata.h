@@ -39,6 +39,8 @@ struct Riga
 
 // Whether the archive holds the two tables.
 bool presente(db::Database &db);
+// Whether it holds the notes of the tanks' category changes too.
+bool cambiPresenti(db::Database &db);
 
 // Producer `produttore`'s carried rows still holding oil, by close day and row: every category
 // when `tipoOlio` is invalid, otherwise those of that category (Null: those without one).
@@ -60,6 +62,32 @@ struct PerCategoria
 std::map<qint64, PerCategoria> perCategoria(db::Database &db);
 // The kilograms drawn from carried rows up to `data` (included), by producer.
 std::map<qint64, double> ritiratoFinoAl(db::Database &db, const QDate &data);
+// The same draws by producer and by the month of their withdrawal document ("yyyy-MM"): those
+// dated up to `data` (included), every draw when `data` is invalid. One grouped read.
+std::map<std::pair<qint64, QString>, double> ritiratoPerMese(db::Database &db,
+                                                             const QDate &data = {});
+
+// A tank's category change (operation `operazione`, a `TrasferimentoOlio.ID`) carries the
+// tank's carried rows into category `nuovoTipoOlio`, inside the caller's transaction: the
+// producers' oil stays theirs, listed and given back under the tank's new category. What each
+// row still held is noted under the operation, since the change's quantity (the tank's whole
+// content) moves that much producers' custody, not the mill's own oil: the warehouse counts it
+// so (`spostatiDaiCambi`). A change made again on the same tank keeps what it noted the first
+// time (the oil the tank held then); on another tank its notes are made anew. Returns the
+// kilograms noted.
+double cambiaCategoria(db::Database &db, qint32 postura, const QVariant &nuovoTipoOlio,
+                       qint64 operazione);
+// Removes the notes of a category change (its delete): its quantity no longer counts anywhere.
+void eliminaCambi(db::Database &db, qint64 operazione);
+// The carried custody the tanks' category changes carried along, by the change's old and new
+// category (`VecchioTipoOlio`, `NuovoTipoOlio`), each change's at most its own quantity; only
+// the changes of olive kind `tipoOlive` when it is not -1.
+struct Spostamenti
+{
+    std::map<qint64, double> uscito;  // by old category
+    std::map<qint64, double> entrato; // by new category
+};
+Spostamenti spostatiDaiCambi(db::Database &db, int tipoOlive = -1);
 
 // A draw of a withdrawal document from a carried row, inside the caller's transaction.
 void registraScarico(db::Database &db, qint64 riga, qint64 documentoID, qint32 nddt,

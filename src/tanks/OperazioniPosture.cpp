@@ -6,6 +6,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
+#include "tanks/CustodiaRiportata.h"
 #include "tanks/ElencoPosture.h"
 #include "tanks/Postura.h"
 
@@ -288,6 +289,8 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
             avvisa(messaggi, NonPiuPresente, Messaggi::Icona::Esclamazione);
             return {Esito::Stato::Scomparsa};
         }
+        // The producers' custody carried over in the tank takes the new category with it.
+        CustodiaRiportata::cambiaCategoria(db, postura->ID, op.NuovoTipoOlio, *id);
         tx.commit();
         return {Esito::Stato::Salvata, *id};
     }
@@ -374,6 +377,7 @@ QString eliminazione(db::Database &db, qint32 id, bool scrivi)
     }
     const auto prima = ElencoPosture::LeggiConti(db, posture);
     db.execute(QStringLiteral("DELETE FROM TrasferimentoOlio WHERE ID = ?"), {id});
+    CustodiaRiportata::eliminaCambi(db, id);
     if (QString m = ElencoPosture::ControllaDopo(db, prima, true); !m.isEmpty())
         return m;
     if (scrivi)

@@ -116,11 +116,13 @@ struct Esito
 //
 // Everything is written in one BEGIN IMMEDIATE transaction: a new operation takes its ID there
 // (highest + 1) with `ora` as its time; a category change rewrites the tank's `IDTipoOlio` and
-// `TipoOlio` in the same transaction. A tank taken away meanwhile is reported and nothing is
-// written.
+// `TipoOlio` in the same transaction, and the category of the producers' custody a season close
+// carried over in the tank (CustodiaRiportata::cambiaCategoria). A tank taken away meanwhile is
+// reported and nothing is written.
 Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &messaggi);
 
-// Deletes operation `id`; a category change leaves its tank's category as it is. Refused, with
+// Deletes operation `id`; a category change leaves its tank's category (and its carried-over
+// custody's) as it is. Refused, with
 // the tank named, when the tank a transfer loaded no longer holds that oil as the mill's
 // (ElencoPosture::ControllaDopo, inside the deleting transaction); empty when deleted.
 QString Elimina(db::Database &db, qint32 id);

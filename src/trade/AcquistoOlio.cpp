@@ -279,6 +279,13 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
     e.messaggio = reg.messaggio();
 
     // The lot: custody to the mill's account, the purchase added to what was bought before.
+    // What it held is kept, for a take-back of the document (a print that failed).
+    e.lotto = ControlliAcquisto::leggiPrima(
+        db, QStringLiteral("Movimenti"), QStringLiteral("NMovimento"), a.nMovimento,
+        {QStringLiteral("NDocAcquisto"), QStringLiteral("NRicevutaAcquistoOlio"),
+         QStringLiteral("DataAcquistoOlio"), QStringLiteral("acquisto olio"),
+         QStringLiteral("OlioAcquistato"), QStringLiteral("OraAcquistoOlio"),
+         QStringLiteral("CPROPRIO"), QStringLiteral("CDEPOSITO"), QStringLiteral("Stato")});
     const double deposito = Formato::arrotonda(lotto->cDeposito - olio, 2);
     const double proprio = Formato::arrotonda(lotto->cProprio + olio, 2);
     const double acquistato = Formato::arrotonda(lotto->olioAcquistato + olio, 2);
@@ -298,10 +305,13 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
                               "TipoDocumento) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {a.nMovimento, data, ora, olio, static_cast<qint64>(lotto->kgOlive), numeroLotto, id,
                 lotto->qualitaOliveID, a.immediato, a.tipo});
+    ControlliAcquisto::leggiDopo(db, e.lotto);
     tx.commit();
     e.ok = true;
     e.numero = numero;
     e.id = id;
+    e.tipo = a.tipo;
+    e.data = data;
     return e;
 }
 

@@ -35,8 +35,6 @@ inline const QString CodiceStampaFattura = QStringLiteral("CAT0:FATTURA_ACQUISTO
 inline const QString MessaggioQuantita = QStringLiteral("Quantità non valida");
 inline const QString MessaggioSopraDeposito =
     QStringLiteral("Quantità superiore all'olio in C/Deposito");
-inline const QString MessaggioNonStampato =
-    QStringLiteral("Documento salvato in archivio ma non stampato: ristamparlo dall'archivio.");
 
 // --- numbering ---
 inline const ControlliAcquisto::Numerazione numerazione{QStringLiteral("RicevuteAcquistoOlio"),
@@ -140,6 +138,11 @@ struct Esito
     // Refused for its number (already used, or a typed number leaving a hole that the user did
     // not accept): the series' next number, for the number's box; 0 otherwise.
     qint32 prossimo = 0;
+    // Stored: its kind and date, and the lot's columns the store wrote, before and after, for
+    // a take-back (AcquistoOlioArchivi::ritiraAcquisto).
+    QString tipo;
+    QDate data;
+    ControlliAcquisto::RigaScritta lotto;
 };
 
 // Stores the purchase into tank `idPostura`: the checks of `Controllo`, the season date

@@ -379,4 +379,50 @@ Esito provaEliminaDocumento(db::Database &db, qint64 rowid)
     return eliminazioneDocumento(db, rowid, false);
 }
 
+CorsaStampa::Ritiro ritiraAcquisto(db::Database &db, const AcquistoOlio::Esito &m)
+{
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const bool ricevuta = m.tipo == AcquistoOlio::Ricevuta;
+    const QString tabella =
+        ricevuta ? QStringLiteral("RicevuteAcquistoOlio") : QStringLiteral("DocAcquisto");
+    qint64 lotto = 0;
+    double quantita = 0;
+    QVariant postura;
+    {
+        auto st = db.query(QStringLiteral("SELECT IDMovimento, QUANTITA, IDPostura FROM %1 "
+                                          "WHERE ID = ? ORDER BY rowid LIMIT 1")
+                               .arg(tabella),
+                           {m.id});
+        if (!st.next())
+            return {};
+        lotto = st.value(0).toLongLong();
+        quantita = FUNZIONI::ValoreNumerico(st.value(1));
+        postura = st.value(2);
+    }
+    const auto prima = contiAcquisto(db, postura, lotto);
+    const CorsaStampa::Ritiro r =
+        AcquistoOlio::numerazione.ritira(db, m.tipo, m.data, m.numero, [&] {
+            if (ControlliAcquisto::ripristina(db, m.lotto)) {
+                const qint32 numeroLotto = m.tipo == AcquistoOlio::Fattura ? 0 : m.numero;
+                if (const auto riga =
+                        RigheScarico::rigaAcquisto(db, lotto, m.tipo, m.id, numeroLotto))
+                    db.execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"),
+                               {riga->rowid});
+            } else {
+                restituisci(db, m.tipo, m.id, m.numero, lotto, quantita);
+            }
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(tabella), {m.id});
+        });
+    if (!r.ritirate.empty()) {
+        // The oil goes back to the producer's custody: the mill may have drawn it meanwhile.
+        if (QString motivo = ElencoPosture::ControllaDopo(db, prima, true); !motivo.isEmpty()) {
+            CorsaStampa::Ritiro tenuto;
+            tenuto.motivo = std::move(motivo);
+            return tenuto;
+        }
+    }
+    tx.commit();
+    return r;
+}
+
 } // namespace AcquistoOlioArchivi

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "invoicing/CorsaStampa.h"
 #include "printing/RiepilogoIVA.h"
+#include "trade/AcquistoOlio.h"
 
 #include <QString>
 #include <QVariant>
@@ -96,5 +98,15 @@ Stampa::TotaliIVA totaliDocumento(const std::array<RigaDocumento, 3> &righe);
 Esito eliminaDocumento(db::Database &db, qint64 rowid);
 // What eliminaDocumento would answer now, with nothing written.
 Esito provaEliminaDocumento(db::Database &db, qint64 rowid);
+
+// Takes back, in one BEGIN IMMEDIATE transaction, the purchase document the window has just
+// stored (`memorizzato`, the store's outcome) when its print failed: the document and its
+// oil-out row go, and the lot's columns the store wrote are put back as they were, so that the
+// lot and its tank read as before the store; a lot that another write changed since gets its
+// oil back as a deletion gives it. A receipt's or self-invoice's number goes back to its series
+// only while nothing of the series stands above it; otherwise the document stays (`tenute`).
+// Nothing is taken back either, the reason in `motivo`, when the tank no longer holds the oil
+// as the mill's (ElencoPosture::ControllaDopo). A document no longer stored is neither.
+CorsaStampa::Ritiro ritiraAcquisto(db::Database &db, const AcquistoOlio::Esito &memorizzato);
 
 } // namespace AcquistoOlioArchivi

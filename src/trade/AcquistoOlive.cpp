@@ -277,6 +277,19 @@ Esito salva(db::Database &db, const Acquisto &a, const ContestoParametri &parame
     const QVariant tipoDoc = a.documento ? QVariant(a.tipo) : QVariant();
     const QVariant numeroDoc = a.documento ? QVariant(numero) : QVariant();
     const QVariant dataDoc = a.documento ? QVariant(a.data) : QVariant();
+    // What the lot and its weighing held, for a take-back of the document (a print that
+    // failed).
+    const QStringList acquisto{
+        QStringLiteral("OliveAcquistate"), QStringLiteral("OliveAcquistate_TipoDoc"),
+        QStringLiteral("OliveAcquistate_NumeroDoc"), QStringLiteral("OliveAcquistate_DataDoc"),
+        QStringLiteral("OliveAcquistate_CodiceFornitore")};
+    e.lotto = ControlliAcquisto::leggiPrima(
+        db, QStringLiteral("Movimenti"), QStringLiteral("NMovimento"), a.nMovimento,
+        QStringList{QStringLiteral("NDocAcquistoOlive"), QStringLiteral("IDTerreno"),
+                    QStringLiteral("Prov"), QStringLiteral("CodVenditoreOlive")} +
+            acquisto);
+    e.pesata = ControlliAcquisto::leggiPrima(db, QStringLiteral("Movimenti_Carico"),
+                                             QStringLiteral("rowid"), pesata, acquisto);
     db.execute(QStringLiteral("UPDATE Movimenti SET NDocAcquistoOlive = ?, IDTerreno = ?, "
                               "Prov = ?, CodVenditoreOlive = ?, OliveAcquistate = 1, "
                               "OliveAcquistate_TipoDoc = ?, OliveAcquistate_NumeroDoc = ?, "
@@ -290,9 +303,15 @@ Esito salva(db::Database &db, const Acquisto &a, const ContestoParametri &parame
                               "OliveAcquistate_DataDoc = ?, OliveAcquistate_CodiceFornitore = ? "
                               "WHERE rowid = ?"),
                {tipoDoc, numeroDoc, dataDoc, a.fornitore, pesata});
+    ControlliAcquisto::leggiDopo(db, e.lotto);
+    ControlliAcquisto::leggiDopo(db, e.pesata);
     tx.commit();
     e.ok = true;
     e.numero = numero;
+    e.tipo = a.documento ? a.tipo : QString();
+    e.data = a.data;
+    e.fornitore = a.fornitore;
+    e.nMovimento = a.nMovimento;
     return e;
 }
 

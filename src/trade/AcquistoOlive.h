@@ -43,8 +43,6 @@ inline const QString MessaggioAcquistate = QStringLiteral("Olive già acquistate
 inline const QString MessaggioFornitoreAssente = QStringLiteral("Produttore non trovato.");
 inline const QString MessaggioSenzaPesata =
     QStringLiteral("Impossibile trovare il movimento di carico");
-inline const QString MessaggioNonStampato =
-    QStringLiteral("Documento salvato in archivio ma non stampato: ristamparlo dall'archivio.");
 
 // --- numbering ---
 inline const ControlliAcquisto::Numerazione numerazione{QStringLiteral("RicevuteAcquistoOlive"),
@@ -134,6 +132,14 @@ struct Esito
     // Refused for its number (already used, or a typed number leaving a hole that the user did
     // not accept): the series' next number, for the number's box; 0 otherwise.
     qint32 prossimo = 0;
+    // Stored: the document's kind (empty without one), date, supplier and lot, and the columns
+    // of the lot and its first weighing the store wrote, before and after, for a take-back
+    // (AcquistoOliveArchivi::ritiraAcquisto).
+    QString tipo;
+    QDate data;
+    qint64 fornitore = 0;
+    qint64 nMovimento = 0;
+    ControlliAcquisto::RigaScritta lotto, pesata;
 };
 
 // Every check first (supplier, the values by controllaValori, number, date), then one

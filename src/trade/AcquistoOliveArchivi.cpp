@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
+#include "foundation/numbering/Progressivi.h"
 
 namespace AcquistoOliveArchivi {
 
@@ -111,6 +112,30 @@ void eliminaDocumento(db::Database &db, qint64 id)
     if (d->nMovimento != 0)
         liberaLotti(db, d->tipo, d->numero, d->data, d->fornitore, d->nMovimento);
     tx.commit();
+}
+
+CorsaStampa::Ritiro ritiraAcquisto(db::Database &db, const AcquistoOlive::Esito &m)
+{
+    if (m.tipo.isEmpty() || m.idDocumento == 0)
+        return {};
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const bool ricevuta = m.tipo == AcquistoOlive::Ricevuta;
+    const QString tabella =
+        ricevuta ? QStringLiteral("RicevuteAcquistoOlive") : QStringLiteral("DocAcquistoOlive");
+    if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(tabella), {m.idDocumento})
+            .isNull())
+        return {};
+    const CorsaStampa::Ritiro r =
+        AcquistoOlive::numerazione.ritira(db, m.tipo, m.data, m.numero, [&] {
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabella),
+                       {m.idDocumento});
+            const bool lotto = ControlliAcquisto::ripristina(db, m.lotto);
+            const bool pesata = ControlliAcquisto::ripristina(db, m.pesata);
+            if (!lotto || !pesata)
+                liberaLotti(db, m.tipo, m.numero, m.data, m.fornitore, ricevuta ? 0 : m.nMovimento);
+        });
+    tx.commit();
+    return r;
 }
 
 DocumentoStampa documentoRicevuta(const AcquistoOlive::RicevutaLetta &r,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoicing/CorsaStampa.h"
 #include "trade/AcquistoOlive.h"
 
 #include <QString>
@@ -38,6 +39,15 @@ QString cambiaQuantita(db::Database &db, qint64 id, qint64 quantita);
 // Deletes document `id` in one transaction: a self-invoice's number released; for a document
 // made at purchase (NMovimento) the references naming it on the lot and its weighings cleared.
 void eliminaDocumento(db::Database &db, qint64 id);
+
+// Takes back, in one BEGIN IMMEDIATE transaction, the receipt or document the purchase window
+// has just stored (`memorizzato`, the store's outcome) when its print failed: it goes, and the
+// lot and its first weighing get back what they held before the store, so that the olives can
+// be bought again; a lot or weighing another write changed since loses only its references to
+// the document, as a deletion clears them. A receipt's or self-invoice's number goes back to
+// its series only while nothing of the series stands above it; otherwise the document stays
+// (`tenute`). A document no longer stored is neither taken back nor kept.
+CorsaStampa::Ritiro ritiraAcquisto(db::Database &db, const AcquistoOlive::Esito &memorizzato);
 
 // The receipt's print record as the archive reprints it: the mill's name with its VAT number,
 // the supplier's code and name.

@@ -148,4 +148,98 @@ Progressivi::Esito Numerazione::memorizza(db::Database &db, const QString &tipo,
                                   scrivi);
 }
 
+CorsaStampa::Ritiro Numerazione::ritira(db::Database &db, const QString &tipo, const QDate &data,
+                                        qint32 numero, const std::function<void()> &elimina) const
+{
+    const bool ricevuta = tipo == QLatin1String("RICEVUTA");
+    if (!ricevuta && tipo != QLatin1String("AUTOFATTURA")) {
+        elimina();
+        CorsaStampa::Ritiro r;
+        r.ritirate.push_back(numero);
+        return r;
+    }
+    return CorsaStampa::ritiraDocumenti(db, ricevuta ? serieRicevute(db) : serieAutofatture(db),
+                                        {{data, numero, true, true}},
+                                        [&](std::size_t) { elimina(); });
+}
+
+bool ritiratoSeNonStampato(const QString &tipo, const QString &merce,
+                           const std::function<bool()> &stampa,
+                           const std::function<CorsaStampa::Ritiro()> &ritira, Messaggi &messaggi)
+{
+    const bool ricevuta = tipo == QLatin1String("RICEVUTA");
+    const bool autofattura = tipo == QLatin1String("AUTOFATTURA");
+    const QString documento = ricevuta      ? QStringLiteral("Ricevuta")
+                              : autofattura ? QStringLiteral("Autofattura")
+                                            : QStringLiteral("Fattura");
+    const QString documenti = ricevuta      ? QStringLiteral("Ricevute")
+                              : autofattura ? QStringLiteral("Autofatture")
+                                            : QStringLiteral("Fatture");
+    const CorsaStampa::FineRiservata fine = CorsaStampa::stampaDocumento(
+        documento + QStringLiteral(" acquisto ") + merce, messaggi, stampa, ritira, documenti,
+        QStringLiteral("archivio delle %1 di acquisto %2").arg(documenti.toLower(), merce));
+    return !fine.nonStampate.empty();
+}
+
+namespace {
+
+QString colonneSql(const QStringList &colonne, const QString &dopo)
+{
+    QStringList parti;
+    for (const QString &c : colonne)
+        parti << QLatin1Char('"') + c + QLatin1Char('"') + dopo;
+    return parti.join(QStringLiteral(", "));
+}
+
+QVariantList leggiColonne(db::Database &db, const RigaScritta &riga, bool *trovata)
+{
+    auto st = db.query(QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"%3\" = ?")
+                           .arg(colonneSql(riga.colonne, {}), riga.tabella, riga.chiave),
+                       {riga.valoreChiave});
+    QVariantList valori;
+    *trovata = st.next();
+    if (*trovata)
+        for (qsizetype i = 0; i < riga.colonne.size(); ++i)
+            valori << st.value(int(i));
+    return valori;
+}
+
+} // namespace
+
+RigaScritta leggiPrima(db::Database &db, const QString &tabella, const QString &chiave,
+                       const QVariant &valore, const QStringList &colonne)
+{
+    RigaScritta r{tabella, chiave, valore, colonne, {}, {}};
+    bool trovata = false;
+    r.prima = leggiColonne(db, r, &trovata);
+    return r;
+}
+
+void leggiDopo(db::Database &db, RigaScritta &riga)
+{
+    bool trovata = false;
+    riga.dopo = leggiColonne(db, riga, &trovata);
+}
+
+bool ripristina(db::Database &db, const RigaScritta &riga)
+{
+    if (riga.colonne.isEmpty() || riga.prima.size() != riga.colonne.size())
+        return false;
+    bool trovata = false;
+    const QVariantList ora = leggiColonne(db, riga, &trovata);
+    if (!trovata || ora.size() != riga.dopo.size())
+        return false;
+    // The same stored value reads back as the same type and value.
+    for (qsizetype i = 0; i < ora.size(); ++i)
+        if (ora[i].isNull() != riga.dopo[i].isNull() || ora[i] != riga.dopo[i])
+            return false;
+    QVariantList valori = riga.prima;
+    valori << riga.valoreChiave;
+    db.execute(
+        QStringLiteral("UPDATE \"%1\" SET %2 WHERE \"%3\" = ?")
+            .arg(riga.tabella, colonneSql(riga.colonne, QStringLiteral(" = ?")), riga.chiave),
+        valori);
+    return true;
+}
+
 } // namespace ControlliAcquisto

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -89,7 +90,44 @@ struct Numerazione
     Progressivi::Esito memorizza(db::Database &db, const QString &tipo, const QDate &data,
                                  qint32 numero, std::optional<qint32> proposto,
                                  const std::function<void(qint32)> &scrivi) const;
+    // Inside the caller's BEGIN IMMEDIATE transaction, takes back a document of `tipo` stored
+    // and not printed: a receipt or self-invoice through its series (CorsaStampa::ritiraDocumenti:
+    // `elimina` deletes it and its number is released, only while nothing of the series stands
+    // above it, else it is kept); an invoice, under its issuer's number, is deleted by
+    // `elimina`.
+    CorsaStampa::Ritiro ritira(db::Database &db, const QString &tipo, const QDate &data,
+                               qint32 numero, const std::function<void()> &elimina) const;
 };
+
+// Prints a purchase document of `tipo` ("RICEVUTA", "AUTOFATTURA", "FATTURA") of `merce`
+// ("olio", "olive") that the window has just stored, as CorsaStampa::stampaDocumento does: the
+// print job and the closing words named by the kind ("Autofattura acquisto olive",
+// "Autofatture", "archivio delle autofatture di acquisto olive"); `ritira` takes it back when it
+// did not print. True when it was taken back: it is no longer in the archive.
+bool ritiratoSeNonStampato(const QString &tipo, const QString &merce,
+                           const std::function<bool()> &stampa,
+                           const std::function<CorsaStampa::Ritiro()> &ritira, Messaggi &messaggi);
+
+// The columns of one row that a purchase's store wrote, as they were before it and as it left
+// them, so that taking the purchase back puts the row back as it was.
+struct RigaScritta
+{
+    QString tabella;
+    QString chiave; // the key column ("NMovimento", "rowid")
+    QVariant valoreChiave;
+    QStringList colonne;
+    QVariantList prima, dopo;
+};
+// Reads `colonne` of the row of `tabella` whose `chiave` is `valore` as they are now (`prima`):
+// inside the store's transaction, before its writes. The table and column names are the
+// program's own.
+RigaScritta leggiPrima(db::Database &db, const QString &tabella, const QString &chiave,
+                       const QVariant &valore, const QStringList &colonne);
+// Reads the same columns once the store has written them (`dopo`).
+void leggiDopo(db::Database &db, RigaScritta &riga);
+// Puts back the values `prima` when the row still holds exactly what the store left (`dopo`);
+// false, with nothing written, when the row is gone or another write changed it since.
+bool ripristina(db::Database &db, const RigaScritta &riga);
 
 // A stored number as a purchase's print record holds it: decimal comma, no grouping; empty for
 // Null or blank.

@@ -133,6 +133,13 @@ Sorgenti leggiSorgenti(db::Database &db, int tipoOlio, int tipoOlive, bool trasf
             s.G = numero(st.value(0));
             s.J = numero(st.value(1));
         }
+        // A tank's category change moves the producers' carried-over custody with its rows:
+        // only the rest of its quantity is the mill's own oil changing category.
+        const CustodiaRiportata::Spostamenti c = CustodiaRiportata::spostatiDaiCambi(db, tipoOlive);
+        if (const auto it = c.entrato.find(tipoOlio); it != c.entrato.end())
+            s.G -= it->second;
+        if (const auto it = c.uscito.find(tipoOlio); it != c.uscito.end())
+            s.J -= it->second;
     }
     return s;
 }
@@ -199,6 +206,13 @@ std::array<Sorgenti, 6> leggiPerTipo(db::Database &db, int tipoOlive)
             if (const int t = posizione(st.value(1)); t >= 0)
                 (st.value(0).toInt() == 0 ? s[t].G : s[t].J) = numero(st.value(2));
     }
+    const CustodiaRiportata::Spostamenti c = CustodiaRiportata::spostatiDaiCambi(db, tipoOlive);
+    for (const auto &[categoria, kg] : c.entrato)
+        if (const int t = posizione(categoria); t >= 0)
+            s[t].G -= kg;
+    for (const auto &[categoria, kg] : c.uscito)
+        if (const int t = posizione(categoria); t >= 0)
+            s[t].J -= kg;
     return s;
 }
 
@@ -278,9 +292,24 @@ EsistenzaCDeposito EsistenzaCDepositoPerCategoria(db::Database &db)
     e.totale = esistenzaProduttori(db);
     if (e.totale <= 0)
         return e;
+    double restante = e.totale;
+    // The custody the close carried tank by tank stands in the category each carried row holds
+    // now (a tank's category change carries its rows along).
+    std::map<qint64, double> righe;
+    for (const auto &[categoria, c] : CustodiaRiportata::perCategoria(db))
+        if (categoria >= 0 && c.riportato > 0)
+            righe[categoria] = c.riportato;
+    for (const auto &[categoria, kg] : righe) {
+        const double posta = std::min(kg, restante);
+        if (posta <= 0)
+            break;
+        e.perCategoria[categoria] = posta;
+        restante -= posta;
+    }
+    // The rest (an archive closed before the rows were kept, a figure typed by hand): what a
+    // category's tanks opened with beyond the own stocks and the carried rows.
     const auto propria0 = TipiOlio::esistenze(db, 0);
     const auto propria1 = TipiOlio::esistenze(db, 1);
-    double restante = e.totale;
     db::Statement st(db, QStringLiteral("SELECT IDTipoOlio, TOTAL(EsistenzaI) FROM Posture "
                                         "WHERE IDTipoOlio IS NOT NULL GROUP BY IDTipoOlio "
                                         "ORDER BY IDTipoOlio"));
@@ -289,10 +318,12 @@ EsistenzaCDeposito EsistenzaCDepositoPerCategoria(db::Database &db)
         double custodia = numero(st.value(1));
         if (const auto p = CategorieOlio::Posizione(st.value(0)))
             custodia -= propria0[std::size_t(*p)] + propria1[std::size_t(*p)];
+        if (const auto it = righe.find(categoria); it != righe.end())
+            custodia -= it->second;
         if (custodia <= 0)
             continue;
         const double posta = std::min(custodia, restante);
-        e.perCategoria[categoria] = posta;
+        e.perCategoria[categoria] += posta;
         restante -= posta;
     }
     return e;

@@ -92,9 +92,11 @@ struct Generali
 Generali CalcolaGiacenzaGenerali(db::Database &db, int tipoOlive);
 
 // The producers' opening custody (`Produttori.Olio_EsistenzaI`, which has no oil type), counted
-// once and placed in the categories where it can be known. A season close leaves each tank with
-// its stock as opening stock (`Posture.EsistenzaI`) and the mill's own part of it in the own
-// opening stocks of the category's position: what a category's tanks opened with beyond those is
+// once and placed in the categories where it can be known. The custody a season close carried
+// tank by tank (CustodiaRiportata) is placed first, in the category each carried row holds now.
+// For the rest, a season close leaves each tank with its stock as opening stock
+// (`Posture.EsistenzaI`) and the mill's own part of it in the own opening stocks of the
+// category's position: what a category's tanks opened with beyond those and the carried rows is
 // producers' custody. The categories, in id order, take that share until the producers' total is
 // placed; what is left (custody typed by hand that no tank opened with) has no category and
 // counts only in the figures over every oil type.

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/db/Database.h"
+#include "tanks/CustodiaRiportata.h"
 
 #include <QHash>
 
@@ -32,6 +33,7 @@ Situazione Calcola(db::Database &db, const QString &campagnaOlearia, const QDate
         }
     }
 
+    const std::vector<CustodiaRiportata::Riga> riportate = CustodiaRiportata::tutte(db);
     if (anniLetti) {
         // The months' running figures (kept by the archive's triggers on every change of a
         // lot), from the first month to the one after the last: each lot counted in the month of
@@ -49,6 +51,15 @@ Situazione Calcola(db::Database &db, const QString &campagnaOlearia, const QDate
             m.carico = FUNZIONI::ValoreNumerico(st.value(1));
             m.scarico = FUNZIONI::ValoreNumerico(st.value(2));
         }
+        // The custody a season close carried over: its opening amount in the season's first
+        // month, its draws in the month of their withdrawal document.
+        for (const CustodiaRiportata::Riga &r : riportate)
+            s.mesi[0].carico += r.quantita;
+        for (const auto &[chiave, kg] : CustodiaRiportata::ritiratoPerMese(db)) {
+            const auto it = rigaDelMese.constFind(chiave.second);
+            if (it != rigaDelMese.cend())
+                s.mesi[size_t(*it)].scarico += kg;
+        }
         double progressiva = 0;
         for (int r = 0; r < 12; ++r) {
             Mese &m = s.mesi[size_t(r)];
@@ -65,6 +76,10 @@ Situazione Calcola(db::Database &db, const QString &campagnaOlearia, const QDate
     if (st.next()) {
         s.carico = FUNZIONI::ValoreNumerico(st.value(0));
         s.scarico = FUNZIONI::ValoreNumerico(st.value(1));
+    }
+    for (const CustodiaRiportata::Riga &r : riportate) {
+        s.carico += r.quantita;
+        s.scarico += r.ritirato;
     }
     return s;
 }

@@ -12,7 +12,9 @@ class Database;
 // from the olive lots (`Movimenti`). A lot's custody oil (`QuantitaBollettaCDeposito`) counts as
 // loaded in the month of its `Data Molitura`; all of it that has left custody
 // (`QuantitaBollettaCDeposito` - `CDeposito`, lots with custody oil only) counts as unloaded in
-// the month of its `Data Scarico`. Nothing is written.
+// the month of its `Data Scarico`. The custody a season close carried over (CustodiaRiportata)
+// counts as loaded in the season's first month, its draws as unloaded in the month of their
+// withdrawal document; the archive figures count it whole. Nothing is written.
 namespace OlioCDeposito {
 
 struct Mese

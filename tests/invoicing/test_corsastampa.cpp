@@ -148,4 +148,62 @@ TEST(CorsaStampa, PrimoNumeroDellaCorsa)
     }
 }
 
+// One document printed by the window that stored it: nothing is asked; a print that did not go
+// out takes it back and says so; a document the take-back had to keep is named with where to
+// reprint it, for a later number of its series or for the take-back's own reason.
+TEST(CorsaStampa, StampaDiUnDocumentoGiaMemorizzato)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool stampato;
+        CorsaStampa::Ritiro ritiro;
+        QStringList messaggio; // the lines of the one message; none when printed
+    } casi[] = {
+        {"printed", true, {}, {}},
+        {"taken back",
+         false,
+         {{7}, {}, {}},
+         {QStringLiteral("La stampa non è riuscita: non è stato stampato nessun documento."),
+          QStringLiteral("Ricevute non stampate, n. 7: tolte dall'archivio.")}},
+        {"kept below a later number",
+         false,
+         {{}, {7}, {}},
+         {QStringLiteral("La stampa non è riuscita: non è stato stampato nessun documento."),
+          QStringLiteral("Ricevute rimaste in archivio, n. 7: un'altra postazione ha già emesso "
+                         "numeri successivi, e toglierle lascerebbe un vuoto nella numerazione. "
+                         "Se non sono state stampate correttamente, ristamparle dall'archivio "
+                         "delle ricevute.")}},
+        {"kept by the take-back's own check",
+         false,
+         {{}, {}, QStringLiteral("La postura 4 ...")},
+         {QStringLiteral("La stampa non è riuscita: non è stato stampato nessun documento."),
+          QStringLiteral("La postura 4 ..."),
+          QStringLiteral("Il documento resta in archivio senza essere stato stampato: "
+                         "ristamparlo dall'archivio delle ricevute.")}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        MessaggiScriptati m;
+        int ritiri = 0;
+        const CorsaStampa::FineRiservata fine = CorsaStampa::stampaDocumento(
+            QStringLiteral("Ricevuta"), m, [&] { return c.stampato; },
+            [&] {
+                ++ritiri;
+                return c.ritiro;
+            },
+            QStringLiteral("Ricevute"), QStringLiteral("archivio delle ricevute"));
+        EXPECT_EQ(fine.stampate, c.stampato ? 1 : 0);
+        EXPECT_EQ(ritiri, c.stampato ? 0 : 1);
+        EXPECT_EQ(fine.nonStampate, c.ritiro.ritirate);
+        if (c.messaggio.isEmpty()) {
+            EXPECT_TRUE(m.messaggi.empty());
+        } else {
+            ASSERT_EQ(m.messaggi.size(), 1u);
+            EXPECT_EQ(m.messaggi.front().testo, c.messaggio.join(QLatin1Char('\n')));
+            m.pulisci();
+        }
+    }
+}
+
 } // namespace

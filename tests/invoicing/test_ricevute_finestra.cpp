@@ -134,6 +134,17 @@ TEST_F(RunRicevute, Annulla)
     EXPECT_EQ(a.stampanti.lavori.size(), 0);
     EXPECT_EQ(alProduttore2(), QString());
 
+    // The cancel asked for was answered: the next run starts without asking again.
+    a.messaggi.pulisci();
+    a.messaggi.rispondiNo();
+    f->CmdStampa_Click();
+    EXPECT_FALSE(a.messaggi.contiene("Annullare l'operazione di stampa delle ricevute?"));
+    EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    EXPECT_TRUE(a.messaggi.contiene("distruggere le copie stampate"));
+    a.stampanti.lavori.clear();
+
+    // Cancel asked for and answered No: the run goes on.
+    f->CmdAnnulla_Click();
     a.messaggi.rispondiNo();
     a.messaggi.rispondiNo();
     f->CmdStampa_Click();

@@ -13,8 +13,10 @@
 #include "movements/ui/FrmArchivioDDTScaricoOlio.h"
 #include "movements/ui/FrmDDTRitiro.h"
 #include "movements/ui/ModelloLottiDDT.h"
+#include "tanks/CustodiaRiportata.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -422,6 +425,7 @@ TEST_F(DDTFinestreTest, CustodiaRiportataSenzaLottiSiRitira)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     EXPECT_EQ(w->txtOLIO->text(), QStringLiteral("200"));
+    EXPECT_FALSE(w->CmbCategoriaRiportata->isVisible()); // one category: nothing to choose
     EXPECT_EQ(w->TxtDestinazione->text(), QStringLiteral("VIA LECCE 3"));
     const auto &lotti = w->modello()->lotti();
     ASSERT_EQ(lotti.size(), 2u);
@@ -445,4 +449,67 @@ TEST_F(DDTFinestreTest, CustodiaRiportataSenzaLottiSiRitira)
     EXPECT_DOUBLE_EQ(
         d.scalar(QStringLiteral("SELECT TOTAL(Olio) FROM CustodiaRiportataScarichi")).toDouble(),
         150);
+}
+
+// Carried-over custody in two categories and no lot: one opening offers both in "Olio
+// riportato", the oldest first; choosing the other lists and proposes its oil under its name.
+// A category change made meanwhile on another workstation refuses the store, and the window
+// offers what the producer now holds.
+TEST_F(DDTFinestreTest, CustodiaRiportataInDueCategorieSiSceglieNellaStessaFinestra)
+{
+    auto &d = archivio.db(); // the other workstation
+    d.execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome, DestinazioneMerci) "
+                             "VALUES (8, 'BIANCHI', 'ANNA', 'VIA LECCE 3')"));
+    for (const auto &[postura, categoria, kg] : {std::tuple{4, 2, 140}, std::tuple{6, 1, 60}}) {
+        d.execute(QStringLiteral("DELETE FROM Posture WHERE ID = ?"), {postura});
+        d.execute(QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita, EsistenzaI, "
+                                 "IDTipoOlio) VALUES (?, ?, 1000, ?, ?)"),
+                  {postura, QStringLiteral("SILOS %1").arg(postura), kg, categoria});
+        d.execute(QStringLiteral("INSERT INTO CustodiaRiportata (Produttore, IDPostura, "
+                                 "TipoOlio, Quantita, DataRiporto) VALUES (8, ?, ?, ?, "
+                                 "'2024-09-30')"),
+                  {postura, categoria, kg});
+    }
+    ASSERT_TRUE(contesto->scegliProduttore(8));
+    std::unique_ptr<QWidget> finestra(FrmDDTRitiro::Crea(nullptr, QStringLiteral("RIPORTO")));
+    auto *w = qobject_cast<FrmDDTRitiro *>(finestra.get());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QString seconda = DDTRitiro::descrizioneTipoOlio(d, 2);
+    const QString prima = DDTRitiro::descrizioneTipoOlio(d, 1);
+    ASSERT_TRUE(w->CmbCategoriaRiportata->isVisible());
+    ASSERT_EQ(w->CmbCategoriaRiportata->count(), 2);
+    EXPECT_TRUE(w->CmbCategoriaRiportata->itemText(0).endsWith(QStringLiteral(" - KG 140")));
+    EXPECT_TRUE(w->CmbCategoriaRiportata->itemText(1).endsWith(QStringLiteral(" - KG 60")));
+    EXPECT_EQ(w->CmbTipoOlio->text(), seconda);
+    EXPECT_EQ(w->txtOLIO->text(), QStringLiteral("140"));
+    ASSERT_EQ(w->modello()->lotti().size(), 1u);
+
+    w->CmbCategoriaRiportata->setFocus();
+    QTest::keyClick(w->CmbCategoriaRiportata, Qt::Key_Down);
+    EXPECT_EQ(w->CmbTipoOlio->text(), prima);
+    EXPECT_EQ(w->txtOLIO->text(), QStringLiteral("60"));
+    ASSERT_EQ(w->modello()->lotti().size(), 1u);
+    EXPECT_EQ(w->modello()->lotti()[0].idPostura, 6);
+    EXPECT_DOUBLE_EQ(w->modello()->lotti()[0].daScaricare, 60);
+    fotografa(w, QStringLiteral("ddt_ritiro_riportato_due_categorie"));
+
+    // Meanwhile SILOS 6 becomes of the other category, with the carried oil in it.
+    d.execute(QStringLiteral("UPDATE Posture SET IDTipoOlio = 2 WHERE ID = 6"));
+    CustodiaRiportata::cambiaCategoria(d, 6, 2, 1);
+    w->TxtCausale->setText(QStringLiteral("RESO C/DEPOSITO"));
+    QTest::mouseClick(w->CmdOk, Qt::LeftButton);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Nel frattempo la postura 6 è passata alla "
+                                                 "categoria")));
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM DDTSCARICO")), 0);
+    EXPECT_NE(w->result(), QDialog::Accepted);
+    EXPECT_FALSE(w->CmbCategoriaRiportata->isVisible());
+    EXPECT_EQ(w->CmbTipoOlio->text(), seconda);
+    EXPECT_EQ(w->modello()->lotti().size(), 2u);
+    // Confirmed again, the 60 kg go as the one category he now holds.
+    QTest::mouseClick(w->CmdOk, Qt::LeftButton);
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT \"Tipo Olio\" FROM DDTSCARICO")).toString(), seconda);
+    EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("SELECT OLIO FROM DDTSCARICO")).toDouble(), 60);
 }

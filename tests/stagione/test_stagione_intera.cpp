@@ -55,7 +55,9 @@
 #include "statistics/StatisticheCampagna.h"
 #include "tanks/CategorieOlio.h"
 #include "tanks/ContenutoPostura.h"
+#include "tanks/CustodiaRiportata.h"
 #include "tanks/ElencoPosture.h"
+#include "tanks/OperazioniPosture.h"
 #include "tanks/Postura.h"
 #include "tanks/RegistroPostura.h"
 #include "trade/AcquistoOlio.h"
@@ -65,6 +67,7 @@
 #include "trade/DocumentoVenditaOlio.h"
 #include "trade/FattureDifferiteOlio.h"
 #include "trade/Giacenze.h"
+#include "trade/OlioCDeposito.h"
 #include "trade/TipiOlio.h"
 #include "wastewater/DDTAcqueReflue.h"
 
@@ -1663,22 +1666,6 @@ protected:
                                  {{QStringLiteral("APrezzoV%1").arg(p), 8.5},
                                   {QStringLiteral("BPrezzoV%1").arg(p), 8.5}});
             }
-            const auto persona = [&](const char *cognome, const char *nome, const QDate &nato,
-                                     const char *sesso) {
-                return produttore({{QStringLiteral("Cognome"), QString::fromLatin1(cognome)},
-                                   {QStringLiteral("Nome"), QString::fromLatin1(nome)},
-                                   {QStringLiteral("Indirizzo"), QStringLiteral("VIA LECCE 3")},
-                                   {QStringLiteral("Citta"), QStringLiteral("LECCE")},
-                                   {QStringLiteral("Cap"), QStringLiteral("73100")},
-                                   {QStringLiteral("Prov"), QStringLiteral("LE")},
-                                   {QStringLiteral("ISTAT"), QStringLiteral("075035")},
-                                   {QStringLiteral("CF"),
-                                    FUNZIONI::CalcolaCodiceFiscale(
-                                        QString::fromLatin1(cognome), QString::fromLatin1(nome),
-                                        nato, QString::fromLatin1(sesso), QStringLiteral("E506"))},
-                                   {QStringLiteral("Pagamento"), QStringLiteral("DENARO")},
-                                   {QStringLiteral("Autofattura"), QStringLiteral("NO")}});
-            };
             rossi = persona("ROSSI", "MARIO", QDate(1960, 3, 2), "M");
             bianchi = persona("BIANCHI", "ANNA", QDate(1971, 7, 21), "F");
             cliente = valore(QStringLiteral("SELECT IFNULL(MAX(Codice), 0) + 1 FROM \"Clienti "
@@ -1708,6 +1695,69 @@ protected:
                     guasto(QStringLiteral("postura %1 non salvata: %2").arg(id).arg(e.messaggio));
             }
         });
+    }
+
+    // A producer of Lecce, born on `nato`.
+    qint64 persona(const char *cognome, const char *nome, const QDate &nato, const char *sesso)
+    {
+        return produttore({{QStringLiteral("Cognome"), QString::fromLatin1(cognome)},
+                           {QStringLiteral("Nome"), QString::fromLatin1(nome)},
+                           {QStringLiteral("Indirizzo"), QStringLiteral("VIA LECCE 3")},
+                           {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                           {QStringLiteral("Cap"), QStringLiteral("73100")},
+                           {QStringLiteral("Prov"), QStringLiteral("LE")},
+                           {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                           {QStringLiteral("CF"),
+                            FUNZIONI::CalcolaCodiceFiscale(
+                                QString::fromLatin1(cognome), QString::fromLatin1(nome), nato,
+                                QString::fromLatin1(sesso), QStringLiteral("E506"))},
+                           {QStringLiteral("Pagamento"), QStringLiteral("DENARO")},
+                           {QStringLiteral("Autofattura"), QStringLiteral("NO")}});
+    }
+
+    // A tank of 5000 kg of category `categoria_`, empty at the season's start.
+    void nuovaPostura(int id, int categoria_)
+    {
+        Postura::DatiPostura p;
+        p.ID = QString::number(id);
+        p.Descrizione = QStringLiteral("SILOS %1").arg(id);
+        p.Capacita = QStringLiteral("5000");
+        p.TipoOlio = CategorieOlio::Descrizione(db(), categoria_);
+        p.IDTipoOlio = categoria_;
+        p.IDOrigine = 0;
+        p.EsistenzaI = QStringLiteral("0");
+        p.DataEsistenzaI = data(QDate(g1.year(), 10, 1));
+        if (const auto e = Postura::Salva(db(), p, true); !e.ok)
+            guasto(QStringLiteral("postura %1 non salvata: %2").arg(id).arg(e.messaggio));
+    }
+
+    // The document giving back `kg` of the producer's custody carried over in category
+    // `categoria_` (lots of his in it after the carried rows), as the window prepares it.
+    SalvataggioDDT::Documento ritiroRiportato(qint64 produttore_, int categoria_, double kg,
+                                              const QTime &ora)
+    {
+        SalvataggioDDT::Documento d;
+        d.lotti = DDTRitiro::candidati(db(), produttore_, categoria_);
+        DDTRitiro::ripartisci(d.lotti, kg);
+        d.numero = DDTRitiro::proponiNumero(db());
+        d.data = oggi;
+        d.codiceProduttore = QString::number(produttore_);
+        d.produttore = produttore_;
+        d.destinazione = QStringLiteral("IDEM");
+        d.descrizione = DDTRitiro::descrizioneTipoOlio(db(), categoria_);
+        d.causale = QStringLiteral("RESTITUZIONE C/DEPOSITO");
+        d.trasporto = QStringLiteral("DESTINATARIO");
+        d.ora = ora;
+        return d;
+    }
+    // Stores it; the tanks' book follows the rows drawn.
+    SalvataggioDDT::Esito registraRitiro(const SalvataggioDDT::Documento &d)
+    {
+        const SalvataggioDDT::Esito e = SalvataggioDDT::salva(db(), d);
+        if (e.salvato())
+            for (const auto &l : d.lotti)
+                libro.scarica(qint32(l.idPostura), l.daScaricare, oggi);
+        return e;
     }
 
     // A lot of `produttore` (0: the mill's own olives) taken in and milled the same day into
@@ -1962,10 +2012,15 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
 {
     preparaFrantoio();
     const QDate g3 = g2.addDays(1);
-    qint64 lottoRossi = 0;
-    passo(QStringLiteral("olio in C/Deposito in due posture e olio proprio in due categorie"), [&] {
+    qint64 lottoRossi = 0, verdi = 0;
+    // A third producer's custody in two categories: in SILOS 1 and in a third tank, Vergine.
+    passo(QStringLiteral("olio in C/Deposito in tre posture e olio proprio in due categorie"), [&] {
+        nuovaPostura(3, vergine);
+        verdi = persona("VERDI", "LUCA", QDate(1980, 5, 9), "M");
         lottoRossi = lottoMolito(rossi, 1000, 240, extravergine, 1);
         lottoMolito(bianchi, 2000, 306, vergine, 2);
+        lottoMolito(verdi, 300, 50, extravergine, 1);
+        lottoMolito(verdi, 500, 80, vergine, 3);
         lottoMolito(0, 1000, 170, extravergine, 1);
         lottoMolito(0, 1500, 250, vergine, 2);
     });
@@ -1991,17 +2046,20 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
         }
         impiegato.avvisi.clear();
         libro.giorni.clear();
-        custodiaIniziale[extravergine] = 140;
-        custodiaIniziale[vergine] = 306;
+        custodiaIniziale[extravergine] = 140 + 50;
+        custodiaIniziale[vergine] = 306 + 80;
     });
     passo(QStringLiteral("la chiusura annota in quale postura è la custodia di ciascuno"), [&] {
         const auto r = righe(QStringLiteral("SELECT Produttore, IDPostura, TipoOlio, Quantita, "
                                             "DataRiporto FROM CustodiaRiportata ORDER BY "
                                             "Produttore, IDPostura"));
         std::vector<QVariantList> attese{{rossi, 1, extravergine, 140.0, g3},
-                                         {bianchi, 2, vergine, 306.0, g3}};
+                                         {bianchi, 2, vergine, 306.0, g3},
+                                         {verdi, 1, extravergine, 50.0, g3},
+                                         {verdi, 3, vergine, 80.0, g3}};
         std::sort(attese.begin(), attese.end(), [](const QVariantList &a, const QVariantList &b) {
-            return a[0].toLongLong() < b[0].toLongLong();
+            return std::pair(a[0].toLongLong(), a[1].toInt()) <
+                   std::pair(b[0].toLongLong(), b[1].toInt());
         });
         ASSERT_EQ(r.size(), attese.size());
         for (std::size_t i = 0; i < r.size(); ++i) {
@@ -2011,8 +2069,9 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
             EXPECT_EQ(r[i][3].toDouble(), attese[i][3].toDouble());
             EXPECT_EQ(r[i][4].toDate(), attese[i][4].toDate());
         }
-        EXPECT_EQ(ElencoPosture::ContiPostura(db(), 1).custodia, 140);
+        EXPECT_EQ(ElencoPosture::ContiPostura(db(), 1).custodia, 190);
         EXPECT_EQ(ElencoPosture::ContiPostura(db(), 2).custodia, 306);
+        EXPECT_EQ(ElencoPosture::ContiPostura(db(), 3).custodia, 80);
     });
 
     const auto anni = Campagna::anni(Campagne::Campagna(db()));
@@ -2026,11 +2085,11 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
         ritiro(rossi, nuovoRossi, 100);
     });
     passo(QStringLiteral("nuova campagna: nessuna vendita prende la custodia riportata"), [&] {
-        // SILOS 1: 140 carried, 60 of the new lot, 170 of the mill's.
+        // SILOS 1: 190 carried, 60 of the new lot, 170 of the mill's.
         QString rifiuto;
         if (vendi(QStringLiteral("Fattura"), 1, 171, rifiuto))
             guasto(QStringLiteral("venduti 171 kg di SILOS 1, che ne ha 170 del frantoio"));
-        else if (!rifiuto.contains(QStringLiteral("di cui 200 kg di olio dei produttori")))
+        else if (!rifiuto.contains(QStringLiteral("di cui 250 kg di olio dei produttori")))
             guasto(QStringLiteral("rifiuto della fattura immediata: ") + rifiuto);
         DDTVenditaOlio::Bozza b = DDTVenditaOlio::nuova(db(), oggi);
         b.codiceCliente = QString::number(cliente);
@@ -2044,36 +2103,144 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
         else
             guasto(rifiuto);
     });
-    passo(QStringLiteral("nuova campagna: chi non ha lotti ritira la custodia riportata"), [&] {
-        ASSERT_EQ(DDTRitiro::categoriaRiportata(db(), bianchi).value_or(QVariant()).toInt(),
-                  vergine);
-        auto lotti = DDTRitiro::candidati(db(), bianchi, vergine);
-        ASSERT_EQ(lotti.size(), 1u);
-        DDTRitiro::ripartisci(lotti, 306);
-        SalvataggioDDT::Documento d;
-        d.numero = DDTRitiro::proponiNumero(db());
-        d.data = oggi;
-        d.codiceProduttore = QString::number(bianchi);
-        d.produttore = bianchi;
-        d.destinazione = QStringLiteral("IDEM");
-        d.descrizione = DDTRitiro::descrizioneTipoOlio(db(), vergine);
-        d.causale = QStringLiteral("RESTITUZIONE C/DEPOSITO");
-        d.trasporto = QStringLiteral("DESTINATARIO");
-        d.lotti = lotti;
-        d.ora = QTime(12, 0);
-        const auto e = SalvataggioDDT::salva(db(), d);
-        if (!e.salvato()) {
-            guasto(QStringLiteral("ritiro della custodia riportata non salvato: ") + e.messaggio);
-            return;
-        }
-        libro.scarica(2, 306, oggi);
-        EXPECT_EQ(
-            valore(QStringLiteral("SELECT OLIO FROM DDTSCARICO WHERE ID = ?"), {e.id}).toDouble(),
-            306);
-        EXPECT_EQ(valore(QStringLiteral("SELECT Descrizione3 FROM DDTSCARICO WHERE ID = ?"), {e.id})
-                      .toString(),
-                  QStringLiteral("POSTURA 2"));
+    passo(QStringLiteral("nuova campagna: chi non ha lotti ritira una parte della custodia "
+                         "riportata"),
+          [&] {
+              ASSERT_EQ(DDTRitiro::categoriaRiportata(db(), bianchi).value_or(QVariant()).toInt(),
+                        vergine);
+              const auto d = ritiroRiportato(bianchi, vergine, 106, QTime(11, 30));
+              ASSERT_EQ(d.lotti.size(), 1u);
+              const auto e = registraRitiro(d);
+              if (!e.salvato())
+                  guasto(QStringLiteral("ritiro della custodia riportata non salvato: ") +
+                         e.messaggio);
+          });
+    // SILOS 2 (bianchi's 200 carried kg and the mill's 250) becomes Extravergine on the second
+    // workstation while the first holds a withdrawal of the carried oil as Vergine: that one is
+    // refused, and the carried oil is then given back as Extravergine.
+    passo(QStringLiteral("nuova campagna: cambio di categoria della postura con la custodia "
+                         "riportata, da un'altra postazione"),
+          [&] {
+              const auto daPrima = ritiroRiportato(bianchi, vergine, 200, QTime(11, 45));
+              ASSERT_EQ(daPrima.lotti.size(), 1u);
+              auto seconda = db::Database::open(db().path());
+              OperazioniPosture::Operazione op = OperazioniPosture::Nuova(oggi);
+              op.Causale = OperazioniPosture::CambioCategoria;
+              op.IDPosturaS = QStringLiteral("2");
+              op.Quantita = Formato::testoNumero(
+                  double(ContenutoPostura::CalcolaCapacitaResidua(*seconda, 2).Contenuto()));
+              EXPECT_EQ(op.Quantita, QStringLiteral("450"));
+              op.VecchioTipoOlio = vergine;
+              op.NuovoTipoOlio = extravergine;
+              impiegato.risposte.push_back(Messaggi::Risposta::Si);
+              const auto esito = OperazioniPosture::Salva(*seconda, op, QTime(11, 40), impiegato);
+              ASSERT_EQ(esito.stato, OperazioniPosture::Esito::Stato::Salvata);
+              custodiaIniziale[vergine] -= 306;
+              custodiaIniziale[extravergine] += 306;
+              // The carried row went with its tank, noted with what it still held.
+              EXPECT_EQ(valore(QStringLiteral("SELECT TipoOlio FROM CustodiaRiportata WHERE "
+                                              "IDPostura = 2"))
+                            .toInt(),
+                        extravergine);
+              EXPECT_EQ(valore(QStringLiteral("SELECT TOTAL(Olio) FROM CustodiaRiportataCambi "
+                                              "WHERE IDOperazione = ?"),
+                               {esito.id})
+                            .toDouble(),
+                        200);
+              const auto categorie = DDTRitiro::categorieRiportate(db(), bianchi);
+              ASSERT_EQ(categorie.size(), 1u);
+              EXPECT_EQ(categorie[0].tipoOlio.toInt(), extravergine);
+              EXPECT_EQ(categorie[0].residuo, 200);
+              // The first workstation's document, prepared as Vergine, is refused whole.
+              const auto e = registraRitiro(daPrima);
+              EXPECT_EQ(e.stato, SalvataggioDDT::Esito::Stato::CustodiaInsufficiente);
+              EXPECT_TRUE(e.messaggio.contains(QStringLiteral("postura 2 è passata alla "
+                                                              "categoria EXTRAVERGINE")))
+                  << e.messaggio.toStdString();
+              EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM DDTSCARICO WHERE "
+                                              "IDPRODUTTORE = ?"),
+                               {QString::number(bianchi)})
+                            .toInt(),
+                        1);
+              // The warehouse: Vergine keeps only the third tank's carried oil; the mill's own
+              // Vergine oil of SILOS 2 is now Extravergine, the producers' oil is not.
+              EXPECT_EQ(Giacenze::GiacenzaCDeposito(db(), vergine, -1).giacenza(), 80);
+              EXPECT_EQ(Giacenze::GiacenzaCProprio(db(), vergine, -1).giacenza(), 0);
+              impiegato.avvisi.clear();
+          });
+    passo(QStringLiteral("nuova campagna: il resto della custodia riportata si ritira nella "
+                         "nuova categoria"),
+          [&] {
+              ASSERT_EQ(DDTRitiro::categoriaRiportata(db(), bianchi).value_or(QVariant()).toInt(),
+                        extravergine);
+              const auto d = ritiroRiportato(bianchi, extravergine, 200, QTime(12, 0));
+              ASSERT_EQ(d.lotti.size(), 1u);
+              const auto e = registraRitiro(d);
+              if (!e.salvato()) {
+                  guasto(QStringLiteral("ritiro della custodia riportata non salvato: ") +
+                         e.messaggio);
+                  return;
+              }
+              EXPECT_EQ(valore(QStringLiteral("SELECT OLIO FROM DDTSCARICO WHERE ID = ?"), {e.id})
+                            .toDouble(),
+                        200);
+              EXPECT_EQ(valore(QStringLiteral("SELECT \"Tipo Olio\" FROM DDTSCARICO WHERE ID = ?"),
+                               {e.id})
+                            .toString(),
+                        QStringLiteral("OLIO DI OLIVA EXTRAVERGINE"));
+              EXPECT_EQ(valore(QStringLiteral("SELECT Descrizione3 FROM DDTSCARICO WHERE ID = ?"),
+                               {e.id})
+                            .toString(),
+                        QStringLiteral("POSTURA 2"));
+          });
+    // The month-by-month custody: the carried oil loads the season's first month, its draws
+    // unload the month of their documents; the month's end and the archive hold what is owed.
+    passo(QStringLiteral("nuova campagna: olio in C/Deposito mese per mese"), [&] {
+        const OlioCDeposito::Situazione s =
+            OlioCDeposito::Calcola(db(), Campagne::Campagna(db()), oggi);
+        EXPECT_EQ(s.mesi[0].carico, 140 + 306 + 50 + 80);
+        EXPECT_EQ(s.mesi[0].scarico, 0);
+        // November: rossi's 100 and bianchi's 306 carried kilograms, beside the lots'.
+        const QString novembre = oggi.toString(QStringLiteral("yyyy-MM"));
+        const double lotti =
+            valore(QStringLiteral("SELECT TOTAL(CustodiaScarico) FROM GiacenzeLottiMesi WHERE "
+                                  "Mese = ?"),
+                   {novembre})
+                .toDouble();
+        EXPECT_EQ(s.mesi[2].scarico, lotti + 100 + 306);
+        const double dovuto = Giacenze::GiacenzaCDeposito(db(), -1, -1).giacenza();
+        EXPECT_EQ(s.mesi[2].giacenza, dovuto);
+        EXPECT_EQ(s.giacenza(), dovuto);
+        // A second workstation reads the same.
+        auto seconda = db::Database::open(db().path());
+        EXPECT_EQ(OlioCDeposito::Calcola(*seconda, Campagne::Campagna(db()), oggi).mesi,
+                  s.mesi);
     });
+    // Custody carried in two categories and no lot: both offered at once, one document each.
+    passo(QStringLiteral("nuova campagna: chi ha custodia riportata in due categorie la ritira"),
+          [&] {
+              const auto categorie = DDTRitiro::categorieRiportate(db(), verdi);
+              ASSERT_EQ(categorie.size(), 2u);
+              EXPECT_EQ(categorie[0].tipoOlio.toInt(), extravergine);
+              EXPECT_EQ(categorie[0].residuo, 50);
+              EXPECT_EQ(categorie[1].tipoOlio.toInt(), vergine);
+              EXPECT_EQ(categorie[1].residuo, 80);
+              EXPECT_EQ(DDTRitiro::testoCategoriaRiportata(db(), categorie[1]),
+                        QStringLiteral("VERGINE - KG 80"));
+              // The second category first, as the clerk may choose.
+              int minuti = 0;
+              for (const auto &c : {categorie[1], categorie[0]}) {
+                  const auto d = ritiroRiportato(verdi, c.tipoOlio.toInt(), c.residuo,
+                                                 QTime(12, 10 + minuti++));
+                  ASSERT_EQ(d.lotti.size(), 1u);
+                  const auto e = registraRitiro(d);
+                  if (!e.salvato())
+                      guasto(QStringLiteral("ritiro di %1 non salvato: %2")
+                                 .arg(d.descrizione, e.messaggio));
+              }
+              EXPECT_TRUE(DDTRitiro::categorieRiportate(db(), verdi).empty());
+              EXPECT_EQ(CustodiaRiportata::residuoProduttore(db(), verdi), 0);
+          });
     passo(QStringLiteral("nuova campagna: chi ha l'uno e l'altro ritira l'uno e l'altro"), [&] {
         auto lotti = DDTRitiro::candidati(db(), rossi, extravergine);
         ASSERT_EQ(lotti.size(), 2u);
@@ -2123,8 +2290,8 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
         double riportata = 0;
         for (const auto &[produttore, kg] : prima)
             riportata += kg;
-        EXPECT_EQ(riportata, 446);
-        EXPECT_EQ(prima.size(), 2u);
+        EXPECT_EQ(riportata, 576);
+        EXPECT_EQ(prima.size(), 3u);
         // The day of the withdrawals: only what the new lot still holds.
         const auto dopo = giacenza(n1);
         double resta = 0;
@@ -2132,14 +2299,14 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
             resta += kg;
         EXPECT_EQ(resta, 30);
         EXPECT_EQ(RegistroCTerzi::rigaCustodiaRiportata(db(), n1),
-                  QStringLiteral("C/DEPOSITO RIPORTATO DALLA CAMPAGNA PRECEDENTE: KG 446 - "
-                                 "RITIRATO: KG 446 - IN GIACENZA: KG 0"));
+                  QStringLiteral("C/DEPOSITO RIPORTATO DALLA CAMPAGNA PRECEDENTE: KG 576 - "
+                                 "RITIRATO: KG 576 - IN GIACENZA: KG 0"));
         EXPECT_EQ(RegistroCTerzi::rigaCustodiaRiportata(db(), n1.addDays(-1)),
-                  QStringLiteral("C/DEPOSITO RIPORTATO DALLA CAMPAGNA PRECEDENTE: KG 446 - "
-                                 "RITIRATO: KG 0 - IN GIACENZA: KG 446"));
+                  QStringLiteral("C/DEPOSITO RIPORTATO DALLA CAMPAGNA PRECEDENTE: KG 576 - "
+                                 "RITIRATO: KG 0 - IN GIACENZA: KG 576"));
         // Each tank's ledger, page by page and whole, ends at its content: the carried custody
         // withdrawn is among its movements.
-        for (const qint32 id : {1, 2}) {
+        for (const qint32 id : {1, 2, 3}) {
             const RegistroPostura::Registro r =
                 RegistroPostura::Carica(db(), id, RegistroPostura::Genere::Tutti, impiegato);
             const qint64 iniziale =
@@ -2188,9 +2355,11 @@ TEST_F(StagioneChiusa, LaCustodiaRiportataRestaDeiProduttoriEPoiSiRitira)
         };
         EXPECT_EQ(esistenza(rossi), 30);
         EXPECT_EQ(esistenza(bianchi), 0);
+        EXPECT_EQ(esistenza(verdi), 0);
+        // The mill's oil of SILOS 2 is Extravergine since the category change.
         const auto propria = TipiOlio::esistenze(db(), 0);
-        EXPECT_EQ(propria[std::size_t(extravergine)], 0);
-        EXPECT_EQ(propria[std::size_t(vergine)], 250);
+        EXPECT_EQ(propria[std::size_t(extravergine)], 250);
+        EXPECT_EQ(propria[std::size_t(vergine)], 0);
     });
 }
 

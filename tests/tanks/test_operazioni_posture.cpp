@@ -4,6 +4,7 @@
 #include "SupportoPosture.h"
 #include "registries/ArchivioAnagrafiche.h"
 
+#include "tanks/CustodiaRiportata.h"
 #include "tanks/OperazioniPosture.h"
 
 #include "foundation/Parametri.h"
@@ -132,6 +133,91 @@ TEST_F(OperazioniPostureTest, CambioCategoriaScriveIdENomeSuPosturaEOperazione)
     Elimina(archivio.db(), e.id);
     EXPECT_EQ(conta(archivio.db(), "TrasferimentoOlio"), 0);
     EXPECT_EQ(postura(3), (QVariantList{0, QStringLiteral("Lampante")}));
+}
+
+// The producers' custody a season close carried over in the tank goes with its category: every
+// carried row of the tank, drawn or not, takes the new category, and what each still held is noted
+// under the change (the warehouse's own oil moves only by the rest of its quantity). Made again on
+// the same tank the change keeps its notes; moved to another tank it notes that one's; deleted,
+// its notes go and the rows keep the category, as the tank does.
+TEST_F(OperazioniPostureTest, CambioCategoriaPortaConSeLaCustodiaRiportata)
+{
+    auto &db = archivio.db();
+    const auto riga = [&](qint64 produttore, qint32 postura, int categoria, double kg) {
+        db.execute(QStringLiteral("INSERT INTO CustodiaRiportata (Produttore, IDPostura, TipoOlio, "
+                                  "Quantita, DataRiporto) VALUES (?, ?, ?, ?, '2016-09-30')"),
+                   {produttore, postura, categoria, kg});
+        return db.scalar(QStringLiteral("SELECT MAX(ID) FROM CustodiaRiportata")).toLongLong();
+    };
+    const auto preleva = [&](qint64 id, double kg) {
+        CustodiaRiportata::registraScarico(db, id, 90, 1, QDate(2016, 10, 20),
+                                           QStringLiteral("09:00:00"), kg);
+    };
+    const qint64 cinque = riga(5, 3, 2, 300);
+    const qint64 sei = riga(6, 3, 2, 100);
+    riga(5, 8, 0, 50);
+    preleva(cinque, 40);
+    const auto categorie = [&](qint32 postura) {
+        QVariantList v;
+        db::Statement st(db,
+                         QStringLiteral("SELECT TipoOlio FROM CustodiaRiportata WHERE "
+                                        "IDPostura = ? ORDER BY ID"),
+                         {postura});
+        while (st.next())
+            v << st.value(0).toInt();
+        return v;
+    };
+    const auto notato = [&](qint32 id) {
+        return db.scalar(QStringLiteral("SELECT TOTAL(Olio) FROM CustodiaRiportataCambi WHERE "
+                                        "IDOperazione = ?"),
+                         {id})
+            .toDouble();
+    };
+
+    Operazione op = trasferimento("3", "", "840");
+    op.Causale = CambioCategoria;
+    op.VecchioTipoOlio = 2;
+    op.NuovoTipoOlio = 1;
+    archivio.messaggi.rispondiSi();
+    const Esito e = Salva(db, op, Ora, archivio.messaggi);
+    ASSERT_EQ(e.stato, Esito::Stato::Salvata);
+    EXPECT_EQ(categorie(3), (QVariantList{1, 1}));
+    EXPECT_EQ(categorie(8), (QVariantList{0}));
+    EXPECT_DOUBLE_EQ(notato(e.id), 260 + 100);
+    auto s = CustodiaRiportata::spostatiDaiCambi(db);
+    EXPECT_EQ(s.uscito, (std::map<qint64, double>{{2, 360}}));
+    EXPECT_EQ(s.entrato, (std::map<qint64, double>{{1, 360}}));
+    const auto righe = CustodiaRiportata::righe(db, 6, 1, true);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_DOUBLE_EQ(righe[0].residuo(), 100);
+
+    // Made again after a draw: the same tank keeps what it held at the change.
+    preleva(sei, 60);
+    op.ID = e.id;
+    op.IDPosturaSLetta = 3;
+    op.NuovoTipoOlio = 0;
+    archivio.messaggi.rispondiSi();
+    ASSERT_EQ(Salva(db, op, Ora, archivio.messaggi).stato, Esito::Stato::Salvata);
+    EXPECT_EQ(categorie(3), (QVariantList{0, 0}));
+    EXPECT_DOUBLE_EQ(notato(e.id), 360);
+    // On another tank: that tank's rows go, and its oil is noted instead.
+    op.IDPosturaS = QStringLiteral("8");
+    op.NuovoTipoOlio = 1;
+    archivio.messaggi.rispondiSi();
+    ASSERT_EQ(Salva(db, op, Ora, archivio.messaggi).stato, Esito::Stato::Salvata);
+    EXPECT_EQ(categorie(8), (QVariantList{1}));
+    EXPECT_EQ(categorie(3), (QVariantList{0, 0}));
+    EXPECT_DOUBLE_EQ(notato(e.id), 50);
+    // A quantity below the carried oil moves no own oil, and never less than none.
+    db.execute(QStringLiteral("UPDATE TrasferimentoOlio SET Quantita = 30 WHERE ID = ?"), {e.id});
+    s = CustodiaRiportata::spostatiDaiCambi(db);
+    EXPECT_EQ(s.entrato, (std::map<qint64, double>{{1, 30}}));
+
+    EXPECT_TRUE(Elimina(db, e.id).isEmpty());
+    EXPECT_EQ(conta(db, "CustodiaRiportataCambi"), 0);
+    EXPECT_EQ(categorie(8), (QVariantList{1}));
+    EXPECT_TRUE(CustodiaRiportata::spostatiDaiCambi(db).entrato.empty());
+    archivio.messaggi.pulisci();
 }
 
 TEST_F(OperazioniPostureTest, CambioCategoriaInSansificioUsaLaCategoriaOtto)

@@ -204,18 +204,6 @@ TEST_F(AcquistoOlioFinestraTest, F12StoresThenPrintsTheStoredNumber)
     const QString testo = stampanti.lavori[0].join(QLatin1Char('\n'));
     EXPECT_TRUE(testo.contains(QStringLiteral("NUMERO AUTOFATTURA : 2"))) << testo.toStdString();
     EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto WHERE NDOC = 2 AND TotDoc = 4160")), 1);
-
-    // A print that fails keeps the stored document and says so.
-    a.db().execute(QStringLiteral("UPDATE Movimenti SET CDEPOSITO = 600 WHERE NMovimento = 1"));
-    stampanti.rifiuto = QStringLiteral("stampante spenta");
-    auto v = apri(1);
-    posture = {QStringLiteral("1")};
-    v->TxtQuantitaAcquistata->setText(QStringLiteral("100"));
-    QTest::keyClick(v.get(), Qt::Key_F12);
-    EXPECT_EQ(v->result(), QDialog::Accepted);
-    EXPECT_TRUE(m.contiene(QStringLiteral("stampante spenta")));
-    EXPECT_TRUE(m.contiene(AcquistoOlio::MessaggioNonStampato));
-    EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio")), 1);
 }
 
 // Another workstation stores receipt 1 after the window proposed it. A number typed past the

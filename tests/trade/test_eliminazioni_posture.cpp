@@ -11,6 +11,7 @@
 #include "movements/EliminazioneLotto.h"
 #include "tanks/ContenutoPostura.h"
 #include "tanks/ElencoPosture.h"
+#include "trade/AcquistoOlio.h"
 #include "trade/AcquistoOlioArchivi.h"
 #include "trade/AcquistoOlioTerzi.h"
 #include "trade/ArchivioDDTVenditaOlio.h"
@@ -270,5 +271,46 @@ TEST(EliminazioniPosture, RifiutataQuandoLOlioNonCeGiu)
         const auto dopo = ElencoPosture::ContiPostura(t.a.db(), c.postura);
         EXPECT_EQ(dopo.contenuto, conti.contenuto);
         EXPECT_EQ(dopo.custodia, conti.custodia);
+    }
+}
+
+// A self-invoice taken back because its print failed, when the lot no longer reads as its store
+// left it, gives the oil back as its deletion would; when another workstation sold that oil
+// meanwhile it stays in the archive, the tank's words given as the reason, and nothing moves.
+TEST(EliminazioniPosture, RitiroDiUnAcquistoNonStampato)
+{
+    for (const double vendita : {0.0, 150.0}) {
+        SCOPED_TRACE(vendita);
+        Prova t;
+        t.acquistoConAutofattura();
+        if (vendita > 0)
+            t.vendeAltraPostazione(4, vendita);
+        const qint32 contenuto = t.contenuto(4);
+        AcquistoOlio::Esito memorizzato;
+        memorizzato.ok = true;
+        memorizzato.tipo = AcquistoOlio::Autofattura;
+        memorizzato.numero = 1;
+        memorizzato.id = 1;
+        memorizzato.data = QDate(2024, 11, 15);
+        const CorsaStampa::Ritiro r = AcquistoOlioArchivi::ritiraAcquisto(t.a.db(), memorizzato);
+        if (vendita == 0) {
+            EXPECT_EQ(r.ritirate, std::vector<qint32>{1});
+            EXPECT_TRUE(r.motivo.isEmpty());
+            EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM DocAcquisto")), 0);
+            EXPECT_EQ(t.conta(QStringLiteral("SELECT CDeposito FROM Movimenti WHERE "
+                                             "NMovimento = 1")),
+                      500);
+        } else {
+            EXPECT_TRUE(r.ritirate.empty());
+            EXPECT_TRUE(r.tenute.empty());
+            EXPECT_TRUE(
+                r.motivo.startsWith(QStringLiteral("La postura 4 (SILOS 4) contiene 350 kg")))
+                << r.motivo.toStdString();
+            EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM DocAcquisto")), 1);
+            EXPECT_EQ(t.conta(QStringLiteral("SELECT CDeposito FROM Movimenti WHERE "
+                                             "NMovimento = 1")),
+                      300);
+            EXPECT_EQ(t.contenuto(4), contenuto);
+        }
     }
 }

@@ -93,6 +93,26 @@ TEST_F(FinestraCDeposito, CalcolaUnaVoltaDopoLApertura)
     QTRY_VERIFY(ComandiFinestre::aperta(kFinestra) == nullptr);
 }
 
+// The custody a season close carried over shows in September, its draw in November's unloads,
+// and both in the archive figures.
+TEST_F(FinestraCDeposito, MostraLaCustodiaRiportata)
+{
+    a.db().execute(QStringLiteral("INSERT INTO CustodiaRiportata (Produttore, IDPostura, TipoOlio, "
+                                  "Quantita, DataRiporto) VALUES (6, 1, 2, 300, '2024-08-30')"));
+    a.db().execute(QStringLiteral("INSERT INTO CustodiaRiportataScarichi (IDRiporto, DocumentoID, "
+                                  "NDDT, DataScarico, Ora, Olio) VALUES (1, 1, 1, '2024-11-12', "
+                                  "'10:00:00', 75)"));
+    FrmOlioCDeposito *f = apri();
+    ASSERT_NE(f, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(f->LblOlioCDepositoA->text(), QStringLiteral("460,5"), 5000);
+    EXPECT_EQ(f->LblOlioCDeposito[0]->text(), QStringLiteral("300"));
+    EXPECT_EQ(f->LblOlioScaricato[2]->text(), QStringLiteral("175,5"));
+    EXPECT_EQ(f->LblGiacenza[2]->text(), QStringLiteral("285"));
+    EXPECT_EQ(f->LblOlioScaricatoA->text(), QStringLiteral("175,5"));
+    EXPECT_EQ(f->LblGiacenzaA->text(), QStringLiteral("285"));
+    fotografa(f, QStringLiteral("FrmOlioCDeposito_riportata"));
+}
+
 TEST_F(FinestraCDeposito, DettagliApreIlTabulato)
 {
     int aperture = 0;

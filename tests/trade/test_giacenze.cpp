@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace Giacenze;
 
@@ -531,8 +532,9 @@ TEST(Giacenze, RicalcoloEsistenze)
 }
 
 // The producers' opening custody has no oil type: it counts once over every type, and in a
-// category only for what the tanks of that category opened with beyond the own opening stocks
-// of its position (what a season close writes); the rest counts in the totals only.
+// category for the rows a close carried in it, then for what the tanks of that category opened
+// with beyond the own opening stocks of its position and those rows (what a season close writes);
+// the rest counts in the totals only.
 TEST(Giacenze, EsistenzaDeiProduttoriUnaVoltaNellaSuaCategoria)
 {
     struct Postura
@@ -548,24 +550,48 @@ TEST(Giacenze, EsistenzaDeiProduttoriUnaVoltaNellaSuaCategoria)
         std::vector<std::pair<int, double>> propria; // position, kg of olive kind 0
         std::vector<double> produttori;
         std::array<double, 6> attesa; // C/DEPOSITO initial stock of categories 0-5
+        // The rows a close carried, tank by tank: tank, category now, kg.
+        std::vector<std::tuple<int, int, double>> riportate;
     };
     const std::vector<CasoEsistenza> casi = {
         {"dopo una chiusura: la custodia nella postura Extravergine",
          {{1, 2, 616}, {2, 1, 250}},
          {{2, 170}, {1, 250}},
          {140, 306},
-         {0, 0, 446, 0, 0, 0}},
-        {"custodia scritta a mano, nessuna postura l'ha aperta", {}, {}, {440}, {0, 0, 0, 0, 0, 0}},
+         {0, 0, 446, 0, 0, 0},
+         {}},
+        {"custodia scritta a mano, nessuna postura l'ha aperta",
+         {},
+         {},
+         {440},
+         {0, 0, 0, 0, 0, 0},
+         {}},
         {"custodia oltre quanto le posture hanno aperto: il resto senza categoria",
          {{1, 2, 300}, {2, 3, 50}},
          {{2, 100}},
          {400},
-         {0, 0, 200, 50, 0, 0}},
+         {0, 0, 200, 50, 0, 0},
+         {}},
         {"due posture della stessa categoria",
          {{1, 2, 300}, {2, 2, 200}, {3, 0, 40}},
          {{2, 100}, {0, 40}},
          {100, 300},
-         {0, 0, 400, 0, 0, 0}},
+         {0, 0, 400, 0, 0, 0},
+         {}},
+        // SILOS 3 opened with the mill's Vergine oil and became Extravergine: the tanks by their
+        // category now would put all the custody in Extravergine; the carried rows say where.
+        {"custodia riportata per postura, dopo il cambio di categoria di un'altra postura",
+         {{1, 2, 150}, {2, 1, 200}, {3, 2, 300}},
+         {{2, 50}, {1, 300}},
+         {100, 200},
+         {0, 200, 100, 0, 0, 0},
+         {{1, 2, 100}, {2, 1, 200}}},
+        {"custodia riportata in una postura cambiata di categoria, e una parte scritta a mano",
+         {{1, 3, 100}},
+         {},
+         {100, 40},
+         {0, 0, 0, 100, 0, 0},
+         {{1, 3, 100}}},
     };
     for (const CasoEsistenza &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -577,6 +603,13 @@ TEST(Giacenze, EsistenzaDeiProduttoriUnaVoltaNellaSuaCategoria)
                                                     {QStringLiteral("EsistenzaI"), p.esistenza}});
         for (const auto &[posizione, kg] : c.propria)
             esistenza(a, 0, posizione, kg);
+        for (const auto &[postura, categoria, kg] : c.riportate)
+            a.inserisci(QStringLiteral("CustodiaRiportata"),
+                        {{QStringLiteral("Produttore"), 1},
+                         {QStringLiteral("IDPostura"), postura},
+                         {QStringLiteral("TipoOlio"), categoria},
+                         {QStringLiteral("Quantita"), kg},
+                         {QStringLiteral("DataRiporto"), QStringLiteral("2024-09-30")}});
         int codice = 0;
         double totale = 0;
         for (double kg : c.produttori) {

@@ -1,5 +1,6 @@
 // The custody oil month by month: the months of the season, the working-date rule on the
-// running stock, lots outside the season or without an unloading date, and the archive figures.
+// running stock, lots outside the season or without an unloading date, the custody a season
+// close carried over, and the archive figures.
 #include "tanks/ArchivioPosture.h"
 
 #include "trade/OlioCDeposito.h"
@@ -139,4 +140,52 @@ TEST(OlioCDeposito, MesiDaSettembreAdAgosto)
                           "MARZO",     "APRILE",  "MAGGIO",   "GIUGNO",   "LUGLIO",  "AGOSTO"};
     for (int r = 0; r < 12; ++r)
         EXPECT_EQ(s.mesi[size_t(r)].nome, QString::fromLatin1(nomi[r]));
+}
+
+// The custody a season close carried over: its whole amount loads September, whatever the close's
+// day; each draw unloads the month of its withdrawal document (one dated after the season counts
+// only in the archive figures), beside the lots' own figures.
+TEST(OlioCDeposito, CustodiaRiportataNelPrimoMeseEPrelieviNelMeseDelDocumento)
+{
+    ArchivioPosture a;
+    auto &db = a.db();
+    a.inserisci(QStringLiteral("Movimenti"),
+                {{QStringLiteral("NMovimento"), 1},
+                 {QStringLiteral("ClienteID"), 5},
+                 {QStringLiteral("Data Molitura"), QStringLiteral("2024-11-04")},
+                 {QStringLiteral("Data Scarico"), QStringLiteral("2024-12-02")},
+                 {QStringLiteral("QuantitaBollettaCDeposito"), 100},
+                 {QStringLiteral("CDeposito"), 70}});
+    for (const auto &[produttore, kg] : {std::pair{5, 300.0}, std::pair{6, 46.5}})
+        db.execute(QStringLiteral("INSERT INTO CustodiaRiportata (Produttore, IDPostura, "
+                                  "TipoOlio, Quantita, DataRiporto) VALUES (?, 1, 2, ?, "
+                                  "'2024-07-30')"),
+                   {produttore, kg});
+    const qint64 riga =
+        db.scalar(QStringLiteral("SELECT MIN(ID) FROM CustodiaRiportata")).toLongLong();
+    const std::pair<const char *, double> prelievi[] = {
+        {"2024-11-30", 100}, {"2024-12-01", 50}, {"2025-12-01", 20}};
+    for (const auto &[giorno, kg] : prelievi)
+        db.execute(QStringLiteral("INSERT INTO CustodiaRiportataScarichi (IDRiporto, DocumentoID, "
+                                  "NDDT, DataScarico, Ora, Olio) VALUES (?, 1, 1, ?, '10:00:00', "
+                                  "?)"),
+                   {riga, QString::fromLatin1(giorno), kg});
+    const OlioCDeposito::Situazione s =
+        OlioCDeposito::Calcola(db, QStringLiteral("2024/2025"), QDate(2025, 1, 10));
+    const std::map<int, CifreMese> attesi{{0, {346.5, 0, 346.5}},
+                                          {1, {0, 0, 346.5}},
+                                          {2, {100, 100, 346.5}},
+                                          {3, {0, 80, 266.5}},
+                                          {4, {0, 0, 266.5}}};
+    for (int r = 0; r < 12; ++r) {
+        SCOPED_TRACE(r);
+        const auto it = attesi.find(r);
+        const CifreMese atteso = it == attesi.end() ? CifreMese{} : it->second;
+        EXPECT_DOUBLE_EQ(s.mesi[size_t(r)].carico, atteso.carico);
+        EXPECT_DOUBLE_EQ(s.mesi[size_t(r)].scarico, atteso.scarico);
+        EXPECT_DOUBLE_EQ(s.mesi[size_t(r)].giacenza, atteso.giacenza);
+    }
+    EXPECT_DOUBLE_EQ(s.carico, 446.5);
+    EXPECT_DOUBLE_EQ(s.scarico, 200);
+    EXPECT_DOUBLE_EQ(s.giacenza(), 246.5);
 }

@@ -171,6 +171,8 @@ const std::vector<DefIndice> &Indici443()
         // The carried-over custody drawn by a withdrawal document, and by each carried row.
         {"IX_CustodiaRiportataScarichi_DocumentoID", "CustodiaRiportataScarichi", {"DocumentoID"}},
         {"IX_CustodiaRiportataScarichi_IDRiporto", "CustodiaRiportataScarichi", {"IDRiporto"}},
+        // What a tank's category change carried of the carried-over custody, by the change.
+        {"IX_CustodiaRiportataCambi_IDOperazione", "CustodiaRiportataCambi", {"IDOperazione"}},
         {"IX_DDTSCARICO_ID", "DDTSCARICO", {"ID"}},
         {"IX_Produttori_Codice", "Produttori", {"Codice"}},
         // The season totals each producer's row holds, compared with the running figures from

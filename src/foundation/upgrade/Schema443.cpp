@@ -1430,6 +1430,12 @@ const Campo custodiaRiportataScarichi[] = {{"ID", T::Long, 0, true},
                                            {"DataScarico", T::DateTime, 0, false},
                                            {"Ora", T::Text, 8, false},
                                            {"Olio", T::Double, 0, false}};
+// What each carried row still held when a tank's category change carried it into the new
+// category, under the change (`TrasferimentoOlio.ID`).
+const Campo custodiaRiportataCambi[] = {{"ID", T::Long, 0, true},
+                                        {"IDRiporto", T::Long, 0, false},
+                                        {"IDOperazione", T::Long, 0, false},
+                                        {"Olio", T::Double, 0, false}};
 
 const Tabella v443Tabelle[] = {
     {"ArchivioRegistroCTerzi", v4430, std::size(v4430)},
@@ -1506,6 +1512,7 @@ const Tabella v443Tabelle[] = {
     {"DocVenditaOlive", v44371, std::size(v44371)},
     {"CustodiaRiportata", custodiaRiportata, std::size(custodiaRiportata)},
     {"CustodiaRiportataScarichi", custodiaRiportataScarichi, std::size(custodiaRiportataScarichi)},
+    {"CustodiaRiportataCambi", custodiaRiportataCambi, std::size(custodiaRiportataCambi)},
 };
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/ArgomentoRitiro.h"
 #include "foundation/FUNZIONI.h"
-#include "printing/LavoroUnico.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
@@ -359,67 +358,43 @@ void FrmRicevuteFiscali::esegui()
     m_barra->setRange(0, std::max<int>(1, int(esito.riservate.size())));
     m_barra->setValue(0);
     const QString testoData = Formato::data(dataRicevuta);
-    std::size_t stampate = 0;
-    CorsaStampa::FineRiservata fine;
-    // The receipts handed over go out together, as one print job, once the pass ends: a job
-    // the printer refuses prints none of them.
-    Stampa::LavoroUnico lavoro(QStringLiteral("Ricevute fiscali"));
-    for (std::size_t k = 0; k < esito.riservate.size(); ++k) {
-        m_barra->setValue(int(k + 1));
+    // The window lends the run its progress bar and its cancel button.
+    CorsaStampa::Avanzamento osservatore;
+    osservatore.avanzamento = [this](int posizione, int) {
+        m_barra->setValue(posizione);
         QCoreApplication::processEvents();
-        if (m_annullato) {
-            Messaggi::Messaggio m;
-            m.testo = QStringLiteral("Annullare l'operazione di stampa delle ricevute?");
-            m.icona = Messaggi::Icona::Esclamazione;
-            m.pulsanti = Messaggi::Pulsanti::SiNo;
-            m.predefinita = Messaggi::Risposta::Si;
-            if (msg.mostra(m) == Messaggi::Risposta::Si)
-                break;
-            m_annullato = false;
-        }
-        RicevuteFiscali::Ricevuta r = ricevute[esito.riservate[k]];
-        r.numero = esito.numeri[k];
-        // A failed print (the print engine told the user) ends the pass as a cancel does.
-        if (!RicevuteFiscali::StampaRicevuta(db, r, testoData)) {
-            fine.fallita = true;
-            break;
-        }
-        ++stampate;
-    }
-    if (const int perse = lavoro.invia(); perse > 0) {
-        fine.fallita = true;
-        stampate -= std::size_t(perse);
-    }
-    fine.stampate = int(stampate);
-    // A cancel or a failed print takes back the receipts not printed, so that their numbers
-    // are offered again by the next run; those printed are asked about as a whole run is.
-    std::vector<qint32> &tenute = fine.tenute;
-    if (stampate < esito.riservate.size()) {
-        const CorsaStampa::Ritiro ritiro =
-            RicevuteFiscali::Ritira(db, esito, stampate, esito.riservate.size(), dataRicevuta);
-        tenute = ritiro.tenute;
-        if (fine.fallita)
-            fine.nonStampate = ritiro.ritirate;
-        if (stampate == 0) {
-            if (const QString testo =
-                    CorsaStampa::messaggioFineCorsa(QStringLiteral("Ricevute"), fine, archivio);
-                !testo.isEmpty())
-                msg.avviso(testo);
-            return;
-        }
-    }
-    const bool salva = msg.domanda(
+    };
+    osservatore.annullaRichiesto = [this] {
+        return m_annullato;
+    };
+    osservatore.ritiraAnnulla = [this] {
+        m_annullato = false;
+    };
+    // The receipts handed over go out together, as one print job, once the pass ends: a job
+    // the printer refuses prints none of them, and a cancel or a failed print takes back the
+    // receipts not printed, so that their numbers are offered again by the next run; those
+    // printed are asked about as a whole run is.
+    const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
+        QStringLiteral("Ricevute fiscali"), int(esito.riservate.size()), osservatore, msg,
+        QStringLiteral("Annullare l'operazione di stampa delle ricevute?"),
+        [&](int k) {
+            RicevuteFiscali::Ricevuta r = ricevute[esito.riservate[std::size_t(k)]];
+            r.numero = esito.numeri[std::size_t(k)];
+            return RicevuteFiscali::StampaRicevuta(db, r, testoData);
+        },
         QStringLiteral(
             "Le Ricevute fiscali sono state inviate alla stampa, salvare in archivio ? "),
-        QStringLiteral("Torchivar"), Messaggi::Icona::Informazione);
-    if (!salva) {
-        const CorsaStampa::Ritiro ritiro =
-            RicevuteFiscali::Ritira(db, esito, 0, stampate, dataRicevuta);
-        fine.distruggere = ritiro.ritirate;
-        tenute.insert(tenute.end(), ritiro.tenute.begin(), ritiro.tenute.end());
-    }
+        [&](int da, int a) {
+            return RicevuteFiscali::Ritira(db, esito, std::size_t(da), std::size_t(a),
+                                           dataRicevuta);
+        });
     const QString esitoTesto =
         CorsaStampa::messaggioFineCorsa(QStringLiteral("Ricevute"), fine, archivio);
+    if (fine.stampate == 0) {
+        if (!esitoTesto.isEmpty())
+            msg.avviso(esitoTesto);
+        return;
+    }
     const QString limite =
         FUNZIONI::EstraiCampo(m_alProduttore->text().trimmed(), 1, QLatin1Char(' '));
     if (!INI_File::ScriviINI(Varie, AlProduttore2, limite.isEmpty() ? QStringLiteral("0") : limite,
@@ -427,7 +402,7 @@ void FrmRicevuteFiscali::esegui()
         msg.avviso(QStringLiteral("Impossibile scrivere l'ultimo produttore in Config.ini"));
     if (!esitoTesto.isEmpty())
         msg.avviso(esitoTesto);
-    if (salva) {
+    if (fine.confermata) {
         m_inCorso = false;
         QTimer::singleShot(0, this, &QDialog::accept);
     }

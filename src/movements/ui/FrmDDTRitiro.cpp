@@ -154,6 +154,13 @@ void FrmDDTRitiro::costruisci()
     riga("Numero", TxtNddt);
     riga("Del", Txtdata);
     riga("Destinazione", TxtDestinazione, CmdCambiaDestinazione);
+    CmbCategoriaRiportata = lista("CmbCategoriaRiportata", {});
+    LblCategoriaRiportata = new QLabel(QStringLiteral("Olio riportato"), this);
+    g->addWidget(LblCategoriaRiportata, r, 0);
+    g->addWidget(CmbCategoriaRiportata, r, 1);
+    ++r;
+    LblCategoriaRiportata->hide();
+    CmbCategoriaRiportata->hide();
     riga("Descrizione", CmbTipoOlio);
     riga("Olio scaricato (Kg)", txtOLIO, CmdSelect);
     riga("Causale del trasporto", TxtCausale);
@@ -229,6 +236,8 @@ void FrmDDTRitiro::costruisci()
     Guardia::collega(CmdCambioCategoria, &QPushButton::clicked, this, [this] { cambiaPostura(); });
     Guardia::collega(txtTRASPORTO, &QComboBox::currentTextChanged, this,
                      [this] { trasportoCambiato(); });
+    Guardia::collega(CmbCategoriaRiportata, &QComboBox::activated, this,
+                     [this](int indice) { categoriaScelta(indice); });
     Guardia::collega(m_modello, &ModelloLottiDDT::quantitaCambiate, this,
                      [this] { totaleDalleRighe(); });
 }
@@ -245,10 +254,8 @@ bool FrmDDTRitiro::inizializza()
             m_contesto.haLotto()
                 ? m_contesto.campo(QStringLiteral("ClienteID")).toLongLong()
                 : qint64(FUNZIONI::ValoreNumerico(m_contesto.produttore(QStringLiteral("Codice"))));
-        const auto categoria = DDTRitiro::categoriaRiportata(db, m_produttore);
-        if (!categoria)
+        if (!leggiCategorie())
             return false;
-        m_tipoOlio = *categoria;
     } else {
         m_nMovimentoCorrente = m_contesto.nMovimento();
         m_produttore = m_contesto.campo(QStringLiteral("ClienteID")).toLongLong();
@@ -262,14 +269,8 @@ bool FrmDDTRitiro::inizializza()
     CmbTipoOlio->setText(DDTRitiro::descrizioneTipoOlio(db, m_tipoOlio));
     leggiLotti();
     if (m_riporto) {
-        double riportata = 0;
-        for (const auto &l : m_modello->lotti())
-            if (l.riporto)
-                riportata = Formato::arrotonda(riportata + l.cdeposito, 2);
-        if (riportata <= 0)
+        if (!proponiRiportata())
             return false;
-        DDTRitiro::ripartisci(m_modello->lotti(), riportata);
-        txtOLIO->setText(Formato::testoNumero(riportata));
     } else {
         const QVariant custodia = m_contesto.campo(QStringLiteral("CDEPOSITO"));
         txtOLIO->setText(custodia.isNull() ? QString() : Formato::testoNumero(custodia.toDouble()));
@@ -308,6 +309,55 @@ bool FrmDDTRitiro::inizializza()
         !m_riporto);
     totaleDalleRighe();
     return true;
+}
+
+bool FrmDDTRitiro::leggiCategorie()
+{
+    const QVariant prima = m_tipoOlio;
+    const bool primaLetta = !m_categorie.empty();
+    m_categorie = DDTRitiro::categorieRiportate(m_contesto.database(), m_produttore);
+    CmbCategoriaRiportata->clear();
+    int scelta = 0;
+    for (std::size_t i = 0; i < m_categorie.size(); ++i) {
+        const QVariant &c = m_categorie[i].tipoOlio;
+        CmbCategoriaRiportata->addItem(
+            DDTRitiro::testoCategoriaRiportata(m_contesto.database(), m_categorie[i]));
+        if (primaLetta && DDTRitiro::stessaCategoria(c, prima))
+            scelta = int(i);
+    }
+    const bool piu = m_categorie.size() > 1;
+    LblCategoriaRiportata->setVisible(piu);
+    CmbCategoriaRiportata->setVisible(piu);
+    if (m_categorie.empty())
+        return false;
+    CmbCategoriaRiportata->setCurrentIndex(scelta);
+    m_tipoOlio = m_categorie[std::size_t(scelta)].tipoOlio;
+    return true;
+}
+
+bool FrmDDTRitiro::proponiRiportata()
+{
+    double riportata = 0;
+    for (const auto &l : m_modello->lotti())
+        if (l.riporto)
+            riportata = Formato::arrotonda(riportata + l.cdeposito, 2);
+    if (riportata <= 0)
+        return false;
+    DDTRitiro::ripartisci(m_modello->lotti(), riportata);
+    txtOLIO->setText(Formato::testoNumero(riportata));
+    return true;
+}
+
+void FrmDDTRitiro::categoriaScelta(int indice)
+{
+    if (indice < 0 || std::size_t(indice) >= m_categorie.size())
+        return;
+    m_tipoOlio = m_categorie[std::size_t(indice)].tipoOlio;
+    CmbTipoOlio->setText(DDTRitiro::descrizioneTipoOlio(m_contesto.database(), m_tipoOlio));
+    leggiLotti();
+    proponiRiportata();
+    m_modello->aggiornato();
+    totaleDalleRighe();
 }
 
 void FrmDDTRitiro::leggiLotti()
@@ -475,6 +525,9 @@ bool FrmDDTRitiro::salva(bool conStampa)
             return false;
         case Stato::CustodiaInsufficiente:
             msg.mostra({e.messaggio});
+            // A category change may have moved carried-over custody meanwhile.
+            if (m_riporto && leggiCategorie())
+                CmbTipoOlio->setText(DDTRitiro::descrizioneTipoOlio(db, m_tipoOlio));
             leggiLotti();
             Ripartisci();
             totaleDalleRighe();

@@ -21,7 +21,9 @@ class QTableView;
 // (immediate withdrawal: date locked, no "&Annulla"). The quantity is spread over the
 // producer's lots first in, first out; "OK" (F10) stores the document, "Stampa DDT" (F12)
 // stores and then prints it. Whenever it closes it opens the milling-fee and pomace windows its
-// two boxes ask for, then the custody receipt it has just made.
+// two boxes ask for, then the custody receipt it has just made. Opened on carried-over custody
+// held in several categories, it offers them all in "Olio riportato": one document gives back
+// one category, chosen there.
 class FrmDDTRitiro : public QDialog
 {
     Q_OBJECT
@@ -48,6 +50,9 @@ public:
     QLineEdit *Txtdata = nullptr;
     QLineEdit *TxtDestinazione = nullptr;
     QLineEdit *CmbTipoOlio = nullptr;
+    // The category of carried-over custody given back, when the producer holds more than one.
+    QLabel *LblCategoriaRiportata = nullptr;
+    QComboBox *CmbCategoriaRiportata = nullptr;
     QLineEdit *txtOLIO = nullptr;
     QLineEdit *TxtCausale = nullptr;
     QComboBox *txtTRASPORTO = nullptr;
@@ -90,6 +95,13 @@ private:
     void totaleDalleRighe();
     void trasportoCambiato();
     void cambiaPostura();
+    // The categories of the producer's carried-over custody read again into the chooser, the
+    // one listed kept while he still holds oil in it; false when he holds none.
+    bool leggiCategorie();
+    // The category chosen: its description, its carried custody and lots, the whole of its
+    // carried custody proposed.
+    void categoriaScelta(int indice);
+    bool proponiRiportata();
     void cambiaDestinazione();
     void scegliStampante();
     // Checks, tank chooser, store, print: true once stored (the window then closes).
@@ -109,6 +121,7 @@ private:
     bool m_riporto = false;
     qint64 m_produttore = 0;
     QVariant m_tipoOlio; // the category listed
+    std::vector<DDTRitiro::CategoriaRiportata> m_categorie;
     qint32 m_numeroProposto = 0;
     QString m_stampante; // chosen with "Stampante" for this window's print
     std::optional<qint64> m_ricevutaSuLotto;

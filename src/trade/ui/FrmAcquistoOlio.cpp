@@ -11,6 +11,7 @@
 #include "foundation/ui/Pulsanti.h"
 #include "lots/ContestoLotto.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
+#include "trade/AcquistoOlioArchivi.h"
 #include "trade/ui/EsitoAcquisto.h"
 
 #include <QComboBox>
@@ -335,13 +336,36 @@ bool FrmAcquistoOlio::registra(bool stampa)
                 d->setEnabled(true);
         return false;
     }
-    if (stampa &&
-        !AcquistoOlio::stampa(db, a.tipo, e->id, m_contesto.intestazione().provProduzione))
-        Messaggi::corrente().avviso(AcquistoOlio::MessaggioNonStampato);
+    if (stampa && !stampaMemorizzato(*e)) {
+        // Taken back: the lot is as before the store, the window keeps what was typed.
+        m_contesto.rileggiCorrente();
+        m_contesto.richiediTotali();
+        return false;
+    }
     m_contesto.rileggiCorrente();
     m_contesto.richiediTotali();
     accept();
     return true;
+}
+
+bool FrmAcquistoOlio::stampaMemorizzato(const AcquistoOlio::Esito &e)
+{
+    db::Database &db = m_contesto.database();
+    if (!ControlliAcquisto::ritiratoSeNonStampato(
+            e.tipo, QStringLiteral("olio"),
+            [&] {
+                return AcquistoOlio::stampa(db, e.tipo, e.id,
+                                            m_contesto.intestazione().provProduzione);
+            },
+            [&] { return AcquistoOlioArchivi::ritiraAcquisto(db, e); }, Messaggi::corrente()))
+        return true; // printed, or kept in the archive to reprint
+    // The number taken back is the series' next again: a proposed one is offered as before.
+    if (e.tipo != AcquistoOlio::Fattura && m_proposti.contains(e.tipo)) {
+        m_proposti[e.tipo] = e.numero;
+        (e.tipo == AcquistoOlio::Ricevuta ? TxtNRicevuta : TxtNAutofattura)
+            ->setText(QString::number(e.numero));
+    }
+    return false;
 }
 
 void FrmAcquistoOlio::reject()

@@ -16,9 +16,10 @@ class QPushButton;
 // The purchase of the current lot's custody oil (" ACQUISTO OLIO PRODOTTO "): kind, quantity,
 // oil type and acidity, and per kind the number, date, price and rate. OK (F10) and the print
 // (F12) run one operation: check, choose and check the tank, store in one transaction, print
-// the stored document (F12), refresh the lot and close. Opened from the lot desk, or with
-// "IMMEDIATO" from the milling window (dates locked to the milling date, the whole custody oil
-// bought, no cancel nor close before the purchase).
+// the stored document (F12), refresh the lot and close. A print that fails takes the document
+// back (the lot and its tank as before the store) and the window stays open. Opened from the lot
+// desk, or with "IMMEDIATO" from the milling window (dates locked to the milling date, the whole
+// custody oil bought, no cancel nor close before the purchase).
 class FrmAcquistoOlio : public QDialog
 {
     Q_OBJECT
@@ -52,7 +53,8 @@ public:
     void calcolaTotali(bool autofattura);
     // "Adegua Prezzo" of the self-invoice (true) or the invoice frame.
     void adeguaPrezzo(bool autofattura);
-    // The save (OK, F10) or the save and print (F12); true when stored.
+    // The save (OK, F10) or the save and print (F12); true when stored (and, with the print,
+    // printed or kept in the archive to reprint).
     bool registra(bool stampa);
 
     // Closing without a purchase; refused in an immediate purchase while the lot holds oil.
@@ -66,6 +68,10 @@ private:
     void costruisci();
     void carica();
     AcquistoOlio::Acquisto acquisto() const;
+    // Prints the document just stored (ControlliAcquisto::ritiratoSeNonStampato); one that did
+    // not print is taken back. False when it was taken back, the number box offering its number
+    // again.
+    bool stampaMemorizzato(const AcquistoOlio::Esito &e);
 
     ContestoLotto &m_contesto;
     bool m_immediato = false;

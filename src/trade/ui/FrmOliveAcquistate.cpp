@@ -17,6 +17,7 @@
 #include "milling/ui/FrmMolitura.h"
 #include "registries/Fornitori.h"
 #include "registries/ui/Anagrafiche.h"
+#include "trade/AcquistoOliveArchivi.h"
 #include "trade/ui/EsitoAcquisto.h"
 
 #include <QComboBox>
@@ -472,9 +473,12 @@ bool FrmOliveAcquistate::registra(bool stampa, bool molitura)
         }
         return false;
     }
-    if (stampa && m_documento && e->idDocumento != 0 &&
-        !AcquistoOlive::stampa(db, m_contesto.parametri(), a.tipo, e->idDocumento))
-        Messaggi::corrente().avviso(AcquistoOlive::MessaggioNonStampato);
+    if (stampa && m_documento && e->idDocumento != 0 && !stampaMemorizzato(*e)) {
+        // Taken back: the lot is as before the store, the window keeps what was typed.
+        m_contesto.rileggiCorrente();
+        m_contesto.richiediTotali();
+        return false;
+    }
     m_contesto.rileggiCorrente();
     m_contesto.richiediTotali();
     QWidget *padre = parentWidget();
@@ -484,6 +488,24 @@ bool FrmOliveAcquistate::registra(bool stampa, bool molitura)
                           FrmMolitura::LineaProposta(m_contesto),
                           FrmMolitura::Pagamento::ComeTesto);
     return true;
+}
+
+bool FrmOliveAcquistate::stampaMemorizzato(const AcquistoOlive::Esito &e)
+{
+    db::Database &db = m_contesto.database();
+    if (!ControlliAcquisto::ritiratoSeNonStampato(
+            e.tipo, QStringLiteral("olive"),
+            [&] {
+                return AcquistoOlive::stampa(db, m_contesto.parametri(), e.tipo, e.idDocumento);
+            },
+            [&] { return AcquistoOliveArchivi::ritiraAcquisto(db, e); }, Messaggi::corrente()))
+        return true; // printed, or kept in the archive to reprint
+    // The number taken back is the series' next again: a proposed one is offered as before.
+    if (e.tipo != AcquistoOlive::Fattura && m_proposto) {
+        m_proposto = e.numero;
+        TxtNdoc->setText(QString::number(e.numero));
+    }
+    return false;
 }
 
 void FrmOliveAcquistate::CmdOliveVendute_Click()

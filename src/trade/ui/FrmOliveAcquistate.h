@@ -19,7 +19,8 @@ class QPushButton;
 // has the focus; leaving it takes the parcel the list stands on) and the province of production;
 // for the mill's own lot also the receipt, self-invoice or supplier's invoice, stored before it is
 // printed. OK (F10), the print (F12) and the milling shortcut (F6) run one operation: check, store,
-// print, close.
+// print, close. A print that fails takes the document back (the lot as before the store) and the
+// window stays open.
 class FrmOliveAcquistate : public QDialog
 {
     Q_OBJECT
@@ -70,6 +71,10 @@ protected:
 
 private:
     void costruisci();
+    // Prints the document just stored (ControlliAcquisto::ritiratoSeNonStampato); one that did
+    // not print is taken back. False when it was taken back, the number box offering its number
+    // again.
+    bool stampaMemorizzato(const AcquistoOlive::Esito &e);
     void leggiTerreni();
     void leggiProvince(const AcquistoOlive::Fornitore &f);
     void nuovoFornitore();
