@@ -27,6 +27,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/schede/ArchivioSchede.h"
 #include "foundation/schede/Scheda.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
 #include "printing/Uscita.h"
@@ -634,7 +635,9 @@ int main(int argc, char **argv)
                         .toLongLong());
 
         auto giacenza = [&](ElenchiRegistri::Elenco e, const char *nome) {
-            const ElenchiRegistri::LetturaGiacenza l = ElenchiRegistri::letturaGiacenza(e, mezzo);
+            // The program's statements, with the lots' first withdrawals the archive keeps.
+            const ElenchiRegistri::LetturaGiacenza l =
+                ElenchiRegistri::letturaGiacenza(e, mezzo, GiacenzeLotti::ScarichiTenuti(*db));
             const auto c = bench::confronta(
                 nome, Volte,
                 [&] {

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -48,7 +49,23 @@ void aggiungi(QByteArray &destinazione, const QString &testo)
     char *o = inizio;
     const QChar *c = testo.constData();
     const qsizetype fine = testo.size();
-    for (qsizetype i = 0; i < fine; ++i) {
+    qsizetype i = 0;
+    // Four characters at a time while all four are of the first 128, as most characters of a
+    // listing's or an export's lines are: each is its own byte.
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        for (; i + 4 <= fine; i += 4) {
+            quint64 q;
+            std::memcpy(&q, c + i, sizeof q);
+            if (q & 0xFF80FF80FF80FF80ULL)
+                break;
+            o[0] = static_cast<char>(q);
+            o[1] = static_cast<char>(q >> 16);
+            o[2] = static_cast<char>(q >> 32);
+            o[3] = static_cast<char>(q >> 48);
+            o += 4;
+        }
+    }
+    for (; i < fine; ++i) {
         const char16_t u = c[i].unicode();
         if (u < 0x80) {
             *o++ = static_cast<char>(u);

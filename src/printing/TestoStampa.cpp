@@ -231,6 +231,13 @@ void MisuraInScrittura::rigaLetta(const char *byte, qsizetype n)
             return;
         }
     }
+    // A line with no pitch character is one stretch at the pitch in force: its bytes need no
+    // look one by one (a listing's lines are most of its file).
+    if (n == 0 || (!std::memchr(byte, CarattereCondensato, size_t(n)) &&
+                   !std::memchr(byte, CarattereNormale, size_t(n)))) {
+        m_misuratore.rigaDi(double(n) * m_passo);
+        return;
+    }
     // Summed stretch by stretch, in the order RigaTesto::larghezza sums them.
     const std::array<bool, 256> &bianco = bianchi();
     double larghezza = 0;

@@ -6,6 +6,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/ValoreColonna.h"
 #include "foundation/upgrade/ClasseDurata.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 #include "registers/NumeroPesata.h"
 #include "registers/OlioRitirato.h"
 #include "tanks/CustodiaRiportata.h"
@@ -109,10 +110,12 @@ Preparazione olioRitirato(db::Database &db, const QDate &giorno, const QString &
 // their span's class (classeDurata), each class sought from the earliest start it allows, in no
 // order (`chiusi`): the few they give are sorted and merged with the open ones by the reader,
 // which costs less than the engine's sort and merge of the two. No producer is joined here: a
-// join sought the registry once per lot, most of the time of a listing of many lots. Gives the
-// reading's two statements and their values; the registry's statements are the caller's.
+// join sought the registry once per lot, most of the time of a listing of many lots. `unione`
+// follows each read's lots ("Movimenti m"): a join of what `colonne` read beside the lot. Gives
+// the reading's two statements and their values; the registry's statements are the caller's.
 LetturaGiacenza lottiAperti(const QDate &giorno, const char *aperto, const char *inizio,
-                            const char *fine, const QString &colonne)
+                            const char *fine, const QString &colonne,
+                            const QString &unione = QString())
 {
     const QString i = QStringLiteral("m.\"%1\"").arg(QLatin1String(inizio));
     const QString f = QStringLiteral("m.\"%1\"").arg(QLatin1String(fine));
@@ -134,13 +137,14 @@ LetturaGiacenza lottiAperti(const QDate &giorno, const char *aperto, const char 
         classi << QStringLiteral("(%1, ?%2)").arg(k).arg(k + 2);
         g.parametriChiusi << FUNZIONI::DataSQL(dopo.addDays(-(1 << k) - 2));
     }
-    g.aperti = riga + QStringLiteral("Movimenti m WHERE m.Stato = %1 AND %2 < ?1 ORDER BY %2,"
-                                     " m.NMovimento")
-                          .arg(stato, i);
+    const QString lotti = QStringLiteral("Movimenti m") + unione;
+    g.aperti =
+        riga + lotti +
+        QStringLiteral(" WHERE m.Stato = %1 AND %2 < ?1 ORDER BY %2, m.NMovimento").arg(stato, i);
     g.chiusi = riga + QStringLiteral("(VALUES ") + classi.join(QStringLiteral(", ")) +
-               QStringLiteral(") c CROSS JOIN Movimenti m") +
+               QStringLiteral(") c CROSS JOIN ") + lotti +
                QStringLiteral(" WHERE %1 = c.column1 AND %2 >= c.column2").arg(classe, i) + chiusi +
-               QStringLiteral(" UNION ALL ") + riga + QStringLiteral("Movimenti m") +
+               QStringLiteral(" UNION ALL ") + riga + lotti +
                QStringLiteral(" WHERE %1 = %2").arg(classe).arg(SchemaArchivi::ClassiDurata - 1) +
                chiusi;
     return g;
@@ -467,12 +471,14 @@ private:
     Gruppo m_gruppo{0, 0};
 };
 
+// The rows are read with the lots' first withdrawals when the archive keeps them, in the
+// reading's own transaction.
 Preparazione giacenza(Elenco elenco, const QDate &giorno)
 {
     Preparazione p;
-    const LetturaGiacenza lettura = letturaGiacenza(elenco, giorno);
-    p.righe = [lettura](db::Database &db) -> std::unique_ptr<Tabulato::Righe> {
-        return std::make_unique<RigheGiacenza>(db, lettura);
+    p.righe = [elenco, giorno](db::Database &db) -> std::unique_ptr<Tabulato::Righe> {
+        return std::make_unique<RigheGiacenza>(
+            db, letturaGiacenza(elenco, giorno, GiacenzeLotti::ScarichiTenuti(db)));
     };
     return p;
 }
@@ -643,7 +649,7 @@ Preparazione caricoOlive(const QDate &primo, const QDate &ultimo, const QString 
 
 } // namespace
 
-LetturaGiacenza letturaGiacenza(Elenco elenco, const QDate &giorno)
+LetturaGiacenza letturaGiacenza(Elenco elenco, const QDate &giorno, bool primiScarichi)
 {
     LetturaGiacenza g;
     if (elenco == Elenco::GiacenzaOlive) {
@@ -655,17 +661,25 @@ LetturaGiacenza letturaGiacenza(Elenco elenco, const QDate &giorno)
     } else if (elenco == Elenco::GiacenzaOlio) {
         // Milled by the end of the day, its oil not all withdrawn then: what each lot still held
         // is its oil less the oil that left it (its withdrawals and sales of custody oil) up to
-        // that day; later withdrawals do not count. Most lots have none: a look in the index
-        // for one costs less than summing nothing. The figure is rounded to two decimals by the
-        // reader (dueDecimali), which costs the engine's ROUND a text written and read per lot.
+        // that day; later withdrawals do not count. Most lots have none by then: the lot's
+        // first withdrawal (GiacenzeLottiScarichi, one look by its number) tells whether any oil
+        // left it before the day, and only then are its withdrawals summed; without that
+        // figure, a look in the index for one costs less than summing nothing. The figure is
+        // rounded to two decimals by the reader (dueDecimali), which costs the engine's ROUND a
+        // text written and read per lot.
         const QString ritiri = QStringLiteral(" FROM Movimenti_Scarico s WHERE s.NMovimento ="
                                               " m.NMovimento AND s.DataScarico < ?1");
+        const QString prima = primiScarichi ? QStringLiteral("x.Primo < ?1")
+                                            : QStringLiteral("EXISTS (SELECT 1%1)").arg(ritiri);
         g = lottiAperti(giorno, "MOLITO", "Data Molitura", "Data Scarico",
                         QStringLiteral("m.\"Data Molitura\" AS \"Data Molitura\","
-                                       " COALESCE(m.\"Kg Olio\", 0) - CASE WHEN EXISTS"
-                                       " (SELECT 1%1) THEN COALESCE((SELECT SUM(s.Olio)%1), 0)"
+                                       " COALESCE(m.\"Kg Olio\", 0) - CASE WHEN %1"
+                                       " THEN COALESCE((SELECT SUM(s.Olio)%2), 0)"
                                        " ELSE 0 END AS \"Kg Olio\"")
-                            .arg(ritiri));
+                            .arg(prima, ritiri),
+                        primiScarichi ? QStringLiteral(" LEFT JOIN GiacenzeLottiScarichi x ON"
+                                                       " x.NMovimento = m.NMovimento")
+                                      : QString());
         g.arrotondato = 2;
     } else {
         throw std::logic_error("not a stock listing");

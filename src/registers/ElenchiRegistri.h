@@ -119,7 +119,10 @@ bool precede(const PostoLotto &a, const PostoLotto &b);
 std::optional<double> dueDecimali(double x);
 
 // The reading of the olive (GiacenzaOlive) or oil (GiacenzaOlio) stock at the end of `giorno`.
-LetturaGiacenza letturaGiacenza(Elenco elenco, const QDate &giorno);
+// With `primiScarichi` the oil stock takes from the lots' first withdrawals whether any of a lot's
+// oil had left it by then (the archive keeps them: GiacenzeLotti::ScarichiTenuti); otherwise it
+// looks among the lot's withdrawals for one.
+LetturaGiacenza letturaGiacenza(Elenco elenco, const QDate &giorno, bool primiScarichi = false);
 
 // A stored date written "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" (a valid day and time) as
 // "dd/mm/yyyy"; nothing for any other text.

@@ -421,6 +421,12 @@ TEST(Win1252, CaratteriItalianiEuroESostituzione)
     EXPECT_EQ(Win1252::decodifica(byte), testo);
     // Characters the code page cannot hold become "?", one per character.
     EXPECT_EQ(Win1252::codifica(QStringLiteral("a\u0101b\U0001F600c")), QByteArray("a?b?c"));
+    // The same after runs of plain characters, at every place in a run of four.
+    for (int n = 0; n < 9; ++n)
+        EXPECT_EQ(Win1252::codifica(QString(n, QLatin1Char('x')) +
+                                    QStringLiteral("\U0001F600yz\u00E9\u20ACabcdefgh\u0101")),
+                  QByteArray(n, 'x') + QByteArray("?yz\351\200abcdefgh?"))
+            << n;
     // Every byte survives a decode and encode, the undefined ones included.
     QByteArray tutti;
     for (int i = 0; i < 256; ++i)

@@ -6,6 +6,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/db/Database.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 #include "registers/DeterminazioneKgOlive.h"
 #include "registers/ElenchiRegistri.h"
 #include "registers/NumeroPesata.h"
@@ -636,6 +637,83 @@ TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
                   QStringList{QStringLiteral("SEARCH Produttori USING COVERING INDEX "
                                              "IX_Produttori_CodiceAnagrafica (Codice=?)")});
     }
+}
+
+// The oil stock read with the lots' first withdrawals that the archive keeps gives, on every day,
+// the very rows (the same figures, of the same type) that the reading looking among every lot's
+// withdrawals gives, while another workstation adds withdrawals (some dated with a time, some
+// before the lot's milling), changes their dates, oil and lots, and deletes them; and it looks
+// among a lot's withdrawals only to sum them, never to find whether there is one.
+TEST_F(ElenchiGiorno, GiacenzaOlioConIPrimiScarichiComeConTuttiIRitiri)
+{
+    ASSERT_TRUE(GiacenzeLotti::ScarichiTenuti(a.db()));
+    auto altra = db::Database::open(a.archivioCampagna());
+    const auto lette = [&](bool primiScarichi, const QDate &giorno) {
+        const ElenchiRegistri::LetturaGiacenza l =
+            ElenchiRegistri::letturaGiacenza(Elenco::GiacenzaOlio, giorno, primiScarichi);
+        QStringList righe;
+        for (const auto &[sql, parametri] :
+             {std::pair{l.aperti, l.parametriAperti}, std::pair{l.chiusi, l.parametriChiusi}}) {
+            db::Statement st = a.db().query(sql, parametri);
+            while (st.next())
+                righe << QStringLiteral("%1|%2|%3:%4")
+                             .arg(st.value(3).toString(), st.value(1).toString(),
+                                  QString::fromLatin1(st.value(2).typeName()),
+                                  QString::number(st.value(2).toDouble(), 'g', 17));
+        }
+        std::sort(righe.begin(), righe.end());
+        return righe;
+    };
+    const auto confronta = [&](const char *dove) {
+        for (QDate g(2024, 10, 30); g <= QDate(2024, 11, 22); g = g.addDays(1)) {
+            const QStringList attese = lette(false, g);
+            ASSERT_EQ(lette(true, g), attese) << dove << ", " << qPrintable(g.toString());
+        }
+    };
+    const auto giorno = [](int n) {
+        return QDate(2024, 11, 1).addDays(n % 20).toString(Qt::ISODate) +
+               (n % 3 == 0 ? QStringLiteral(" 18:00:00") : QString());
+    };
+    for (int n = 0; n < 40; ++n)
+        altra->execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, DataScarico, "
+                                      "Olio) VALUES (?, ?, ?)"),
+                       {1 + n % 12, giorno(n * 7), 0.5 + n % 9});
+    confronta("dopo i ritiri");
+    altra->execute(QStringLiteral("UPDATE Movimenti_Scarico SET DataScarico = ? WHERE rowid % 4 "
+                                  "= 1"),
+                   {QStringLiteral("2024-11-03")});
+    altra->execute(QStringLiteral("UPDATE Movimenti_Scarico SET Olio = Olio + 1.25 WHERE rowid "
+                                  "% 5 = 2"));
+    confronta("dopo le date e l'olio cambiati");
+    altra->execute(QStringLiteral("UPDATE Movimenti_Scarico SET NMovimento = 1 + NMovimento % 12 "
+                                  "WHERE rowid % 3 = 0"));
+    confronta("dopo i ritiri spostati su un altro lotto");
+    altra->execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid % 2 = 0"));
+    confronta("dopo i ritiri tolti");
+
+    const auto piano = [&](const QString &sql, const QVariantList &parametri) {
+        db::Statement st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, parametri);
+        QStringList righe;
+        while (st.next())
+            righe << st.value(3).toString();
+        return righe;
+    };
+    const ElenchiRegistri::LetturaGiacenza l =
+        ElenchiRegistri::letturaGiacenza(Elenco::GiacenzaOlio, QDate(2024, 11, 10), true);
+    const QStringList aperti = piano(l.aperti, l.parametriAperti);
+    const QStringList chiusi = piano(l.chiusi, l.parametriChiusi);
+    SCOPED_TRACE((aperti + chiusi).join(QLatin1Char('\n')).toStdString());
+    const QString primo = QStringLiteral("SEARCH x USING INTEGER PRIMARY KEY (rowid=?) LEFT-JOIN");
+    const QString somma = QStringLiteral("SEARCH s USING COVERING INDEX "
+                                         "IX_Movimenti_Scarico_LottoDataOlio (NMovimento=? AND "
+                                         "DataScarico<?)");
+    EXPECT_TRUE(aperti.contains(QStringLiteral(
+        "SEARCH m USING COVERING INDEX IX_Movimenti_OlioInGiacenza (Data Molitura<?)")));
+    EXPECT_EQ(aperti.count(primo), 1);
+    EXPECT_EQ(chiusi.count(primo), 2);
+    EXPECT_EQ(aperti.count(somma), 1);
+    EXPECT_EQ(chiusi.count(somma), 2);
+    EXPECT_FALSE((aperti + chiusi).join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE")));
 }
 
 // The withdrawn-oil listing reads its day's lots, in its order, from the index of the withdrawal

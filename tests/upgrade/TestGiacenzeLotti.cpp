@@ -658,3 +658,146 @@ TEST(GiacenzeLotti, UnTriggerEstraneoCheScriveLeFigureVieneToltoAllApertura)
     // Nothing more to drop: the next opening writes nothing.
     EXPECT_TRUE(AggiornamentoDB::AggiornaFrantoio(a.archivioCampagna()).note.isEmpty());
 }
+
+namespace {
+
+// The lots' first withdrawals as a full read of the oil-out rows gives them, each date with its
+// storage class, and as the archive keeps them.
+const char *const PrimiScarichi =
+    "SELECT NMovimento, quote(MIN(DataScarico)) FROM Movimenti_Scarico WHERE typeof(NMovimento) ="
+    " 'integer' GROUP BY NMovimento HAVING MIN(DataScarico) IS NOT NULL ORDER BY NMovimento";
+const char *const PrimiScarichiTenuti =
+    "SELECT NMovimento, quote(Primo) FROM GiacenzeLottiScarichi ORDER BY NMovimento";
+
+QStringList righeDi(db::Database &d, const char *sql)
+{
+    QStringList righe;
+    auto st = d.query(QString::fromLatin1(sql));
+    while (st.next())
+        righe << st.value(0).toString() + QLatin1Char('|') + st.value(1).toString();
+    return righe;
+}
+
+void confrontaScarichi(db::Database &d, const char *dove)
+{
+    const QStringList attese = righeDi(d, PrimiScarichi);
+    EXPECT_FALSE(attese.isEmpty()) << dove;
+    EXPECT_EQ(righeDi(d, PrimiScarichiTenuti), attese) << dove;
+}
+
+} // namespace
+
+// The lots' first withdrawals stay equal to a full read of the oil-out rows through every kind
+// of write on them, from two workstations: a withdrawal added (its date now and then with a
+// time, a number, missing; its lot missing, given as text or as a fraction), its date, oil or
+// lot changed, rows of several lots changed or deleted by one statement, rows deleted; and an
+// archive that lacks them gets them, filled, when it is opened.
+TEST(GiacenzeLotti, IPrimiScarichiRestanoUgualiAllaLetturaDiTuttiGliScarichi)
+{
+    ArchivioProva a;
+    auto d = db::Database::open(a.archivioCampagna());
+    auto altra = db::Database::open(a.archivioCampagna());
+    ASSERT_TRUE(GiacenzeLotti::ScarichiTenuti(*d));
+    QRandomGenerator r(20252027);
+    const auto data = [&]() -> QVariant {
+        switch (r.bounded(10)) {
+        case 0:
+            return QVariant();
+        case 1:
+            return 45600 + r.bounded(30);
+        default:
+            return giorno(r);
+        }
+    };
+    const auto lotto = [&]() -> QVariant {
+        switch (r.bounded(20)) {
+        case 0:
+            return QVariant();
+        case 1:
+            return QStringLiteral("lotto %1").arg(r.bounded(3));
+        case 2:
+            return 1 + r.bounded(40) + 0.5;
+        case 3:
+            return QString::number(1 + r.bounded(40));
+        default:
+            return 1 + r.bounded(40);
+        }
+    };
+    const auto una = QStringLiteral("(SELECT rowid FROM Movimenti_Scarico ORDER BY rowid LIMIT 1 "
+                                    "OFFSET ? % MAX(1, (SELECT COUNT(*) FROM Movimenti_Scarico)))");
+    for (int i = 0; i < 1500; ++i) {
+        db::Database &w = r.bounded(2) ? *d : *altra;
+        switch (r.bounded(8)) {
+        case 0:
+        case 1:
+        case 2:
+            w.execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, DataScarico, "
+                                     "Olio) VALUES (?, ?, ?)"),
+                      {lotto(), data(), kg(r, 200)});
+            break;
+        case 3:
+            w.execute(QStringLiteral("UPDATE Movimenti_Scarico SET DataScarico = ? WHERE rowid "
+                                     "IN %1")
+                          .arg(una),
+                      {data(), r.bounded(1000)});
+            break;
+        case 4:
+            w.execute(QStringLiteral("UPDATE Movimenti_Scarico SET NMovimento = ? WHERE rowid "
+                                     "IN %1")
+                          .arg(una),
+                      {lotto(), r.bounded(1000)});
+            break;
+        case 5:
+            // A field the figure does not read.
+            w.execute(
+                QStringLiteral("UPDATE Movimenti_Scarico SET Olio = ? WHERE rowid IN %1").arg(una),
+                {kg(r, 200), r.bounded(1000)});
+            break;
+        default:
+            w.execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid IN %1").arg(una),
+                      {r.bounded(1000)});
+            break;
+        }
+        if (i % 300 == 299) {
+            confrontaScarichi(*d, "durante le scritture");
+            confrontaScarichi(*altra, "durante le scritture, sull'altra postazione");
+        }
+    }
+    // Rows of several lots moved, re-dated and deleted by one statement each, in a transaction
+    // of the other workstation.
+    {
+        db::Transaction tx(*altra);
+        altra->execute(QStringLiteral("UPDATE Movimenti_Scarico SET NMovimento = NMovimento + 1 "
+                                      "WHERE rowid % 3 = 0"));
+        altra->execute(QStringLiteral("UPDATE Movimenti_Scarico SET DataScarico = '2024-09-30' "
+                                      "WHERE rowid % 5 = 0"));
+        altra->execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid % 7 = 0"));
+        tx.commit();
+    }
+    confrontaScarichi(*d, "dopo un cambio di molte righe");
+    // A rolled-back write leaves the figure as it was.
+    const QStringList prima = righeDi(*d, PrimiScarichiTenuti);
+    {
+        db::Transaction tx(*altra);
+        altra->execute(QStringLiteral("DELETE FROM Movimenti_Scarico"));
+    }
+    EXPECT_EQ(righeDi(*d, PrimiScarichiTenuti), prima);
+    altra.reset();
+
+    // An archive from before the figure: made and filled at the opening, and kept from then on.
+    d->execute(QStringLiteral("DROP TRIGGER TR_Movimenti_Scarico_GiacenzeInserimento"));
+    d->execute(QStringLiteral("DROP TABLE GiacenzeLottiScarichi"));
+    EXPECT_FALSE(GiacenzeLotti::ScarichiTenuti(*d));
+    d->execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, DataScarico, Olio) "
+                              "VALUES (41, '2024-09-01', 5)"));
+    d.reset();
+    const auto esito = AggiornamentoDB::AggiornaFrantoio(a.archivioCampagna());
+    ASSERT_EQ(esito.esito, AggiornamentoDB::Esito::GiaAggiornato) << qPrintable(esito.messaggio);
+    EXPECT_TRUE(esito.completato);
+    d = db::Database::open(a.archivioCampagna());
+    EXPECT_TRUE(GiacenzeLotti::ScarichiTenuti(*d));
+    confrontaScarichi(*d, "all'apertura");
+    d->execute(QStringLiteral("UPDATE Movimenti_Scarico SET DataScarico = '2024-08-31' WHERE "
+                              "NMovimento = 41"));
+    confrontaScarichi(*d, "dopo l'apertura");
+}

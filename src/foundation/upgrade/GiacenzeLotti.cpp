@@ -742,6 +742,64 @@ std::vector<std::pair<QString, QString>> triggerDocumenti()
     return t;
 }
 
+// --- The lots' first withdrawals -------------------------------------------------------------
+// `GiacenzeLottiScarichi`, one row per lot (`NMovimento`, a whole number) among the oil-out rows
+// of `Movimenti_Scarico` that carry a date, with the earliest of those dates as stored (`Primo`,
+// of no type, so that it keeps the stored value and compares as the rows' dates do): whether
+// any of a lot's oil left it before a day is then one look at its row by number, never a look
+// among every oil-out row. The triggers work out the row of the lot an oil-out row leaves and
+// of the one it joins again from that lot's rows, read from the index of lot and date.
+const char *const TriggerScarichi[] = {"TR_Movimenti_Scarico_GiacenzeInserimento",
+                                       "TR_Movimenti_Scarico_GiacenzeEliminazione",
+                                       "TR_Movimenti_Scarico_GiacenzeModifica"};
+
+// The row of the lot `lotto` (an oil-out row's "NEW.NMovimento" or "OLD.NMovimento") made again.
+QString passiScarichi(const QString &lotto)
+{
+    return QStringLiteral("DELETE FROM GiacenzeLottiScarichi WHERE NMovimento = %1; "
+                          "INSERT INTO GiacenzeLottiScarichi (NMovimento, Primo) SELECT %1, p "
+                          "FROM (SELECT MIN(s.DataScarico) AS p FROM Movimenti_Scarico AS s "
+                          "WHERE s.NMovimento = %1) WHERE typeof(%1) = 'integer' AND p IS NOT "
+                          "NULL; ")
+        .arg(lotto);
+}
+
+// Whether the oil-out rows are there with the lot and the date.
+bool scarichiCompleti(db::Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('Movimenti_Scarico') "
+                                    "WHERE lower(name) IN ('nmovimento', 'datascarico')"))
+               .toInt() == 2;
+}
+
+// The statements that make the withdrawals' triggers, as the schema stores them.
+QStringList triggerScarichi()
+{
+    const QString nuovo = QStringLiteral("NEW.NMovimento"),
+                  vecchio = QStringLiteral("OLD.NMovimento");
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON Movimenti_Scarico BEGIN %2END")
+                .arg(quota(TriggerScarichi[0]), passiScarichi(nuovo)),
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON Movimenti_Scarico BEGIN %2END")
+                .arg(quota(TriggerScarichi[1]), passiScarichi(vecchio)),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF NMovimento, DataScarico ON "
+                           "Movimenti_Scarico BEGIN %2%3END")
+                .arg(quota(TriggerScarichi[2]), passiScarichi(vecchio), passiScarichi(nuovo))};
+}
+
+// Makes the withdrawals' figure's table and fills it from the oil-out rows.
+void completaScarichi(db::Database &db)
+{
+    db.execute(QStringLiteral(
+        "CREATE TABLE GiacenzeLottiScarichi (NMovimento INTEGER PRIMARY KEY, Primo)"));
+    db.execute(QStringLiteral(
+        "INSERT INTO GiacenzeLottiScarichi (NMovimento, Primo) SELECT NMovimento, "
+        "MIN(DataScarico) FROM Movimenti_Scarico WHERE typeof(NMovimento) = 'integer' GROUP BY "
+        "NMovimento HAVING MIN(DataScarico) IS NOT NULL"));
+    for (const QString &t : triggerScarichi())
+        db.execute(t);
+}
+// --- end of the lots' first withdrawals ---------------------------------------------------------
+
 // The statements that make the triggers, as the schema stores them.
 QStringList trigger()
 {
@@ -763,9 +821,10 @@ QStringList trigger()
 
 QStringList Tabelle()
 {
-    return {QStringLiteral("GiacenzeLotti"),       QStringLiteral("GiacenzeLottiMesi"),
-            QStringLiteral("GiacenzeLottiGiorni"), QStringLiteral("GiacenzeLottiPosture"),
-            QStringLiteral("GiacenzeLottiLinee"),  QStringLiteral("GiacenzeLottiProduttori")};
+    return {QStringLiteral("GiacenzeLotti"),        QStringLiteral("GiacenzeLottiMesi"),
+            QStringLiteral("GiacenzeLottiGiorni"),  QStringLiteral("GiacenzeLottiPosture"),
+            QStringLiteral("GiacenzeLottiLinee"),   QStringLiteral("GiacenzeLottiProduttori"),
+            QStringLiteral("GiacenzeLottiScarichi")};
 }
 
 bool DaCompletare(db::Database &db)
@@ -773,8 +832,10 @@ bool DaCompletare(db::Database &db)
     const QSet<QString> tabelle = nomi(db, "table");
     if (!tabelle.contains(QStringLiteral("movimenti")))
         return false;
+    const bool scarichi = scarichiCompleti(db);
     for (const QString &t : Tabelle())
-        if (!tabelle.contains(t.toLower()))
+        if (!tabelle.contains(t.toLower()) &&
+            (scarichi || t != QLatin1String("GiacenzeLottiScarichi")))
             return lottiCompleti(db);
     // An index the readers of the figures rely on missing (figures made before it): made with
     // the figures anew.
@@ -791,6 +852,15 @@ bool DaCompletare(db::Database &db)
                       {QString::fromLatin1(Trigger[i])})
                 .toString() != attesi[i])
             return lottiCompleti(db);
+    if (scarichi) {
+        const QStringList attesiScarichi = triggerScarichi();
+        for (int i = 0; i < attesiScarichi.size(); ++i)
+            if (db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                                         "AND name = ?"),
+                          {QString::fromLatin1(TriggerScarichi[i])})
+                    .toString() != attesiScarichi[i])
+                return lottiCompleti(db);
+    }
     if (documentiCompleti(db))
         for (const auto &[nome, sql] : triggerDocumenti())
             if (db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
@@ -806,6 +876,8 @@ QStringList NomiTrigger()
     QStringList n;
     for (const char *t : Trigger)
         n << QString::fromLatin1(t);
+    for (const char *t : TriggerScarichi)
+        n << QString::fromLatin1(t);
     for (const auto &[nome, sql] : triggerDocumenti())
         n << nome;
     return n;
@@ -813,7 +885,7 @@ QStringList NomiTrigger()
 
 QStringList TabelleSorgente()
 {
-    QStringList t{QStringLiteral("Movimenti")};
+    QStringList t{QStringLiteral("Movimenti"), QStringLiteral("Movimenti_Scarico")};
     for (const TabellaDocumenti &d : TabelleDocumenti)
         t << QString::fromLatin1(d.tabella);
     return t;
@@ -824,6 +896,8 @@ void TogliTrigger(db::Database &db)
     if (!nomi(db, "table").contains(QStringLiteral("movimenti")) || !lottiCompleti(db))
         return;
     for (const char *t : Trigger)
+        db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quota(t)));
+    for (const char *t : TriggerScarichi)
         db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quota(t)));
     for (const auto &[nome, sql] : triggerDocumenti())
         db.execute(
@@ -920,6 +994,8 @@ void Completa(db::Database &db)
 
     completaLinee(db);
     completaProduttori(db);
+    if (scarichiCompleti(db))
+        completaScarichi(db);
 
     for (const QString &t : trigger())
         db.execute(t);
@@ -943,6 +1019,17 @@ bool FigureDocumenti(db::Database &db)
         .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
                 {triggerDocumenti().back().first})
         .isValid();
+}
+
+bool ScarichiTenuti(db::Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND "
+                                    "name = 'GiacenzeLottiScarichi') OR (type = 'trigger' AND "
+                                    "name IN (?, ?, ?))"),
+                     {QString::fromLatin1(TriggerScarichi[0]),
+                      QString::fromLatin1(TriggerScarichi[1]),
+                      QString::fromLatin1(TriggerScarichi[2])})
+               .toInt() == 4;
 }
 
 bool ProduttoriTenuti(db::Database &db, const QString &colonna)

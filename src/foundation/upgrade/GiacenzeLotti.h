@@ -41,6 +41,10 @@ class Database;
 //   every lot past loading that the registry's season totals show (`OliveLavorate`,
 //   `OlioLavorato`, beside the producer in the table's index), and the lots whose quantities
 //   those cannot hold (`Irregolari`).
+// - `GiacenzeLottiScarichi`, one row per lot among the oil-out rows (`Movimenti_Scarico`) that
+//   carry a date, with the earliest of those dates as stored (`Primo`), kept by triggers on the
+//   oil-out rows: the oil stock at a date looks among a lot's oil-out rows only when this date is
+//   before the day's end.
 // The sums are the ones a full read of the lots gives: each column adds what one lot gives, 0
 // where the lot gives nothing. A new season-wide sum that a window shows goes here as a
 // column, with its case in tests/upgrade/TestGiacenzeLotti.cpp.
@@ -71,6 +75,11 @@ QStringList TabelleSorgente();
 // Whether the documents' sources are kept in `GiacenzeLottiPosture` (every document table was
 // there when the figures were made).
 bool FigureDocumenti(db::Database &db);
+
+// Whether the lots' first withdrawals (`GiacenzeLottiScarichi`) are kept in this archive, with
+// their triggers: a reader may then take a lot without a row there, or with a later date, for one
+// none of whose oil had left by that date.
+bool ScarichiTenuti(db::Database &db);
 
 // Whether the producers' totals stand for the lots: `GiacenzeLottiProduttori` kept in this
 // archive with `colonna`, and no lot holds a quantity they cannot hold (`Irregolari`). A reader
