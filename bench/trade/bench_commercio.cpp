@@ -401,8 +401,25 @@ int main(int argc, char **argv)
                     bindTesto(q, 2, "2025-09");
                     leggiRighe(q);
                 }
+                {
+                    bench::QueryGrezza q(
+                        h,
+                        "SELECT TOTAL(CustodiaCarico), TOTAL(CustodiaScarico) FROM GiacenzeLotti");
+                    leggiRighe(q);
+                }
+                // The custody a close carried over: its tables looked for, then its total and its
+                // draws by month.
+                {
+                    bench::QueryGrezza q(h, "SELECT COUNT(DISTINCT lower(name)) FROM sqlite_master "
+                                            "WHERE type = 'table' AND lower(name) IN "
+                                            "('custodiariportata', 'custodiariportatascarichi')");
+                    leggiRighe(q);
+                }
                 bench::QueryGrezza q(
-                    h, "SELECT TOTAL(CustodiaCarico), TOTAL(CustodiaScarico) FROM GiacenzeLotti");
+                    h,
+                    "SELECT 0, NULL, TOTAL(Quantita) FROM CustodiaRiportata UNION ALL SELECT 1, "
+                    "substr(s.DataScarico, 1, 7), TOTAL(s.Olio) FROM CustodiaRiportataScarichi s "
+                    "JOIN CustodiaRiportata r ON r.ID = s.IDRiporto GROUP BY 2");
                 leggiRighe(q);
             });
 

@@ -47,8 +47,11 @@ double Riga::residuo() const
 
 bool presente(db::Database &db)
 {
-    return db::Schema::tableExists(db, QStringLiteral("CustodiaRiportata")) &&
-           db::Schema::tableExists(db, QStringLiteral("CustodiaRiportataScarichi"));
+    // Both tables in one look at the schema: most readers of the tanks ask it first.
+    return db.scalar(QStringLiteral("SELECT COUNT(DISTINCT lower(name)) FROM sqlite_master WHERE "
+                                    "type = 'table' AND lower(name) IN ('custodiariportata', "
+                                    "'custodiariportatascarichi')"))
+               .toInt() == 2;
 }
 
 std::vector<Riga> righe(db::Database &db, qint64 produttore, const QVariant &tipoOlio,
@@ -162,6 +165,24 @@ std::map<std::pair<qint64, QString>, double> ritiratoPerMese(db::Database &db, c
     db::Statement st = db.query(sql + QStringLiteral(" GROUP BY 1, 2"), p);
     while (st.next())
         m[{st.value(0).toLongLong(), st.value(1).toString()}] += numero(st.value(2));
+    return m;
+}
+
+Mesi perMese(db::Database &db)
+{
+    Mesi m;
+    if (!presente(db))
+        return m;
+    db::Statement st = db.query(QStringLiteral(
+        "SELECT 0, NULL, TOTAL(Quantita) FROM CustodiaRiportata UNION ALL "
+        "SELECT 1, substr(s.DataScarico, 1, 7), TOTAL(s.Olio) FROM CustodiaRiportataScarichi s "
+        "JOIN CustodiaRiportata r ON r.ID = s.IDRiporto GROUP BY 2"));
+    while (st.next()) {
+        if (st.value(0).toInt() == 0)
+            m.riportato += numero(st.value(2));
+        else
+            m.ritirato[st.value(1).toString()] += numero(st.value(2));
+    }
     return m;
 }
 

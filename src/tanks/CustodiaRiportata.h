@@ -67,6 +67,15 @@ std::map<qint64, double> ritiratoFinoAl(db::Database &db, const QDate &data);
 std::map<std::pair<qint64, QString>, double> ritiratoPerMese(db::Database &db,
                                                              const QDate &data = {});
 
+// What the close carried over in all and its draws by the month of their withdrawal document
+// ("yyyy-MM"), for the month-by-month custody window: one read.
+struct Mesi
+{
+    double riportato = 0;
+    std::map<QString, double> ritirato;
+};
+Mesi perMese(db::Database &db);
+
 // A tank's category change (operation `operazione`, a `TrasferimentoOlio.ID`) carries the
 // tank's carried rows into category `nuovoTipoOlio`, inside the caller's transaction: the
 // producers' oil stays theirs, listed and given back under the tank's new category. What each

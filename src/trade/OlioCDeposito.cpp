@@ -33,7 +33,7 @@ Situazione Calcola(db::Database &db, const QString &campagnaOlearia, const QDate
         }
     }
 
-    const std::vector<CustodiaRiportata::Riga> riportate = CustodiaRiportata::tutte(db);
+    const CustodiaRiportata::Mesi riportata = CustodiaRiportata::perMese(db);
     if (anniLetti) {
         // The months' running figures (kept by the archive's triggers on every change of a
         // lot), from the first month to the one after the last: each lot counted in the month of
@@ -53,10 +53,9 @@ Situazione Calcola(db::Database &db, const QString &campagnaOlearia, const QDate
         }
         // The custody a season close carried over: its opening amount in the season's first
         // month, its draws in the month of their withdrawal document.
-        for (const CustodiaRiportata::Riga &r : riportate)
-            s.mesi[0].carico += r.quantita;
-        for (const auto &[chiave, kg] : CustodiaRiportata::ritiratoPerMese(db)) {
-            const auto it = rigaDelMese.constFind(chiave.second);
+        s.mesi[0].carico += riportata.riportato;
+        for (const auto &[mese, kg] : riportata.ritirato) {
+            const auto it = rigaDelMese.constFind(mese);
             if (it != rigaDelMese.cend())
                 s.mesi[size_t(*it)].scarico += kg;
         }
@@ -77,10 +76,9 @@ Situazione Calcola(db::Database &db, const QString &campagnaOlearia, const QDate
         s.carico = FUNZIONI::ValoreNumerico(st.value(0));
         s.scarico = FUNZIONI::ValoreNumerico(st.value(1));
     }
-    for (const CustodiaRiportata::Riga &r : riportate) {
-        s.carico += r.quantita;
-        s.scarico += r.ritirato;
-    }
+    s.carico += riportata.riportato;
+    for (const auto &[mese, kg] : riportata.ritirato)
+        s.scarico += kg;
     return s;
 }
 
