@@ -24,7 +24,11 @@
 namespace {
 
 constexpr int Volte = 15;
-constexpr int ProduttoriCumulativi = 2 * (Volte + 1) + 2;
+// A save quicker than a round's least share runs more than once in a round: each side has lots
+// for this many runs in each of its rounds (the warming one included), each save taking its own.
+constexpr int RunsPerGiro = 4;
+constexpr int LottiPerLato = RunsPerGiro * (Volte + 1) + 1;
+constexpr int ProduttoriCumulativi = 2 * LottiPerLato;
 constexpr qint64 PrimaPesata = 9000000;
 
 // Ten unmilled single-weighing lots for each of the first producers, and single lots for the
@@ -33,7 +37,7 @@ void aggiungiLotti(db::Database &db)
 {
     db::Transaction tx(db);
     qint64 pesata = PrimaPesata;
-    for (int p = 1; p <= ProduttoriCumulativi + 2 * (Volte + 1) + 2; ++p) {
+    for (int p = 1; p <= ProduttoriCumulativi + 2 * LottiPerLato; ++p) {
         const int lotti = p <= ProduttoriCumulativi ? 10 : 1;
         for (int i = 0; i < lotti; ++i, ++pesata) {
             db.execute(QStringLiteral("INSERT INTO Movimenti (ClienteID, \"Numero Pesata\", "
@@ -153,7 +157,7 @@ int main(int argc, char **argv)
                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_molitura"));
     try {
         const QString modello =
-            bench::stagioneInCartella(cartella, "molitura", lotti, &aggiungiLotti);
+            bench::stagioneInCartella(cartella, "molitura_scorta", lotti, &aggiungiLotti);
         const QString percorso = bench::copiaDiLavoro(modello);
         auto db = db::Database::open(percorso);
         ContestoParametri parametri;

@@ -27,10 +27,13 @@ constexpr int Volte = 15;
 // ratio. The times are then given per search.
 constexpr int Ricerche = 2000;
 
-// Documents found, step and raw alike: every search must find its document.
+// Searches run and documents found, step and raw alike: every search must find its document.
+// Counted as they run, since a quick round runs its batch more than once.
+qint64 cercati = 0;
 qint64 trovati = 0;
 void consuma(const std::optional<QVariant> &v)
 {
+    ++cercati;
     trovati += v.has_value() && !v->isNull();
 }
 
@@ -130,7 +133,7 @@ int main(int argc, char **argv)
         std::printf("one search (ms): by number %.4f / %.4f, by date %.4f / %.4f (min / median)\n",
                     numeroTrovato.passo.minimo, numeroTrovato.passo.mediano,
                     dataTrovata.passo.minimo, dataTrovata.passo.mediano);
-        if (trovati != 2 * qint64(Ricerche) * (2 * Volte + 2)) {
+        if (cercati == 0 || trovati != cercati) {
             std::fprintf(stderr, "bench_ricerca: a search did not find the document\n");
             return 1;
         }
