@@ -30,8 +30,8 @@ namespace {
 
 // The store of salva, committed only when `scrivi`: without it the transaction is rolled back
 // and the answer says what a store would do now.
-Esito memorizza(db::Database &db, qint64 nMovimento, const QString &numero,
-                const QString &quantita, bool scrivi)
+Esito memorizza(db::Database &db, qint64 nMovimento, const QString &numero, const QString &quantita,
+                bool scrivi)
 {
     Esito e;
     const auto n =
@@ -58,17 +58,11 @@ Esito memorizza(db::Database &db, qint64 nMovimento, const QString &numero,
     // The receipt's quantity is the custody oil the lot put in its tank; the custody drawn is
     // counted from the tank it is drawn from. Where those differ, a lower quantity takes oil out
     // of the first tank, which the mill may have sold or moved meanwhile.
-    std::vector<qint32> posture;
-    {
-        auto st = db.query(QStringLiteral("SELECT IDPostura, IDPosturaScarico FROM Movimenti "
-                                          "WHERE NMovimento = ?"),
-                           {nMovimento});
-        if (st.next())
-            for (int c = 0; c < 2; ++c)
-                if (st.value(c).toLongLong() > 0)
-                    posture.push_back(qint32(st.value(c).toLongLong()));
-    }
-    const auto prima = ElencoPosture::LeggiConti(db, posture);
+    const auto prima = ElencoPosture::LeggiConti(
+        db, ElencoPosture::PostureDellaRiga(db,
+                                            QStringLiteral("SELECT IDPostura, IDPosturaScarico "
+                                                           "FROM Movimenti WHERE NMovimento = ?"),
+                                            {nMovimento}));
     const int numeroFinale =
         *n > 0 ? NumeriCDeposito::Assegna(tx, static_cast<int>(*n), nMovimento) : 0;
     const double quantitaFinale = numeroFinale > 0 ? *q : 0.0;

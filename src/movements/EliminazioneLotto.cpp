@@ -76,17 +76,12 @@ Esito Elimina(db::Transaction &tx, qint64 nMovimento)
 
     // The tanks the lot loaded (its oil, its fee in oil) and drew its custody from, as they
     // stand: the lot's oil leaves them with it, and the mill may have sold or moved it meanwhile.
-    std::vector<qint32> posture;
-    {
-        auto st = db.query(QStringLiteral("SELECT IDPostura, IDPosturaScarico, IDPosturaMolenda "
-                                          "FROM Movimenti WHERE NMovimento = ?"),
-                           {nMovimento});
-        if (st.next())
-            for (int c = 0; c < 3; ++c)
-                if (st.value(c).toLongLong() > 0)
-                    posture.push_back(qint32(st.value(c).toLongLong()));
-    }
-    const auto contiPrima = ElencoPosture::LeggiConti(db, posture);
+    const auto contiPrima = ElencoPosture::LeggiConti(
+        db, ElencoPosture::PostureDellaRiga(db,
+                                            QStringLiteral("SELECT IDPostura, IDPosturaScarico, "
+                                                           "IDPosturaMolenda FROM Movimenti "
+                                                           "WHERE NMovimento = ?"),
+                                            {nMovimento}));
 
     // Withdrawals: each withdrawal document loses exactly the oil drawn from this lot and goes
     // when nothing is left. A document is found by the row's `DocumentoID` (an older document

@@ -202,13 +202,12 @@ Esito salva(db::Database &db, const Documento &d)
         }
         if (l.idPosturaScarico)
             posture.push_back(qint32(*l.idPosturaScarico));
-        auto st = db.query(QStringLiteral("SELECT IDPostura, IDPosturaScarico FROM Movimenti "
-                                          "WHERE NMovimento = ?"),
-                           {l.nMovimento});
-        if (st.next())
-            for (int c = 0; c < 2; ++c)
-                if (!st.value(c).isNull() && st.value(c).toLongLong() > 0)
-                    posture.push_back(qint32(st.value(c).toLongLong()));
+        const auto delLotto = ElencoPosture::PostureDellaRiga(
+            db,
+            QStringLiteral(
+                "SELECT IDPostura, IDPosturaScarico FROM Movimenti WHERE NMovimento = ?"),
+            {l.nMovimento});
+        posture.insert(posture.end(), delLotto.begin(), delLotto.end());
     }
     const auto contiPrima = ElencoPosture::LeggiConti(db, posture);
 

@@ -323,6 +323,18 @@ QString ControllaCarichiTolti(db::Database &db, const std::map<qint32, double> &
     return {};
 }
 
+std::vector<qint32> PostureDellaRiga(db::Database &db, const QString &sql,
+                                     const QVariantList &parametri)
+{
+    std::vector<qint32> posture;
+    db::Statement st = db.query(sql, parametri);
+    if (st.next())
+        for (int c = 0; c < st.columnCount(); ++c)
+            if (st.value(c).toLongLong() > 0)
+                posture.push_back(qint32(st.value(c).toLongLong()));
+    return posture;
+}
+
 std::map<qint32, Conti> LeggiConti(db::Database &db, const std::vector<qint32> &ids)
 {
     std::map<qint32, Conti> conti;

@@ -139,6 +139,10 @@ QString ControllaCarichiTolti(db::Database &db, const std::map<qint32, double> &
 // The accounts of tanks `ids` (a tank that has no row left out), read before a store writes, so
 // that ControllaDopo can compare once the rows are written.
 std::map<qint32, Conti> LeggiConti(db::Database &db, const std::vector<qint32> &ids);
+// The tanks a stored row names, for LeggiConti: the positive codes among the columns `sql` reads
+// of its first row (`parametri` bound), in column order; none when there is no row.
+std::vector<qint32> PostureDellaRiga(db::Database &db, const QString &sql,
+                                     const QVariantList &parametri);
 // After a store's writes, inside its transaction: the refusal when a tank of `prima` now holds
 // less than nothing, or less than the producers' custody oil of its lots, and the store made it
 // so (a figure it left as it was, or raised, passes); empty otherwise. The caller then rolls

@@ -365,17 +365,11 @@ QString eliminazione(db::Database &db, qint32 id, bool scrivi)
 {
     db::Transaction tx(db);
     // The tank a transfer loaded loses that oil again: it may have gone on meanwhile.
-    std::vector<qint32> posture;
-    {
-        auto st = db.query(QStringLiteral("SELECT IDPosturaC, IDPosturaS FROM TrasferimentoOlio "
-                                          "WHERE ID = ?"),
-                           {id});
-        if (st.next())
-            for (int c = 0; c < 2; ++c)
-                if (!st.value(c).isNull())
-                    posture.push_back(qint32(st.value(c).toLongLong()));
-    }
-    const auto prima = ElencoPosture::LeggiConti(db, posture);
+    const auto prima = ElencoPosture::LeggiConti(
+        db,
+        ElencoPosture::PostureDellaRiga(
+            db, QStringLiteral("SELECT IDPosturaC, IDPosturaS FROM TrasferimentoOlio WHERE ID = ?"),
+            {id}));
     db.execute(QStringLiteral("DELETE FROM TrasferimentoOlio WHERE ID = ?"), {id});
     CustodiaRiportata::eliminaCambi(db, id);
     if (QString m = ElencoPosture::ControllaDopo(db, prima, true); !m.isEmpty())

@@ -2,6 +2,7 @@
 // lots left without invoice, for each way of splitting the run, checked byte for byte.
 #include "ArchivioFatture.h"
 #include "support/Golden.h"
+#include "support/PianoQuery.h"
 
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
@@ -564,11 +565,7 @@ TEST(PreparazioneFatture, LettiDallIndiceDeiLottiDaFatturare)
                         r.produttore = 10;
                     r.perProvincia = r.perFornitore = suddivisa;
                     const FM::Selezione s = FM::selezioneLotti(r, senzaARicevuta);
-                    db::Statement st =
-                        a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.parametri);
-                    QStringList piano;
-                    while (st.next())
-                        piano << st.value(3).toString();
+                    const QStringList piano = pianoQuery(a.db(), s.sql, s.parametri);
                     const QString testo = piano.join(QLatin1Char('\n'));
                     // One producer's run may seek his days by his code instead.
                     if (unProduttore)

@@ -4,6 +4,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "invoicing/RicevuteFiscali.h"
+#include "support/PianoQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -357,11 +358,8 @@ TEST(PreparaRicevuteLotti, AiMarginiDeiFiltri)
 TEST(PreparaRicevuteLotti, LettiDallIndiceDeiLottiPerRicevuta)
 {
     ArchivioRicevute a;
-    db::Statement st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + SqlLotti(),
-                                    {QStringLiteral("2024-11-01"), QStringLiteral("2024-12-01")});
-    QStringList piano;
-    while (st.next())
-        piano << st.value(3).toString();
+    const QStringList piano = pianoQuery(
+        a.db(), SqlLotti(), {QStringLiteral("2024-11-01"), QStringLiteral("2024-12-01")});
     EXPECT_EQ(piano.join(QLatin1Char('\n')).toStdString(),
               "SEARCH m USING COVERING INDEX IX_Movimenti_PerRicevuta (Data Molitura>? AND "
               "Data Molitura<?)");

@@ -12,6 +12,7 @@
 #include "registers/NumeroPesata.h"
 #include "registers/OlioRitirato.h"
 #include "support/Golden.h"
+#include "support/PianoQuery.h"
 
 #include <QSet>
 #include <algorithm>
@@ -581,13 +582,6 @@ TEST_F(ElenchiGiorno, GiacenzeProduttoriPerCodice)
 // holds every printed field, in its order, whole or by code.
 TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
 {
-    const auto piano = [&](const QString &sql, const QVariantList &parametri) {
-        db::Statement st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, parametri);
-        QStringList righe;
-        while (st.next())
-            righe << st.value(3).toString();
-        return righe;
-    };
     struct Caso
     {
         Elenco elenco;
@@ -610,8 +604,8 @@ TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
     for (const Caso &c : casi) {
         const ElenchiRegistri::LetturaGiacenza l =
             ElenchiRegistri::letturaGiacenza(c.elenco, QDate(2024, 11, 10));
-        const QStringList aperti = piano(l.aperti, l.parametriAperti);
-        const QStringList chiusi = piano(l.chiusi, l.parametriChiusi);
+        const QStringList aperti = pianoQuery(a.db(), l.aperti, l.parametriAperti);
+        const QStringList chiusi = pianoQuery(a.db(), l.chiusi, l.parametriChiusi);
         const QString testo = (aperti + chiusi).join(QLatin1Char('\n'));
         SCOPED_TRACE(testo.toStdString());
         // The open lots come in the listing's order from their index, with no sort.
@@ -630,10 +624,10 @@ TEST_F(ElenchiGiorno, GiacenzeLetteDagliIndici)
             EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&
                          !riga.contains(QStringLiteral("CONSTANT ROWS")) &&
                          riga != QStringLiteral("SCAN c"));
-        EXPECT_EQ(piano(l.registro, {}),
+        EXPECT_EQ(pianoQuery(a.db(), l.registro),
                   QStringList{QStringLiteral("SEARCH Produttori USING COVERING INDEX "
                                              "IX_Produttori_CodiceAnagrafica (Codice>?)")});
-        EXPECT_EQ(piano(l.produttore, {5}),
+        EXPECT_EQ(pianoQuery(a.db(), l.produttore, {5}),
                   QStringList{QStringLiteral("SEARCH Produttori USING COVERING INDEX "
                                              "IX_Produttori_CodiceAnagrafica (Codice=?)")});
     }
@@ -691,17 +685,10 @@ TEST_F(ElenchiGiorno, GiacenzaOlioConIPrimiScarichiComeConTuttiIRitiri)
     altra->execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid % 2 = 0"));
     confronta("dopo i ritiri tolti");
 
-    const auto piano = [&](const QString &sql, const QVariantList &parametri) {
-        db::Statement st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, parametri);
-        QStringList righe;
-        while (st.next())
-            righe << st.value(3).toString();
-        return righe;
-    };
     const ElenchiRegistri::LetturaGiacenza l =
         ElenchiRegistri::letturaGiacenza(Elenco::GiacenzaOlio, QDate(2024, 11, 10), true);
-    const QStringList aperti = piano(l.aperti, l.parametriAperti);
-    const QStringList chiusi = piano(l.chiusi, l.parametriChiusi);
+    const QStringList aperti = pianoQuery(a.db(), l.aperti, l.parametriAperti);
+    const QStringList chiusi = pianoQuery(a.db(), l.chiusi, l.parametriChiusi);
     SCOPED_TRACE((aperti + chiusi).join(QLatin1Char('\n')).toStdString());
     const QString primo = QStringLiteral("SEARCH x USING INTEGER PRIMARY KEY (rowid=?) LEFT-JOIN");
     const QString somma = QStringLiteral("SEARCH s USING COVERING INDEX "
@@ -720,12 +707,9 @@ TEST_F(ElenchiGiorno, GiacenzaOlioConIPrimiScarichiComeConTuttiIRitiri)
 // day alone: no lot's wide row, no sort.
 TEST_F(ElenchiGiorno, RitiroLettoDallIndice)
 {
-    db::Statement st =
-        a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + OlioRitirato::letturaRitiro(),
-                     {QStringLiteral("2024-11-10"), QStringLiteral("2024-11-11")});
-    QStringList righe;
-    while (st.next())
-        righe << st.value(3).toString();
+    const QStringList righe =
+        pianoQuery(a.db(), OlioRitirato::letturaRitiro(),
+                   {QStringLiteral("2024-11-10"), QStringLiteral("2024-11-11")});
     SCOPED_TRACE(righe.join(QLatin1Char('\n')).toStdString());
     EXPECT_TRUE(righe.contains(QStringLiteral("SEARCH m USING COVERING INDEX "
                                               "IX_Movimenti_DataScaricoRitiro (Data Scarico>? AND "

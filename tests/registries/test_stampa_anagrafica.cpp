@@ -8,6 +8,7 @@
 #include "printing/Uscita.h"
 #include "registries/StampaAnagrafica.h"
 #include "support/Golden.h"
+#include "support/PianoQuery.h"
 #include "support/StampaFinta.h"
 
 #include <QFile>
@@ -184,12 +185,8 @@ TEST(StampaAnagrafica, TotaliSommatiDagliIndici)
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.registro);
-        QStringList piano;
-        db::Statement st =
-            a.db().query("EXPLAIN QUERY PLAN " + StampaAnagrafica::IstruzioneTotali(
-                                                     a.db(), QString::fromLatin1(c.registro)));
-        while (st.next())
-            piano << st.value(3).toString();
+        const QStringList piano = pianoQuery(
+            a.db(), StampaAnagrafica::IstruzioneTotali(a.db(), QString::fromLatin1(c.registro)));
         for (const QString &indice : c.indici)
             EXPECT_TRUE(std::any_of(piano.begin(), piano.end(),
                                     [&](const QString &riga) {

@@ -4,6 +4,7 @@
 #include "foundation/db/Database.h"
 #include "statistics/RiepilogoFatturato.h"
 #include "support/Golden.h"
+#include "support/PianoQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -357,12 +358,9 @@ TEST_F(Fatturato, DocumentiDagliIndici)
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.indice);
-        QStringList piano;
-        auto st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") +
-                                   RiepilogoFatturato::istruzioni().at(c.tipo),
-                               {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
-        while (st.next())
-            piano << st.value(3).toString();
+        const QStringList piano =
+            pianoQuery(a.db(), RiepilogoFatturato::istruzioni().at(c.tipo),
+                       {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
         EXPECT_EQ(piano.size(), 1) << piano.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(piano.join(QLatin1Char('\n')).contains(QLatin1String(c.indice)))
             << piano.join(QLatin1Char('\n')).toStdString();
@@ -382,9 +380,21 @@ TEST_F(Fatturato, RigheOltreLePrimeNellOrdineDeiDocumenti)
     } casi[] = {
         {5, "FattureMolitura", "Data", "PrezzoU1", "Quantita1", "PrezzoU4", "Quantita4", {}},
         {6, "FatturaScaricoSansa", "Data", "PrezzoU", "Quantita", "PrezzoU20", "Quantita20", {}},
-        {4, "DocVarie", "DataDoc", "PREZZOU0", "QUANTITA0", "PREZZOU5", "QUANTITA5",
+        {4,
+         "DocVarie",
+         "DataDoc",
+         "PREZZOU0",
+         "QUANTITA0",
+         "PREZZOU5",
+         "QUANTITA5",
          {{"CodDestinatario", "P0"}}},
-        {8, "DocVarie", "DataDoc", "PREZZOU0", "QUANTITA0", "PREZZOU19", "QUANTITA19",
+        {8,
+         "DocVarie",
+         "DataDoc",
+         "PREZZOU0",
+         "QUANTITA0",
+         "PREZZOU19",
+         "QUANTITA19",
          {{"CodMittente", "P0"}}},
     };
     const double importi[] = {50.42, 51.77, 65.14, 58.79};
@@ -411,12 +421,9 @@ TEST_F(Fatturato, RigheOltreLePrimeNellOrdineDeiDocumenti)
 // are read from their indexes alone, never from the wide records.
 TEST_F(Fatturato, AcquistoOlioTerziDagliIndici)
 {
-    QStringList piano;
-    auto st =
-        a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + RiepilogoFatturato::istruzioni().at(2),
-                     {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
-    while (st.next())
-        piano << st.value(3).toString();
+    const QStringList piano =
+        pianoQuery(a.db(), RiepilogoFatturato::istruzioni().at(2),
+                   {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
     const QString testo = piano.join(QLatin1Char('\n'));
     EXPECT_EQ(piano.size(), 2) << testo.toStdString();
     EXPECT_TRUE(testo.contains(
@@ -459,11 +466,8 @@ TEST_F(Fatturato, VenditaOlioSecondoIlSegnoDelDocumento)
 TEST_F(Fatturato, VenditaOlioDagliIndici)
 {
     const QString sql = RiepilogoFatturato::istruzioni().at(7);
-    QStringList piano;
-    auto st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql,
-                           {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
-    while (st.next())
-        piano << st.value(3).toString();
+    const QStringList piano =
+        pianoQuery(a.db(), sql, {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01")});
     const QString testo = piano.join(QLatin1Char('\n'));
     EXPECT_TRUE(testo.contains(
         QStringLiteral("SEARCH r USING COVERING INDEX IX_FattureVenditaOlio_Tab_DataImporti")))

@@ -7,6 +7,7 @@
 #include "statistics/ProspettoForProd.h"
 #include "statistics/TotaliMovimenti.h"
 #include "support/Golden.h"
+#include "support/PianoQuery.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -217,11 +218,7 @@ TEST_F(TotaliProva, RaggruppamentiLettiDaiTotaliODallIndiceSenzaOrdinare)
         for (const auto &[nome, p] : raggruppamenti(a.db())) {
             SCOPED_TRACE(nome);
             ASSERT_TRUE(p.rifiuto.isEmpty());
-            QStringList piano;
-            auto st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + p.sql, p.parametri);
-            while (st.next())
-                piano << st.value(3).toString();
-            const QString testo = piano.join(QLatin1Char('\n'));
+            const QString testo = pianoQuery(a.db(), p.sql, p.parametri).join(QLatin1Char('\n'));
             EXPECT_EQ(testo.contains(QStringLiteral("GiacenzeLottiProduttori")), !terzoDecimale)
                 << testo.toStdString();
             EXPECT_EQ(testo.contains(QStringLiteral(

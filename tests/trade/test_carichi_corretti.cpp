@@ -5,7 +5,7 @@
 // save) the correction is refused naming the tank, what it holds and the later documents to
 // correct first, and nothing is written; while the oil is there it is stored and the tanks
 // follow; a correction that raises a load always passes.
-#include "tanks/ArchivioPosture.h"
+#include "VenditeOlioProva.h"
 
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -31,34 +31,10 @@ class Prova
 public:
     Prova()
     {
-        a.db().execute(QStringLiteral("DELETE FROM \"Clienti Esterni\""));
-        a.inserisci(QStringLiteral("Clienti Esterni"),
-                    {{QStringLiteral("Codice"), 1},
-                     {QStringLiteral("RagioneS"), QStringLiteral("OLEIFICIO ROSSI SRL")},
-                     {QStringLiteral("Destinazione Merci"), QStringLiteral("IDEM")}});
-        a.db().execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025', "
-                                      "\"Iva Olio\" = 4"));
-        ContestoParametri::corrente().ricarica();
+        preparaVenditeOlio(a);
         a.postura(1, 5000, 1000);
         a.postura(4, 1000, 0);
         a.postura(6, 1000, 0);
-    }
-
-    // Another workstation sells `kg` of the mill's own oil of tank `postura` on an immediate
-    // invoice, on a connection of its own.
-    void vendeAltraPostazione(qint32 postura, double kg)
-    {
-        auto altra = db::Database::open(a.archivioCampagna());
-        auto b = DocumentoVenditaOlio::nuova(*altra, QDate(2024, 11, 15));
-        DocumentoVenditaOlio::Riga r;
-        r.idPostura = postura;
-        r.qta = kg;
-        r.prezzoU = 6.5;
-        r.tipoOlio = 2;
-        r.descTipoOlio = QStringLiteral("EXTRAVERGINE");
-        b.righe = {r};
-        const auto e = DocumentoVenditaOlio::salva(*altra, b);
-        ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
     }
 
     // Lot 3 of the mill's own olives: 400 kg of oil into tank 6, and 50 kg of another
@@ -211,7 +187,7 @@ TEST(CarichiCorretti, RifiutatiQuandoLOlioNonCeGiu)
         // the save.
         std::function<QString(Prova &)> controllo;
         std::function<QString(Prova &)> salva;
-        QString rifiuto;                     // empty: stored
+        QString rifiuto;                    // empty: stored
         std::map<qint32, qint64> contenuti; // when stored: the tanks' content afterwards
     };
     const auto lotto = [](qint64 n, QVariantMap campi) {
@@ -261,78 +237,183 @@ TEST(CarichiCorretti, RifiutatiQuandoLOlioNonCeGiu)
     const Caso casi[] = {
         // The lot detail: the lot's oil lowered, the lot moved to another tank, its fee in oil
         // lowered; the window asks nothing, so the check is the save's own.
-        {"lotto, olio ridotto con l'olio in postura", &Prova::lottoProprio, 6, 0, Vendita::Nessuna,
-         nullptr, lotto(3, {{QStringLiteral("Kg Olio"), 100}}), {}, {{6, 100}}},
-        {"lotto, olio ridotto dopo la vendita", &Prova::lottoProprio, 6, 350,
-         Vendita::DopoIlControllo, nullptr, lotto(3, {{QStringLiteral("Kg Olio"), 100}}),
-         olioLotto, {}},
-        {"lotto, olio aumentato dopo la vendita", &Prova::lottoProprio, 6, 350,
-         Vendita::DopoIlControllo, nullptr, lotto(3, {{QStringLiteral("Kg Olio"), 450}}), {},
+        {"lotto, olio ridotto con l'olio in postura",
+         &Prova::lottoProprio,
+         6,
+         0,
+         Vendita::Nessuna,
+         nullptr,
+         lotto(3, {{QStringLiteral("Kg Olio"), 100}}),
+         {},
          {{6, 100}}},
-        {"lotto spostato con l'olio in postura", &Prova::lottoProprio, 6, 0, Vendita::Nessuna,
-         nullptr, lotto(3, {{QStringLiteral("IDPostura"), 4}}), {}, {{4, 400}, {6, 0}}},
-        {"lotto spostato dopo la vendita", &Prova::lottoProprio, 6, 350, Vendita::DopoIlControllo,
-         nullptr, lotto(3, {{QStringLiteral("IDPostura"), 4}}),
+        {"lotto, olio ridotto dopo la vendita",
+         &Prova::lottoProprio,
+         6,
+         350,
+         Vendita::DopoIlControllo,
+         nullptr,
+         lotto(3, {{QStringLiteral("Kg Olio"), 100}}),
+         olioLotto,
+         {}},
+        {"lotto, olio aumentato dopo la vendita",
+         &Prova::lottoProprio,
+         6,
+         350,
+         Vendita::DopoIlControllo,
+         nullptr,
+         lotto(3, {{QStringLiteral("Kg Olio"), 450}}),
+         {},
+         {{6, 100}}},
+        {"lotto spostato con l'olio in postura",
+         &Prova::lottoProprio,
+         6,
+         0,
+         Vendita::Nessuna,
+         nullptr,
+         lotto(3, {{QStringLiteral("IDPostura"), 4}}),
+         {},
+         {{4, 400}, {6, 0}}},
+        {"lotto spostato dopo la vendita",
+         &Prova::lottoProprio,
+         6,
+         350,
+         Vendita::DopoIlControllo,
+         nullptr,
+         lotto(3, {{QStringLiteral("IDPostura"), 4}}),
          QStringLiteral("La postura 6 (SILOS 6) contiene 50 kg: questa operazione ne "
                         "toglierebbe 400 kg. ") +
              correggiPrima(6),
          {}},
-        {"molenda ridotta dopo la vendita", &Prova::lottoConMolenda, 6, 40,
-         Vendita::DopoIlControllo, nullptr, lotto(5, {{QStringLiteral("Molenda"), 0}}),
+        {"molenda ridotta dopo la vendita",
+         &Prova::lottoConMolenda,
+         6,
+         40,
+         Vendita::DopoIlControllo,
+         nullptr,
+         lotto(5, {{QStringLiteral("Molenda"), 0}}),
          QStringLiteral("La postura 6 (SILOS 6) contiene 10 kg: questa operazione ne "
                         "toglierebbe 50 kg. ") +
              correggiPrima(6),
          {}},
         // A custody lot moved to tank 6 takes the custody still owed along: tank 4 keeps nothing
         // of it and tank 6 holds it, custody included.
-        {"lotto in custodia spostato", &Prova::lottoCustodia, 4, 0, Vendita::Nessuna, nullptr,
-         lotto(2, {{QStringLiteral("IDPostura"), 6}}), {}, {{4, 0}, {6, 300}}},
+        {"lotto in custodia spostato",
+         &Prova::lottoCustodia,
+         4,
+         0,
+         Vendita::Nessuna,
+         nullptr,
+         lotto(2, {{QStringLiteral("IDPostura"), 6}}),
+         {},
+         {{4, 0}, {6, 300}}},
         // The custody receipt: its custody drawn from tank 6, where a transfer moved it, so a
         // lower quantity takes oil out of tank 4, which holds nothing.
-        {"ricevuta c/deposito, quantità ridotta", &Prova::custodiaTrasferita, 4, 0,
-         Vendita::Nessuna, provaRicevuta("1", "400"), ricevuta("1", "400"),
+        {"ricevuta c/deposito, quantità ridotta",
+         &Prova::custodiaTrasferita,
+         4,
+         0,
+         Vendita::Nessuna,
+         provaRicevuta("1", "400"),
+         ricevuta("1", "400"),
          QStringLiteral("La postura 4 (SILOS 4) contiene 0 kg: questa operazione ne toglierebbe "
                         "100 kg. ") +
              correggiPrima(4),
          {}},
-        {"ricevuta c/deposito eliminata", &Prova::custodiaTrasferita, 4, 0, Vendita::Nessuna,
-         provaRicevuta("0", "0"), ricevuta("0", "0"),
+        {"ricevuta c/deposito eliminata",
+         &Prova::custodiaTrasferita,
+         4,
+         0,
+         Vendita::Nessuna,
+         provaRicevuta("0", "0"),
+         ricevuta("0", "0"),
          QStringLiteral("La postura 4 (SILOS 4) contiene 0 kg: questa operazione ne toglierebbe "
                         "500 kg. ") +
              correggiPrima(4),
          {}},
         // The receipt of a lot drawn from the tank it loaded moves nothing between tanks.
-        {"ricevuta c/deposito nella stessa postura", &Prova::lottoCustodia, 4, 0, Vendita::Nessuna,
-         provaRicevuta("1", "400"), ricevuta("1", "400"), {}, {{4, 300}}},
+        {"ricevuta c/deposito nella stessa postura",
+         &Prova::lottoCustodia,
+         4,
+         0,
+         Vendita::Nessuna,
+         provaRicevuta("1", "400"),
+         ricevuta("1", "400"),
+         {},
+         {{4, 300}}},
         // The tank's opening stock.
-        {"esistenza iniziale ridotta con l'olio in postura", [](Prova &) {}, 1, 0,
-         Vendita::Nessuna, nullptr, esistenza("500"), {}, {{1, 500}}},
-        {"esistenza iniziale ridotta dopo la vendita", [](Prova &) {}, 1, 800,
-         Vendita::DopoIlControllo, nullptr, esistenza("500"),
+        {"esistenza iniziale ridotta con l'olio in postura",
+         [](Prova &) {},
+         1,
+         0,
+         Vendita::Nessuna,
+         nullptr,
+         esistenza("500"),
+         {},
+         {{1, 500}}},
+        {"esistenza iniziale ridotta dopo la vendita",
+         [](Prova &) {},
+         1,
+         800,
+         Vendita::DopoIlControllo,
+         nullptr,
+         esistenza("500"),
          QStringLiteral("La postura 1 (SILOS 1) contiene 200 kg: questa operazione ne "
                         "toglierebbe 500 kg. ") +
              correggiPrima(1),
          {}},
-        {"esistenza iniziale aumentata dopo la vendita", [](Prova &) {}, 1, 800,
-         Vendita::DopoIlControllo, nullptr, esistenza("1200"), {}, {{1, 400}}},
+        {"esistenza iniziale aumentata dopo la vendita",
+         [](Prova &) {},
+         1,
+         800,
+         Vendita::DopoIlControllo,
+         nullptr,
+         esistenza("1200"),
+         {},
+         {{1, 400}}},
         // A packaging document's load: lowered, moved, raised.
-        {"confezionamento ridotto con l'olio in postura", &Prova::confezionamento, 6, 0,
-         Vendita::Nessuna, controlloDdt(6, 100), ddt(6, 100), {}, {{6, 100}}},
-        {"confezionamento ridotto, vendita prima del controllo", &Prova::confezionamento, 6, 250,
-         Vendita::PrimaDelControllo, controlloDdt(6, 100), ddt(6, 100),
-         ElencoPosture::MessaggioMancanza(6, QStringLiteral("SILOS 6"), 50, 200), {}},
-        {"confezionamento spostato, vendita tra controllo e salvataggio", &Prova::confezionamento,
-         6, 250, Vendita::DopoIlControllo, controlloDdt(4, 300), ddt(4, 300),
-         ElencoPosture::MessaggioMancanza(6, QStringLiteral("SILOS 6"), 50, 300), {}},
-        {"confezionamento aumentato dopo la vendita", &Prova::confezionamento, 6, 250,
-         Vendita::PrimaDelControllo, controlloDdt(6, 350), ddt(6, 350), {}, {{6, 100}}},
+        {"confezionamento ridotto con l'olio in postura",
+         &Prova::confezionamento,
+         6,
+         0,
+         Vendita::Nessuna,
+         controlloDdt(6, 100),
+         ddt(6, 100),
+         {},
+         {{6, 100}}},
+        {"confezionamento ridotto, vendita prima del controllo",
+         &Prova::confezionamento,
+         6,
+         250,
+         Vendita::PrimaDelControllo,
+         controlloDdt(6, 100),
+         ddt(6, 100),
+         ElencoPosture::MessaggioMancanza(6, QStringLiteral("SILOS 6"), 50, 200),
+         {}},
+        {"confezionamento spostato, vendita tra controllo e salvataggio",
+         &Prova::confezionamento,
+         6,
+         250,
+         Vendita::DopoIlControllo,
+         controlloDdt(4, 300),
+         ddt(4, 300),
+         ElencoPosture::MessaggioMancanza(6, QStringLiteral("SILOS 6"), 50, 300),
+         {}},
+        {"confezionamento aumentato dopo la vendita",
+         &Prova::confezionamento,
+         6,
+         250,
+         Vendita::PrimaDelControllo,
+         controlloDdt(6, 350),
+         ddt(6, 350),
+         {},
+         {{6, 100}}},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         Prova t;
         c.prepara(t);
         if (c.quando == Vendita::PrimaDelControllo)
-            t.vendeAltraPostazione(c.postura, c.kg);
+            vendeAltraPostazione(t.a, c.postura, c.kg);
         if (c.controllo) {
             // The window's check answers as the save would now: a sale that comes after it is
             // caught by the save alone.
@@ -340,7 +421,7 @@ TEST(CarichiCorretti, RifiutatiQuandoLOlioNonCeGiu)
             EXPECT_EQ(prima, c.quando == Vendita::DopoIlControllo ? QString() : c.rifiuto);
         }
         if (c.quando == Vendita::DopoIlControllo)
-            t.vendeAltraPostazione(c.postura, c.kg);
+            vendeAltraPostazione(t.a, c.postura, c.kg);
         const auto contiPrima = t.conti();
         EXPECT_EQ(c.salva(t), c.rifiuto);
         if (!c.rifiuto.isEmpty()) {
@@ -361,7 +442,7 @@ TEST(CarichiCorretti, LottoRifiutatoNonScriveNulla)
 {
     Prova t;
     t.lottoProprio();
-    t.vendeAltraPostazione(6, 350);
+    vendeAltraPostazione(t.a, 6, 350);
     EXPECT_FALSE(t.correggiLotto(3, {{QStringLiteral("Kg Olio"), 100},
                                      {QStringLiteral("Acidita"), 0.3},
                                      {QStringLiteral("IDPostura"), 4}})

@@ -4,7 +4,7 @@
 // (its oil and its fee in oil). Another workstation may have sold that oil meanwhile: the
 // deletion is then refused inside its transaction, naming the tank, what it holds and the later
 // documents to correct first, and nothing is deleted.
-#include "tanks/ArchivioPosture.h"
+#include "VenditeOlioProva.h"
 
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -29,34 +29,10 @@ class Prova
 public:
     Prova()
     {
-        a.db().execute(QStringLiteral("DELETE FROM \"Clienti Esterni\""));
-        a.inserisci(QStringLiteral("Clienti Esterni"),
-                    {{QStringLiteral("Codice"), 1},
-                     {QStringLiteral("RagioneS"), QStringLiteral("OLEIFICIO ROSSI SRL")},
-                     {QStringLiteral("Destinazione Merci"), QStringLiteral("IDEM")}});
-        a.db().execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025', "
-                                      "\"Iva Olio\" = 4"));
-        ContestoParametri::corrente().ricarica();
+        preparaVenditeOlio(a);
         a.postura(1, 5000, 1000);
         a.postura(4, 1000, 0);
         a.postura(6, 1000, 0);
-    }
-
-    // Another workstation sells `kg` of the mill's own oil of tank `postura` on an immediate
-    // invoice, on a connection of its own.
-    void vendeAltraPostazione(qint32 postura, double kg)
-    {
-        auto altra = db::Database::open(a.archivioCampagna());
-        auto b = DocumentoVenditaOlio::nuova(*altra, QDate(2024, 11, 15));
-        DocumentoVenditaOlio::Riga r;
-        r.idPostura = postura;
-        r.qta = kg;
-        r.prezzoU = 6.5;
-        r.tipoOlio = 2;
-        r.descTipoOlio = QStringLiteral("EXTRAVERGINE");
-        b.righe = {r};
-        const auto e = DocumentoVenditaOlio::salva(*altra, b);
-        ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
     }
 
     // Producer 7's lot 1: 500 kg put in custody in tank 4, 200 of them bought by the mill on
@@ -258,7 +234,7 @@ TEST(EliminazioniPosture, RifiutataQuandoLOlioNonCeGiu)
         Prova t;
         c.prepara(t);
         if (c.vendita > 0)
-            t.vendeAltraPostazione(c.postura, c.vendita);
+            vendeAltraPostazione(t.a, c.postura, c.vendita);
         const qint64 righe = t.conta(QString::fromLatin1(c.restante));
         const auto conti = ElencoPosture::ContiPostura(t.a.db(), c.postura);
         EXPECT_EQ(c.elimina(t), c.rifiuto);
@@ -284,7 +260,7 @@ TEST(EliminazioniPosture, RitiroDiUnAcquistoNonStampato)
         Prova t;
         t.acquistoConAutofattura();
         if (vendita > 0)
-            t.vendeAltraPostazione(4, vendita);
+            vendeAltraPostazione(t.a, 4, vendita);
         const qint32 contenuto = t.contenuto(4);
         AcquistoOlio::Esito memorizzato;
         memorizzato.ok = true;

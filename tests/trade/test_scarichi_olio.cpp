@@ -1,7 +1,7 @@
 // Oil leaving a tank: a sale row and a transport document's draw are refused above the tank's own
 // stock less the draft's rows not stored yet, the store checks again what another workstation
 // drew meanwhile, and the typed quantities and prices keep within a mill's bounds.
-#include "tanks/ArchivioPosture.h"
+#include "VenditeOlioProva.h"
 
 #include "trade/AcquistoOlio.h"
 #include "trade/AcquistoOlioTerzi.h"
@@ -34,14 +34,7 @@ class ScarichiOlio : public ::testing::Test
 protected:
     void SetUp() override
     {
-        a.db().execute(QStringLiteral("DELETE FROM \"Clienti Esterni\""));
-        a.inserisci(QStringLiteral("Clienti Esterni"),
-                    {{QStringLiteral("Codice"), 1},
-                     {QStringLiteral("RagioneS"), QStringLiteral("OLEIFICIO ROSSI SRL")},
-                     {QStringLiteral("Destinazione Merci"), QStringLiteral("IDEM")}});
-        a.db().execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025', "
-                                      "\"Iva Olio\" = 4"));
-        ContestoParametri::corrente().ricarica();
+        preparaVenditeOlio(a);
         // The tanks: one with plenty, one of 8.000 kg holding 88.
         a.postura(1, 5000, 1000);
         a.postura(2, 8000, 88);

@@ -5,6 +5,7 @@
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 #include "support/ArchivioProva.h"
+#include "support/PianoQuery.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -169,10 +170,7 @@ TEST(IndiceDelleAcqueReflue, LArchivioCheNeHaUnoSoloRiceveLAltroAllApertura)
     const QString ultimo = QStringLiteral(
         "SELECT NDDT FROM DDTScaricoAcqueReflue ORDER BY Data DESC, NDDT DESC LIMIT 1");
     EXPECT_EQ(d->scalar(ultimo).toInt(), 5);
-    QStringList piano;
-    auto righe = d->query(QStringLiteral("EXPLAIN QUERY PLAN ") + ultimo);
-    while (righe.next())
-        piano << righe.value(3).toString();
+    const QStringList piano = pianoQuery(*d, ultimo);
     EXPECT_FALSE(piano.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE")))
         << piano.join(QLatin1Char('\n')).toStdString();
 }

@@ -5,6 +5,7 @@
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 #include "support/ArchivioProva.h"
+#include "support/PianoQuery.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -165,12 +166,7 @@ std::ostream &operator<<(std::ostream &os, const Lettura &l)
 
 QStringList piano(db::Database &d, const Lettura &l)
 {
-    QStringList righe;
-    auto st =
-        d.query(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(l.sql), l.parametri);
-    while (st.next())
-        righe << st.value(3).toString();
-    return righe;
+    return pianoQuery(d, QString::fromUtf8(l.sql), l.parametri);
 }
 
 const Lettura Letture[] = {

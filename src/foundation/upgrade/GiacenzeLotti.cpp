@@ -681,6 +681,15 @@ QSet<QString> nomi(db::Database &db, const char *tipo)
     return n;
 }
 
+// The text the archive keeps of schema object `nome` of kind `tipo` (empty when missing).
+QString testoSchema(db::Database &db, const char *tipo, const QString &nome)
+{
+    return db
+        .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND name = ?"),
+                {QString::fromLatin1(tipo), nome})
+        .toString();
+}
+
 // Whether the lots' table holds every field the figures read.
 bool lottiCompleti(db::Database &db)
 {
@@ -839,34 +848,25 @@ bool DaCompletare(db::Database &db)
             return lottiCompleti(db);
     // An index the readers of the figures rely on missing (figures made before it): made with
     // the figures anew.
-    if (db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = "
-                                 "'IX_GiacenzeLottiProduttori_Domande'"))
-            .toString() != QLatin1String(IndiceDomande))
+    if (testoSchema(db, "index", QStringLiteral("IX_GiacenzeLottiProduttori_Domande")) !=
+        QLatin1String(IndiceDomande))
         return lottiCompleti(db);
     // Triggers missing or made by another version of the figures: made anew, and the figures
     // filled again, since older triggers may not have kept every column.
     const QStringList attesi = trigger();
     for (int i = 0; i < attesi.size(); ++i)
-        if (db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND "
-                                     "name = ?"),
-                      {QString::fromLatin1(Trigger[i])})
-                .toString() != attesi[i])
+        if (testoSchema(db, "trigger", QString::fromLatin1(Trigger[i])) != attesi[i])
             return lottiCompleti(db);
     if (scarichi) {
         const QStringList attesiScarichi = triggerScarichi();
         for (int i = 0; i < attesiScarichi.size(); ++i)
-            if (db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
-                                         "AND name = ?"),
-                          {QString::fromLatin1(TriggerScarichi[i])})
-                    .toString() != attesiScarichi[i])
+            if (testoSchema(db, "trigger", QString::fromLatin1(TriggerScarichi[i])) !=
+                attesiScarichi[i])
                 return lottiCompleti(db);
     }
     if (documentiCompleti(db))
         for (const auto &[nome, sql] : triggerDocumenti())
-            if (db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
-                                         "AND name = ?"),
-                          {nome})
-                    .toString() != sql)
+            if (testoSchema(db, "trigger", nome) != sql)
                 return lottiCompleti(db);
     return false;
 }
